@@ -1,0 +1,87 @@
+#include "engine/Random.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+
+struct ReplayState {
+    std::optional<uint64_t> seed;
+    uint64_t counter = 0;
+};
+
+ReplayState& Replay()
+{
+    static ReplayState state;
+    return state;
+}
+
+// SplitMix64: spreads consecutive numbers into unrelated seeds.
+uint64_t Mix(uint64_t value)
+{
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+}  // namespace
+
+Random::Random() : engine(NextSeed()) {}
+
+Random::Random(uint64_t seed) : engine(seed) {}
+
+int Random::Next(int maxExclusive)
+{
+    return Next(0, maxExclusive);
+}
+
+int Random::Next(int minInclusive, int maxExclusive)
+{
+    if (maxExclusive <= minInclusive) {
+        return minInclusive;
+    }
+    // Unbiased draw by rejection over the 64-bit output.
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
+    uint64_t value = engine();
+    while (value >= limit) {
+        value = engine();
+    }
+    return static_cast<int>(minInclusive + static_cast<int64_t>(value % range));
+}
+
+int Random::Next()
+{
+    return Next(0, 0x7FFFFFFF);
+}
+
+void Random::SeedAll(uint64_t seed)
+{
+    Replay().seed = seed;
+    Replay().counter = 0;
+}
+
+void Random::SeedFromClock()
+{
+    Replay().seed.reset();
+}
+
+std::optional<uint64_t> Random::ReplaySeed()
+{
+    return Replay().seed;
+}
+
+uint64_t Random::NextSeed()
+{
+    ReplayState& state = Replay();
+    ++state.counter;
+    if (state.seed) {
+        return Mix(*state.seed ^ Mix(state.counter));
+    }
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return Mix(static_cast<uint64_t>(now) ^ Mix(state.counter));
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+namespace engine {
+
+// A uniform pseudo-random integer generator. A default-made generator is seeded from the
+// clock, unless the whole process has been switched to replay with SeedAll: then every
+// generator made afterwards gets the next seed of one sequence derived from that number, so a
+// run with the same seed and the same calls draws the same numbers.
+class Random {
+public:
+    // Seeded from the clock, or from the replay sequence after SeedAll.
+    Random();
+    explicit Random(uint64_t seed);
+
+    // A uniform integer with 0 <= r < maxExclusive (0 when maxExclusive <= 0).
+    int Next(int maxExclusive);
+    // A uniform integer with minInclusive <= r < maxExclusive (minInclusive when the range is empty).
+    int Next(int minInclusive, int maxExclusive);
+    // A uniform integer with 0 <= r < 2^31 - 1.
+    int Next();
+
+    // Seeds every generator made from now on from `seed` (the replay switch).
+    static void SeedAll(uint64_t seed);
+    // Returns to clock seeding.
+    static void SeedFromClock();
+    // The replay seed in force, if any.
+    static std::optional<uint64_t> ReplaySeed();
+
+private:
+    static uint64_t NextSeed();
+
+    std::mt19937_64 engine;
+};
+
+}  // namespace engine
