@@ -58,3 +58,33 @@ function(lotus_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE LOTUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# lotus_folder_library(NAME [SUBDIRS dir...] [LIBS ...]): a library of every .cpp file in the
+# current folder (and the named subfolders), so adding a class needs no build-file edit.
+function(lotus_folder_library name)
+  cmake_parse_arguments(L "" "" "SUBDIRS;LIBS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${L_SUBDIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  if(NOT sources)
+    # A folder that has no classes yet: headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_LIBS})
+    return()
+  endif()
+  lotus_library(${name} SOURCES ${sources} LIBS ${L_LIBS})
+endfunction()
+
+# lotus_folder_test(NAME [LIBS ...]): one GoogleTest program of every *Test.cpp in the current
+# folder.
+function(lotus_folder_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  lotus_test(${name} SOURCES ${sources} LIBS ${T_LIBS})
+endfunction()
