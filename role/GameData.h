@@ -1,0 +1,186 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Random.h"
+#include "role/AttrEntryShowType.h"
+#include "role/ITextFormatorProvider.h"
+#include "role/RoleAttributes.h"
+#include "role/RoleAvatar.h"
+#include "script/GameVarContext.h"
+
+namespace config::export_::excel {
+struct EventTmpl;
+struct RoleSpiritRoot;
+struct RoleState;
+struct TriggerTmpl;
+}  // namespace config::export_::excel
+
+class IGameMain;
+
+// The role and everything the game keeps about the current life: names, sex, age, realm,
+// spirit root, experience, life span, the merit total and the count of lives (both persisted in
+// the engine's settings store under "merits" and "loop"), the attribute points and talents, the
+// head picture and the script variables. One instance serves the whole run; a new role reuses
+// it. Every value is reachable by its AttrEntryShowType kind, and placeholder keys in texts
+// resolve against it. Refusals are messages or false; nothing here throws for game-rule input.
+class GameData : public ITextFormatorProvider {
+public:
+    using EventTmpl = config::export_::excel::EventTmpl;
+    using RoleSpiritRoot = config::export_::excel::RoleSpiritRoot;
+    using RoleState = config::export_::excel::RoleState;
+    using TriggerTmpl = config::export_::excel::TriggerTmpl;
+    using TalentRow = RoleAttributes::TalentRow;
+
+    // How a placeholder key resolved.
+    enum class EscapeResult { unresolved, absent, resolved };
+
+    // Display text of each sex value: random, male, female.
+    static constexpr std::array<std::string_view, 3> kSexStrs{"随机", "男", "女"};
+
+    // The single instance, made on first use (reading the persisted merits and loop count).
+    static GameData& Instance();
+    // Replaces the instance by a freshly made one (tests start each case from a new role model;
+    // references to the old instance become invalid).
+    static void ResetInstance();
+
+    GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // ---- Role creation ----
+
+    // Creates a new role; absent on success, else the refusal message (nothing changed).
+    std::optional<std::string> InitRoleData(std::string_view surname, std::string_view shortname, int32_t roleSex,
+                                            const std::vector<TalentRow>& ts);
+
+    // ---- Values by kind ----
+
+    // The number of a kind; -1 for kinds without a number (10, 108, 202, ...).
+    int32_t GetAttrValue(AttrEntryShowType kind) const;
+    int32_t GetAttrValue(int32_t kind) const { return GetAttrValue(static_cast<AttrEntryShowType>(kind)); }
+    // Assigns a kind's value plainly (role values) or its reward points; always true.
+    bool SetAttrValue(AttrEntryShowType kind, int32_t value);
+    bool SetAttrValue(int32_t kind, int32_t value) { return SetAttrValue(static_cast<AttrEntryShowType>(kind), value); }
+    // Adds to a kind's value through its rule (merits, age, life span and realm have their own);
+    // always true.
+    bool AddAttrValue(AttrEntryShowType kind, int32_t value);
+    bool AddAttrValue(int32_t kind, int32_t value) { return AddAttrValue(static_cast<AttrEntryShowType>(kind), value); }
+    // The display text of a kind; absent for the realm or spirit root without a table row.
+    std::optional<std::string> GetAttrText(AttrEntryShowType kind) const;
+    std::optional<std::string> GetAttrText(int32_t kind) const { return GetAttrText(static_cast<AttrEntryShowType>(kind)); }
+    // Appends the display text of a kind to `out`; false (nothing appended) when it is absent.
+    bool AppendAttrText(AttrEntryShowType kind, std::string& out) const;
+
+    // ---- Life progression ----
+
+    // The row of the current realm / spirit root, or null.
+    const RoleState* GetRealm() const;
+    const RoleSpiritRoot* GetSpiritRoot() const;
+    // One year passes: the age grows by one (possibly ending the life) and the year's
+    // experience is added.
+    void AddAge();
+    // Experience gained per year from the spirit root and the experience bonus.
+    int32_t GetExp_AgeAdd() const;
+    // Experience needed for the next breakthrough attempt (0 without a realm row).
+    int32_t GetMaxLevelUpExp() const;
+    // The breakthrough probability shown to the player, in ten-thousandths.
+    int32_t GetBreachProbability() const;
+    // The year's breakthrough attempt; `main` receives its message and result. True on success.
+    bool TryBreakRealm(IGameMain& main);
+    // Add `v` with clamping to 0..1,000,000; may end the life (by ageing / by a cut life span).
+    void ChangeAge(int32_t v);
+    void ChangeLife(int32_t v);
+    // Adds `v` realm steps, clamped to 0..1000.
+    void ChangeRealm(int32_t v);
+    // The role has died.
+    bool IsLifeEnd() const { return isLifeEnd; }
+    // The dying step is running.
+    bool IsDying() const { return isDying; }
+    // The main screen told of breakthroughs, dying and death; null when there is none.
+    void SetGameMain(IGameMain* main) { gameMain = main; }
+    IGameMain* GetGameMain() const { return gameMain; }
+
+    // ---- Merits and lives ----
+
+    int32_t GetMerits() const { return merits; }
+    int32_t GetCurrentLoopMerits() const { return currentLoopMerits; }
+    // Adds `v` (may be negative) when the total stays within 0..99,999, persisting it.
+    bool AddMerits(int32_t v);
+    // Spends `v` merits when enough are held (persisted at the next AddMerits).
+    bool ReduceMerits(int32_t v);
+    // Counts one more life, persisting it.
+    bool AddLoop();
+
+    // ---- Placeholder keys ----
+
+    // The value of key `v` (absent when the value is absent), or `v` itself when it is no key.
+    std::optional<std::string> EscapeValue(std::string_view v);
+    // Resolves key `v`, appending a present value to `out`.
+    EscapeResult AppendEscapedValue(std::string_view v, std::string& out);
+    // Appends the value of `key` to `sb`; false when the key is not resolved.
+    bool AppendValue(std::string_view key, std::string& sb) override;
+    // A random name by mode (1 male, 2 female, 3 other sex, 4-6 a relative: the role's surname
+    // with a male / female / other-sex given name, else either sex).
+    std::string RandomRoleName(int32_t s) const;
+
+    // ---- Event conditions and statements ----
+
+    // All attribute triples (kind, code, value) of the event hold.
+    bool MatchAttrCondition(const EventTmpl& tmpl) const;
+    // One triple: the kind's value compared with `attrValue` by code 0 (==), 1 (>), 2 (<),
+    // 3 (>=), 4 (<=); another code is a configuration error.
+    bool MatchAttrCondition(int32_t attrType, int32_t cdtType, int32_t attrValue) const;
+    // The event's variable condition holds.
+    bool MatchVarCondition(const EventTmpl& tmpl) const;
+    // All talent pairs (mode, id) of the event hold.
+    bool MatchTalentCondition(const EventTmpl& tmpl) const;
+    // The trigger's probability bonus: attribute points times factor over its pairs.
+    int32_t GetTriggerProbabilityAdd(const TriggerTmpl& tmpl) const;
+    // Runs the event's variable statements; absent on success, else the message.
+    std::optional<std::string> SetVarsValue(const EventTmpl& tmpl);
+
+    // The role's script variables.
+    GameVarContext& GetVarContext() { return varContext; }
+    const GameVarContext& GetVarContext() const { return varContext; }
+
+    // ---- The role ----
+
+    std::optional<std::string> surname;
+    std::optional<std::string> shortname;
+    std::optional<std::string> name;
+    int32_t sex = 0;
+    int32_t age = 0;
+    int32_t realm = 0;
+    int32_t root = 0;
+    RoleAttributes roleAttr;
+    RoleAvatar roleAvatar;
+
+private:
+    // Resets what the previous role left (not the merits, loop count, death flags or avatar).
+    void Clear();
+    // The weighted spirit root draw from fortune and constitution.
+    static int32_t RandomSpiritRoot(const RoleAttributes& roleAttr);
+    // The dying step: tells the main screen, and the role dies when its age reached its span.
+    void OnDying(bool isExcessDying);
+    static std::unique_ptr<GameData>& InstanceSlot();
+
+    // Progression and the player's totals.
+    int32_t merits = 0;
+    int32_t currentLoopMerits = 0;
+    int32_t exp = 0;
+    int32_t life = 0;
+    int32_t loop = 0;
+    bool isLifeEnd = false;
+    bool isDying = false;
+
+    GameVarContext varContext;
+    engine::Random random;
+    IGameMain* gameMain = nullptr;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// What the role tells the main screen while it lives: the messages of its breakthroughs, the
+// result of each attempt, and its dying and death. The main screen implements it and registers
+// itself with GameData::SetGameMain; the role model knows nothing else of the screen.
+class IGameMain {
+public:
+    virtual ~IGameMain() = default;
+
+    // Appends one message to the log.
+    virtual void PushMessage(std::string header, std::string content, bool isForceSetAgeHeader) = 0;
+    // The year's breakthrough attempt succeeded or failed: record it and queue its triggers.
+    virtual void OnEventBreakSuccess() = 0;
+    virtual void OnEventBreakFailed() = 0;
+    // The role is dying: queue the dying (or, when the life span was cut, excess-dying) triggers.
+    virtual void OnGameRoleDying(bool isExcessDying) = 0;
+    // The role has died: push the game-over message and clear the event executor.
+    virtual void OnGameRoleDead(bool isExcessDying) = 0;
+};

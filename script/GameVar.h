@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace config::export_::excel {
+struct VarTmpl;
+}
+
+// One script variable of the event data: a name, a declared kind (integer, text, list of texts,
+// or auto, which takes the kind of its last full assignment) and an initial value text. Event
+// statements assign it, event conditions test it and placeholders show it. Every value text that
+// reaches a variable (assigned, initial or compared) is first resolved through
+// GameData::EscapeValue, so a value may itself be a placeholder key. Refusals are returned as
+// messages and failed tests are false; nothing here throws for bad data.
+class GameVar {
+public:
+    // The declared kind; data may hold numbers outside the members, which make a variable that
+    // rejects every assignment, fails every comparison and shows as the empty text.
+    enum class VarType : int32_t { _auto = 0, _int = 1, _str = 2, _list = 3 };
+
+    // A variable with no content yet (integer 0, no text, no list); InitValue sets it.
+    GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr);
+    // A variable made from a template row (its name, kind and initial value).
+    explicit GameVar(const config::export_::excel::VarTmpl& tmpl);
+
+    // Resets the content and applies the initial value text; a message when it is refused.
+    std::optional<std::string> InitValue();
+    // Applies one assignment ("=", "+=" or "-=" as the kind allows); absent on success.
+    std::optional<std::string> SetValue(std::string_view op, std::string_view opv);
+    // Tests one comparison ("==", ">", "<", ">=", "<=" as the kind allows).
+    bool MatchCondition(std::string_view op, std::string_view value) const;
+    // The content written as text: absent only for a text variable that holds no text.
+    std::optional<std::string> ValueString() const;
+
+    // The elements of a list text ("[a,b]"), empty pieces dropped, or absent when `value` is
+    // no list text. The views point into `value`.
+    static std::optional<std::vector<std::string_view>> ParseStringArray(std::string_view value);
+
+    // Content, read-only.
+    int32_t IntValue() const { return intValue; }
+    const std::optional<std::string>& StrValue() const { return strValue; }
+    const std::optional<std::vector<std::string>>& ListValue() const { return listValue; }
+
+    // Identity, fixed at construction.
+    const std::string name;
+    const VarType varType;
+    const std::optional<std::string> initValueStr;
+
+private:
+    using Value = std::optional<std::string_view>;
+
+    // Full assignments.
+    bool InitListValue(Value value);
+    void InitAutoValue(Value value);
+
+    // Assignment by kind.
+    std::optional<std::string> SetAutoValue(std::string_view op, Value value);
+    std::optional<std::string> SetIntValue(std::string_view op, Value value);
+    std::optional<std::string> SetStrValue(std::string_view op, Value value);
+    std::optional<std::string> SetListValue(std::string_view op, Value value);
+
+    // Comparison by kind; typed variables log their failures, auto variables do not.
+    bool MatchAutoCondition(std::string_view op, Value value) const;
+    bool MatchIntCondition(std::string_view op, Value value, bool printError) const;
+    bool MatchStrCondition(std::string_view op, Value value, bool printError) const;
+    bool MatchListCondition(std::string_view op, Value value, bool printError) const;
+
+    // Which content an auto variable holds.
+    bool HoldsList() const { return listValue.has_value(); }
+    bool HoldsText() const { return !listValue && strValue.has_value(); }
+
+    // Content.
+    int32_t intValue = 0;
+    std::optional<std::string> strValue;
+    std::optional<std::vector<std::string>> listValue;
+};

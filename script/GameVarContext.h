@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/GameVar.h"
+#include "script/TextHash.h"
+
+// The role's script variables by name, with the runner of statement lists (an event's
+// `changeVar`, e.g. "宗门=randomConstantValue_12;次数+=1") and the entry for condition texts
+// (an event's `varCdt`). The context owns its variables; names are exact and case-sensitive,
+// and the variables keep the order in which their names first entered it.
+class GameVarContext {
+public:
+    // The statement operator characters.
+    static constexpr std::string_view kVarSet_split = "=+-";
+
+    // Makes one variable per variable template row (a later row of a name replaces an earlier
+    // one in its place) and gives each its initial value, logging refused initial values.
+    void LoadVarTmpls();
+    // Resets every variable to its initial value, in order; refusals are ignored.
+    void ClearValue();
+    // The variable of this name, or null.
+    GameVar* GetVar(std::string_view varName);
+    const GameVar* GetVar(std::string_view varName) const;
+    // Runs one statement "name op value"; absent on success, else the reason.
+    std::optional<std::string> SetVar(std::string_view str);
+    // Runs a ";"-separated statement list up to its first failure; absent when all succeed,
+    // else "statement[message]" of the failing one.
+    std::optional<std::string> SetVars(std::string_view str);
+    // Tests a condition text; an empty text holds.
+    bool MatchVarsCondition(std::string_view varscdt) const;
+
+    // The variables in order, read-only.
+    const std::vector<std::unique_ptr<GameVar>>& Vars() const { return vars; }
+
+private:
+    // Puts `var` under its name, replacing a variable of that name in its place.
+    void PutVar(std::unique_ptr<GameVar> var);
+
+
+    // Variables in the order their names first came, and the index of each name.
+    std::vector<std::unique_ptr<GameVar>> vars;
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index;
+};
