@@ -1,53 +1,38 @@
 #include "config/ConfigFileUnpack.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "config/LZMAHelper.h"
+#include "core/BufferExtension.h"
+#include "core/ByteBuffer.h"
+#include "core/CodingHelper.h"
+#include "core/MemoryStreamCache.h"
 #include "engine/FileSystem.h"
 
 namespace {
 
-// A bounds-checked little-endian cursor over the package header.
-class HeaderReader {
+using kiln::CoreModule::BufferExtension;
+using kiln::CoreModule::ByteBuffer;
+using kiln::CoreModule::CodingHelper;
+using kiln::CoreModule::MemoryStream;
+using kiln::CoreModule::MemoryStreamCache;
+
+// Takes a stream from the cache and gives it back when the request ends, failed or not.
+class CachedStream {
 public:
-    HeaderReader(std::span<const std::uint8_t> bytes) : mBytes(bytes) {}
+    CachedStream() : mStream(MemoryStreamCache::Get()) {}
+    ~CachedStream() { MemoryStreamCache::Release(std::move(mStream)); }
+    CachedStream(const CachedStream&) = delete;
+    CachedStream& operator=(const CachedStream&) = delete;
 
-    std::int64_t Position() const { return mPosition; }
-    std::int64_t Available() const { return static_cast<std::int64_t>(mBytes.size()) - mPosition; }
-
-    std::uint32_t ReadUInt(int size)
-    {
-        Require(size);
-        std::uint32_t value = 0;
-        for (int i = 0; i < size; ++i) {
-            value |= static_cast<std::uint32_t>(mBytes[static_cast<std::size_t>(mPosition + i)])
-                     << (8 * i);
-        }
-        mPosition += size;
-        return value;
-    }
-    std::string ReadText(std::int64_t size)
-    {
-        Require(size);
-        std::string text(reinterpret_cast<const char*>(mBytes.data() + mPosition),
-                         static_cast<std::size_t>(size));
-        mPosition += size;
-        return text;
-    }
+    MemoryStream& operator*() const { return *mStream; }
+    MemoryStream* operator->() const { return mStream.get(); }
 
 private:
-    void Require(std::int64_t size) const
-    {
-        if (Available() < size) {
-            throw std::runtime_error("package header is cut off at byte " +
-                                     std::to_string(mBytes.size()));
-        }
-    }
-
-    std::span<const std::uint8_t> mBytes;
-    std::int64_t mPosition = 0;
+    std::shared_ptr<MemoryStream> mStream;
 };
 
 std::vector<std::uint8_t> ReadPackageFile(const std::string& filePath)
@@ -73,60 +58,64 @@ ConfigFileUnpack::ConfigFileUnpack(std::vector<std::uint8_t> fileData) : binData
 
 void ConfigFileUnpack::ReadHeader()
 {
-    HeaderReader reader(binData);
-    const auto headerEnd = static_cast<std::int16_t>(reader.ReadUInt(2));
+    if (binData.size() < 2) {
+        throw std::runtime_error("package of " + std::to_string(binData.size()) +
+                                 " bytes is too short for its header");
+    }
+    ByteBuffer start(binData, 0, 2);
+    const std::int16_t headerEnd = start.ReadInt16();
     if (headerEnd > static_cast<std::int64_t>(binData.size())) {
         throw std::runtime_error("package header ends at byte " + std::to_string(headerEnd) +
                                  " but the file has only " + std::to_string(binData.size()) +
                                  " bytes");
     }
-    // The header is read only up to its end, so a record that claims more never reaches into
-    // the data areas.
-    HeaderReader header(std::span<const std::uint8_t>(binData).first(
-        static_cast<std::size_t>(std::max<std::int64_t>(headerEnd, 2))));
-    header.ReadUInt(2);
+    // The view ends at the header end, so a record that claims more than is left of the
+    // header fails there instead of reading into the data areas.
+    ByteBuffer header(binData, 0, std::max<std::int32_t>(headerEnd, 2));
+    header.Skip(2);
     std::int64_t dataOffset = headerEnd;
     while (header.Position() < headerEnd) {
-        const std::int64_t recordStart = header.Position();
-        if (header.Available() < 6) {
+        const std::int32_t recordStart = header.Position();
+        std::optional<std::string> name;
+        std::int32_t length = 0;
+        try {
+            name = BufferExtension::ReadUTF8(header);
+            if (name) {
+                length = header.ReadInt32();
+            }
+        } catch (const std::out_of_range&) {
             throw std::runtime_error("entry record at byte " + std::to_string(recordStart) +
                                      " runs past the header end " + std::to_string(headerEnd));
         }
-        const std::int64_t nameLength = header.ReadUInt(2);
-        if (nameLength == 0) {
+        if (!name) {
             throw std::runtime_error("entry record at byte " + std::to_string(recordStart) +
                                      " has an empty name");
         }
-        if (header.Available() < nameLength + 4) {
-            throw std::runtime_error("entry record at byte " + std::to_string(recordStart) +
-                                     " runs past the header end " + std::to_string(headerEnd));
-        }
-        std::string name = header.ReadText(nameLength);
-        const auto length = static_cast<std::int32_t>(header.ReadUInt(4));
         const FileRange range{dataOffset, length};
-        filesData[name] = range;
-        records.push_back({std::move(name), range});
+        filesData[*name] = range;
+        records.push_back({std::move(*name), range});
         dataOffset += length;
     }
 }
 
 std::optional<std::string> ConfigFileUnpack::TryGetFileText(const std::string& fileName) const
 {
-    std::vector<std::uint8_t> output;
-    if (!Decompress(fileName, output)) {
+    CachedStream output;
+    const std::optional<std::int32_t> size = Decompress(fileName, *output);
+    if (!size) {
         return std::nullopt;
     }
-    return std::string(output.begin(), output.end());
+    return CodingHelper::DecodeUTF8(output->GetBuffer(), 0, *size);
 }
 
 std::optional<std::vector<std::uint8_t>> ConfigFileUnpack::TryGetFileBytes(
     const std::string& fileName) const
 {
-    std::vector<std::uint8_t> output;
-    if (!Decompress(fileName, output)) {
+    CachedStream output;
+    if (!Decompress(fileName, *output)) {
         return std::nullopt;
     }
-    return output;
+    return output->ToArray();
 }
 
 std::vector<std::string> ConfigFileUnpack::GetFileList() const
@@ -145,20 +134,19 @@ std::int32_t ConfigFileUnpack::UncompressedSize(const EntryRecord& record) const
     return LZMAHelper::ReadUncompressedSize(Area(record.name, record.range));
 }
 
-bool ConfigFileUnpack::Decompress(const std::string& fileName,
-                                  std::vector<std::uint8_t>& output) const
+std::optional<std::int32_t> ConfigFileUnpack::Decompress(const std::string& fileName,
+                                                         MemoryStream& output) const
 {
     const auto found = filesData.find(fileName);
     if (found == filesData.end()) {
-        return false;
+        return std::nullopt;
     }
     const std::span<const std::uint8_t> area = Area(fileName, found->second);
     try {
-        LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), output);
+        return LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), output);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("entry " + fileName + ": " + error.what());
     }
-    return true;
 }
 
 std::span<const std::uint8_t> ConfigFileUnpack::Area(const std::string& fileName,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/MemoryStream.h"
+
 // Reader of a configuration package ("config.bin"): a header that lists the entries by name
 // and data length, followed by one LZMA data area per entry (see LZMAHelper). The whole package
 // is kept in memory; each request decompresses its entry anew. The header is checked when the
@@ -52,8 +54,10 @@ public:
 
 private:
     void ReadHeader();
-    // Decompresses the data area of `fileName` into `output`; false when there is no entry.
-    bool Decompress(const std::string& fileName, std::vector<std::uint8_t>& output) const;
+    // Decompresses the data area of `fileName` into `output` and returns its size; absent
+    // when there is no entry of that name.
+    std::optional<std::int32_t> Decompress(const std::string& fileName,
+                                           kiln::CoreModule::MemoryStream& output) const;
     // The data area of `range`, checked to lie inside binData.
     std::span<const std::uint8_t> Area(const std::string& fileName, const FileRange& range) const;
 

@@ -24,10 +24,10 @@ std::uint32_t ReadUInt32LE(const std::uint8_t* bytes)
            (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
-void AppendUInt32LE(std::vector<std::uint8_t>& output, std::uint32_t value)
+void WriteUInt32LE(kiln::CoreModule::MemoryStream& output, std::uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8) {
-        output.push_back(static_cast<std::uint8_t>(value >> shift));
+        output.WriteByte(static_cast<std::uint8_t>(value >> shift));
     }
 }
 
@@ -56,9 +56,9 @@ struct StreamGuard {
     }
 }
 
-// Runs `stream` with LZMA_FINISH to the end, appending what it produces to `output`.
+// Runs `stream` with LZMA_FINISH to the end, writing what it produces to `output`.
 // Returns the result that ended the run (LZMA_STREAM_END on success).
-lzma_ret RunToEnd(lzma_stream& stream, std::vector<std::uint8_t>& output,
+lzma_ret RunToEnd(lzma_stream& stream, kiln::CoreModule::MemoryStream& output,
                   const LZMAHelper::ProgressChanged& progressChanged)
 {
     std::array<std::uint8_t, kChunkSize> chunk;
@@ -66,7 +66,7 @@ lzma_ret RunToEnd(lzma_stream& stream, std::vector<std::uint8_t>& output,
         stream.next_out = chunk.data();
         stream.avail_out = chunk.size();
         const lzma_ret result = lzma_code(&stream, LZMA_FINISH);
-        output.insert(output.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+        output.Write(std::span<const std::uint8_t>(chunk.data(), chunk.size() - stream.avail_out));
         if (progressChanged) {
             progressChanged(static_cast<std::int64_t>(stream.total_in),
                             static_cast<std::int64_t>(stream.total_out));
@@ -89,7 +89,7 @@ std::int32_t LZMAHelper::ReadUncompressedSize(std::span<const std::uint8_t> area
 }
 
 std::int32_t LZMAHelper::Decompress(std::span<const std::uint8_t> input, std::int64_t inputSize,
-                                    std::vector<std::uint8_t>& output,
+                                    kiln::CoreModule::MemoryStream& output,
                                     const ProgressChanged& progressChanged)
 {
     if (inputSize < 0 || inputSize > static_cast<std::int64_t>(input.size())) {
@@ -129,29 +129,26 @@ std::int32_t LZMAHelper::Decompress(std::span<const std::uint8_t> input, std::in
     }
     guard.stream.next_in = area.data() + kHeaderSize;
     guard.stream.avail_in = area.size() - kHeaderSize;
-    const std::size_t start = output.size();
     const lzma_ret result = RunToEnd(guard.stream, output, progressChanged);
     if (result != LZMA_STREAM_END) {
-        output.resize(start);
         ThrowCodecError(result, "cannot decompress the data area");
     }
-    if (output.size() - start != static_cast<std::size_t>(size)) {
-        output.resize(start);
+    if (guard.stream.total_out != static_cast<std::uint64_t>(size)) {
         throw std::runtime_error("LZMA stream ends before " + std::to_string(size) + " bytes");
     }
     return size;
 }
 
 void LZMAHelper::Compress(std::span<const std::uint8_t> input, std::int64_t inputSize,
-                          std::vector<std::uint8_t>& output)
+                          kiln::CoreModule::MemoryStream& output)
 {
     if (inputSize < 0 || inputSize > static_cast<std::int64_t>(input.size()) ||
         inputSize > std::numeric_limits<std::int32_t>::max()) {
         throw std::invalid_argument("LZMAHelper::Compress: inputSize outside the input");
     }
-    output.push_back(kPropertiesByte);
-    AppendUInt32LE(output, kWrittenDictionarySize);
-    AppendUInt32LE(output, static_cast<std::uint32_t>(inputSize));
+    output.WriteByte(kPropertiesByte);
+    WriteUInt32LE(output, kWrittenDictionarySize);
+    WriteUInt32LE(output, static_cast<std::uint32_t>(inputSize));
 
     lzma_options_lzma options{};
     lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);

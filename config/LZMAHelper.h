@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
+
+#include "core/MemoryStream.h"
 
 // Frames and unframes one compressed entry of a configuration package. A data area is
 // 5 bytes of LZMA properties ((pb * 5 + lp) * 9 + lc, then the dictionary size as unsigned
@@ -24,20 +25,20 @@ public:
     static constexpr std::uint32_t kWrittenDictionarySize = 4194304;
     static constexpr std::uint32_t kEncoderDictionarySize = 1048576;
 
-    // Decodes the data area of `inputSize` bytes at the start of `input` and appends the
-    // decompressed bytes to `output`; returns U. Throws std::invalid_argument when `inputSize`
+    // Decodes the data area of `inputSize` bytes at the start of `input` and writes the
+    // decompressed bytes to `output` at its position; returns U. Throws std::invalid_argument when `inputSize`
     // is negative or larger than `input`, std::runtime_error when the area is damaged (too
     // short, negative U, bad properties, corrupt or truncated stream).
     static std::int32_t Decompress(std::span<const std::uint8_t> input, std::int64_t inputSize,
-                                   std::vector<std::uint8_t>& output,
+                                   kiln::CoreModule::MemoryStream& output,
                                    const ProgressChanged& progressChanged = {});
 
-    // Appends one data area holding the first `inputSize` bytes of `input` to `output`:
+    // Writes one data area holding the first `inputSize` bytes of `input` to `output`:
     // properties 93 / 4 MiB, the size, and the stream encoded with a 1 MiB dictionary and no
     // end marker. Throws std::invalid_argument when `inputSize` is negative, larger than
     // `input` or does not fit the 32-bit size field.
     static void Compress(std::span<const std::uint8_t> input, std::int64_t inputSize,
-                         std::vector<std::uint8_t>& output);
+                         kiln::CoreModule::MemoryStream& output);
 
     // The uncompressed size U stored in the framing of the data area at the start of `area`.
     // Throws std::runtime_error when `area` is shorter than the framing.

@@ -69,6 +69,10 @@ TEST(ConfigFileUnpack, ReturnsEntriesAsBytesAndText)
     // Every request decodes anew and gives the same result.
     EXPECT_EQ(unpack.TryGetFileText("textConfig.txt"), text);
     EXPECT_EQ(unpack.TryGetFileText("textConfig.txt"), text);
+    // Text is decoded as UTF-8, invalid sequences as U+FFFD; the bytes stay as they are.
+    const ConfigFileUnpack invalid(CompressedPackage({{"bad.txt", "a\xFF" "b"}}));
+    EXPECT_EQ(invalid.TryGetFileText("bad.txt"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(invalid.TryGetFileBytes("bad.txt"), Bytes("a\xFF" "b"));
     // Names are compared exactly.
     EXPECT_EQ(unpack.TryGetFileText("textconfig.txt"), std::nullopt);
     EXPECT_EQ(unpack.TryGetFileBytes("RoleSpiritRoot"), std::nullopt);

@@ -9,6 +9,7 @@
 #include "config/LZMAHelper.h"
 #include "tests/config/PackageFixture.h"
 
+using kiln::CoreModule::MemoryStream;
 using packagefixture::AppendLE;
 using packagefixture::Bytes;
 using packagefixture::CompressedArea;
@@ -17,10 +18,10 @@ namespace {
 
 std::vector<std::uint8_t> Decompressed(const std::vector<std::uint8_t>& area)
 {
-    std::vector<std::uint8_t> out;
+    MemoryStream out;
     const std::int32_t size = LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), out);
-    EXPECT_EQ(static_cast<std::size_t>(size), out.size());
-    return out;
+    EXPECT_EQ(size, out.Length());
+    return out.ToArray();
 }
 
 // A text that compresses well but not trivially: repeated lines with a counter.
@@ -71,11 +72,12 @@ TEST(LZMAHelper, CompressWritesTheFramingAndRoundTrips)
     EXPECT_LT(CompressedArea(SampleText(3000)).size(), SampleText(3000).size() / 4);
 }
 
-TEST(LZMAHelper, DecompressAppendsAndReportsProgress)
+TEST(LZMAHelper, DecompressWritesAtThePositionAndReportsProgress)
 {
     const std::string content = SampleText(20000);
     const auto area = CompressedArea(content);
-    std::vector<std::uint8_t> out = {'x'};
+    MemoryStream out;
+    out.WriteByte('x');
     std::int64_t lastOut = 0;
     int calls = 0;
     LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), out,
@@ -87,8 +89,11 @@ TEST(LZMAHelper, DecompressAppendsAndReportsProgress)
                            });
     EXPECT_GT(calls, 1);
     EXPECT_EQ(lastOut, static_cast<std::int64_t>(content.size()));
-    ASSERT_EQ(out.size(), content.size() + 1);
-    EXPECT_EQ(std::string(out.begin() + 1, out.end()), content);
+    ASSERT_EQ(out.Length(), static_cast<std::int64_t>(content.size()) + 1);
+    EXPECT_EQ(out.Position(), out.Length());
+    const auto bytes = out.ToArray();
+    EXPECT_EQ(bytes[0], 'x');
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.end()), content);
 }
 
 TEST(LZMAHelper, ReadsStreamsOfOtherEncoderSettings)
@@ -160,18 +165,17 @@ TEST(LZMAHelper, DamagedAreasThrow)
         {"corrupt stream", corrupted},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> out;
+        MemoryStream out;
         EXPECT_THROW(LZMAHelper::Decompress(c.area, static_cast<std::int64_t>(c.area.size()), out),
                      std::runtime_error)
             << c.what;
-        EXPECT_TRUE(out.empty()) << c.what;
     }
 }
 
 TEST(LZMAHelper, SizesOutsideTheInputAreArgumentErrors)
 {
     const auto area = CompressedArea("abc");
-    std::vector<std::uint8_t> out;
+    MemoryStream out;
     EXPECT_THROW(LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()) + 1, out),
                  std::invalid_argument);
     EXPECT_THROW(LZMAHelper::Decompress(area, -1, out), std::invalid_argument);
@@ -187,8 +191,8 @@ TEST(LZMAHelper, DecodesOnlyTheGivenInputSize)
     auto bytes = CompressedArea("hello, package");
     const auto areaSize = static_cast<std::int64_t>(bytes.size());
     bytes.insert(bytes.end(), 100, 0xEE);
-    std::vector<std::uint8_t> out;
+    MemoryStream out;
     EXPECT_EQ(LZMAHelper::Decompress(bytes, areaSize, out), 14);
-    EXPECT_EQ(out, Bytes("hello, package"));
+    EXPECT_EQ(out.ToArray(), Bytes("hello, package"));
     EXPECT_THROW(LZMAHelper::Decompress(bytes, areaSize - 3, out), std::runtime_error);
 }

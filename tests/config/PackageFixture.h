@@ -26,10 +26,10 @@ inline std::vector<std::uint8_t> Bytes(const std::string& text)
 // One data area made by LZMAHelper::Compress.
 inline std::vector<std::uint8_t> CompressedArea(const std::string& content)
 {
-    std::vector<std::uint8_t> area;
+    kiln::CoreModule::MemoryStream area;
     const auto bytes = Bytes(content);
     LZMAHelper::Compress(bytes, static_cast<std::int64_t>(bytes.size()), area);
-    return area;
+    return area.ToArray();
 }
 
 struct Record {
