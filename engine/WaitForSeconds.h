@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+// `co_await WaitForSeconds(s)` inside a routine: go on in the first frame whose summed frame
+// time has passed s seconds from now.
+class WaitForSeconds {
+public:
+    explicit WaitForSeconds(double seconds) : until(Time::CurrentTime() + seconds) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle routine) const
+    {
+        const double deadline = until;
+        routine.promise().resumeWhen = [deadline] { return Time::CurrentTime() >= deadline; };
+    }
+    void await_resume() const noexcept {}
+
+private:
+    double until;
+};
+
+}  // namespace engine
