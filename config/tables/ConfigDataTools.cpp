@@ -1,0 +1,52 @@
+#include "config/tables/ConfigDataTools.h"
+
+#include "config/tables/FemaleName.h"
+#include "config/tables/MaleName.h"
+#include "config/tables/SurName.h"
+#include "engine/Random.h"
+
+namespace config::export_::excel {
+
+namespace {
+
+// The text `member` of a uniformly drawn row of `Table`, or the empty text.
+template <typename Table>
+std::string DrawText(engine::Random& random, std::optional<std::string> Table::*member)
+{
+    const auto& rows = Table::configs;
+    if (rows.empty()) {
+        return std::string();
+    }
+    const auto& row = rows[static_cast<size_t>(random.Next(static_cast<int>(rows.size())))];
+    return ((*row).*member).value_or(std::string());
+}
+
+}  // namespace
+
+std::string ConfigDataTools::RandomSurname()
+{
+    return DrawText(Generator(), &SurName::surName);
+}
+
+std::string ConfigDataTools::RandomShortName(int32_t sex)
+{
+    bool female = sex == 2;
+    if (sex != 1 && sex != 2) {
+        female = Generator().Next(100) < 50;
+    }
+    return female ? DrawText(Generator(), &FemaleName::name) : DrawText(Generator(), &MaleName::name);
+}
+
+std::string ConfigDataTools::RandomFullName(int32_t sex)
+{
+    std::string surname = RandomSurname();
+    return surname + RandomShortName(sex);
+}
+
+engine::Random& ConfigDataTools::Generator()
+{
+    static engine::Random random;
+    return random;
+}
+
+}  // namespace config::export_::excel
