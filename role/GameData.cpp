@@ -1,0 +1,740 @@
+#include "role/GameData.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <unicode/ustring.h>
+
+#include "config/StringConfig.h"
+#include "config/tables/ConfigDataTools.h"
+#include "config/tables/EventTmpl.h"
+#include "config/tables/RoleSpiritRoot.h"
+#include "config/tables/RoleState.h"
+#include "config/tables/TriggerTmpl.h"
+#include "core/CompositeFormat.h"
+#include "engine/SettingsStore.h"
+#include "role/IGameMain.h"
+#include "role/TableRows.h"
+#include "role/WeightedDraw.h"
+#include "role/WrappingInt.h"
+#include "script/IntegerText.h"
+
+using config::export_::excel::ConfigDataTools;
+using kiln::CoreModule::CompositeFormat;
+
+namespace {
+
+constexpr char kMeritsKey[] = "merits";
+constexpr char kLoopKey[] = "loop";
+constexpr int32_t kMaxMerits = 99999;
+constexpr int32_t kMaxAge = 1000000;
+constexpr int32_t kMaxRealm = 1000;
+constexpr int32_t kDefaultLife = 60;
+
+// `value + v` held within lo..hi (computed without overflow).
+int32_t ClampedAdd(int32_t value, int32_t v, int32_t lo, int32_t hi)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(value) + v, lo, hi));
+}
+
+// A single-precision result truncated toward zero into the 32-bit range.
+int32_t TruncateToInt(float value)
+{
+    if (!(value > static_cast<float>(std::numeric_limits<int32_t>::min()))) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (value >= static_cast<float>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(value);
+}
+
+void AppendInt(std::string& out, int64_t value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, result.ptr);
+}
+
+// The length of a UTF-8 text in UTF-16 units, as the name limits count characters.
+int32_t Utf16Length(std::string_view text)
+{
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                         &status);
+    return length;
+}
+
+// A placeholder key cut at '_', '#' and '-' (empty pieces kept): the count of pieces (at most 3
+// are told apart) and pieces 1 and 2.
+struct KeyPieces {
+    int count = 1;
+    std::string_view piece1;
+    std::string_view piece2;
+};
+
+KeyPieces SplitKey(std::string_view key)
+{
+    constexpr std::string_view kSeparators = "_#-";
+    KeyPieces pieces;
+    size_t at = key.find_first_of(kSeparators);
+    while (at != std::string_view::npos && pieces.count < 3) {
+        const size_t next = key.find_first_of(kSeparators, at + 1);
+        const std::string_view piece = key.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
+        (pieces.count == 1 ? pieces.piece1 : pieces.piece2) = piece;
+        ++pieces.count;
+        at = next;
+    }
+    return pieces;
+}
+
+// The sex of the other kind: female for a male role, male for a female role, else either (0).
+int32_t OtherSex(int32_t sex)
+{
+    return sex == 1 ? 2 : (sex == 2 ? 1 : 0);
+}
+
+}  // namespace
+
+// ---- The instance ----
+
+std::unique_ptr<GameData>& GameData::InstanceSlot()
+{
+    static std::unique_ptr<GameData> instance;
+    return instance;
+}
+
+GameData& GameData::Instance()
+{
+    std::unique_ptr<GameData>& slot = InstanceSlot();
+    if (!slot) {
+        slot = std::make_unique<GameData>();
+    }
+    return *slot;
+}
+
+void GameData::ResetInstance()
+{
+    InstanceSlot() = std::make_unique<GameData>();
+}
+
+GameData::GameData()
+{
+    merits = engine::SettingsStore::Instance().GetInt(kMeritsKey, 0);
+    loop = engine::SettingsStore::Instance().GetInt(kLoopKey, 0);
+}
+
+// ---- Role creation ----
+
+std::optional<std::string> GameData::InitRoleData(std::string_view surnameText, std::string_view shortnameText,
+                                                  int32_t roleSex, const std::vector<TalentRow>& ts)
+{
+    if (surnameText.empty()) {
+        return std::string("请输入[姓]!");
+    }
+    if (Utf16Length(surnameText) > 2) {
+        return std::string("[姓]最多2个文字!");
+    }
+    if (shortnameText.empty()) {
+        return std::string("请输入[名字]!");
+    }
+    if (Utf16Length(shortnameText) > 5) {
+        return std::string("[名字]最多5个文字!");
+    }
+    Clear();
+    surname = std::string(surnameText);
+    shortname = std::string(shortnameText);
+    name = *surname + *shortname;
+    sex = roleSex == 0 ? (random.Next(0, 100) < 50 ? 1 : 2) : roleSex;
+    roleAttr.Init(ts);
+    roleAvatar.Init(roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_yanzhi)), sex);
+    isLifeEnd = false;
+    isDying = false;
+    age = 1;
+    realm = 0;
+    const RoleState* firstRealm = TableRows::FindRealm(0);
+    const int32_t baseLife = firstRealm != nullptr ? firstRealm->life : kDefaultLife;
+    life = WrappingInt::Add(WrappingInt::Add(baseLife, random.Next(0, 20)),
+                            roleAttr.GetTalentAttrValue(static_cast<int32_t>(AttrEntryShowType::role_life)));
+    root = RandomSpiritRoot(roleAttr);
+    currentLoopMerits = 0;
+    AddLoop();
+    varContext.LoadVarTmpls();
+    varContext.ClearValue();
+    return std::nullopt;
+}
+
+void GameData::Clear()
+{
+    surname.reset();
+    shortname.reset();
+    name.reset();
+    sex = 0;
+    age = 0;
+    realm = 0;
+    root = 0;
+    currentLoopMerits = 0;
+    exp = 0;
+    life = 0;
+    roleAttr.Clear();
+    varContext.ClearValue();
+}
+
+int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
+{
+    const int64_t fortune = roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_qiyun));
+    const int64_t constitution = roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_tizhi));
+    const auto weightOf = [&](const RoleSpiritRoot& row) {
+        const int64_t weight = row.basePro + row.destinyPro * fortune + row.physicalPro * constitution;
+        return std::clamp<int64_t>(weight, 1, std::numeric_limits<int32_t>::max());
+    };
+    int64_t total = 0;
+    TableRows::ForEachSpiritRoot([&](const RoleSpiritRoot& row) { total += weightOf(row); });
+    engine::Random draw;
+    int64_t r = WeightedDraw::DrawBelow(draw, total);
+    int32_t chosen = 0;
+    bool found = false;
+    TableRows::ForEachSpiritRoot([&](const RoleSpiritRoot& row) {
+        if (found) {
+            return;
+        }
+        const int64_t weight = weightOf(row);
+        if (r < weight) {
+            chosen = row.id;
+            found = true;
+        }
+        r -= weight;
+    });
+    return chosen;
+}
+
+// ---- Values by kind ----
+
+int32_t GameData::GetAttrValue(AttrEntryShowType kind) const
+{
+    switch (kind) {
+    case AttrEntryShowType::role_merits:
+        return merits;
+    case AttrEntryShowType::role_exp:
+        return exp;
+    case AttrEntryShowType::role_age:
+        return age;
+    case AttrEntryShowType::role_realm:
+        return realm;
+    case AttrEntryShowType::role_root:
+        return root;
+    case AttrEntryShowType::role_life:
+        return life;
+    case AttrEntryShowType::role_break_prob:
+        return GetBreachProbability();
+    case AttrEntryShowType::role_exp_age_add:
+        return GetExp_AgeAdd();
+    case AttrEntryShowType::role_loop:
+        return loop;
+    case AttrEntryShowType::role_loop_merits:
+        return currentLoopMerits;
+    case AttrEntryShowType::role_sex:
+        return sex;
+    case AttrEntryShowType::role_last_point:
+        return roleAttr.lastPointCount;
+    default:
+        break;
+    }
+    const int32_t number = static_cast<int32_t>(kind);
+    return number <= 9 ? roleAttr.GetAttrValue(number) : -1;
+}
+
+bool GameData::SetAttrValue(AttrEntryShowType kind, int32_t value)
+{
+    switch (kind) {
+    case AttrEntryShowType::role_merits:
+        merits = value;
+        break;
+    case AttrEntryShowType::role_exp:
+        exp = value;
+        break;
+    case AttrEntryShowType::role_age:
+        age = value;
+        break;
+    case AttrEntryShowType::role_realm:
+        realm = value;
+        break;
+    case AttrEntryShowType::role_root:
+        root = value;
+        break;
+    case AttrEntryShowType::role_life:
+        life = value;
+        break;
+    case AttrEntryShowType::role_sex:
+        sex = value;
+        break;
+    case AttrEntryShowType::role_last_point:
+        roleAttr.lastPointCount = value;
+        break;
+    default:
+        roleAttr.SetRewardAttPoint(static_cast<int32_t>(kind), value);
+        break;
+    }
+    return true;
+}
+
+bool GameData::AddAttrValue(AttrEntryShowType kind, int32_t value)
+{
+    switch (kind) {
+    case AttrEntryShowType::role_merits:
+        AddMerits(value);
+        break;
+    case AttrEntryShowType::role_exp:
+        exp = WrappingInt::Add(exp, value);
+        break;
+    case AttrEntryShowType::role_age:
+        ChangeAge(value);
+        break;
+    case AttrEntryShowType::role_realm:
+        ChangeRealm(value);
+        break;
+    case AttrEntryShowType::role_root:
+        root = WrappingInt::Add(root, value);
+        break;
+    case AttrEntryShowType::role_life:
+        ChangeLife(value);
+        break;
+    case AttrEntryShowType::role_sex:
+        sex = WrappingInt::Add(sex, value);
+        break;
+    case AttrEntryShowType::role_last_point:
+        roleAttr.lastPointCount = WrappingInt::Add(roleAttr.lastPointCount, value);
+        break;
+    default:
+        roleAttr.AddRewardAttPoint(static_cast<int32_t>(kind), value);
+        break;
+    }
+    return true;
+}
+
+std::optional<std::string> GameData::GetAttrText(AttrEntryShowType kind) const
+{
+    std::string text;
+    if (!AppendAttrText(kind, text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool GameData::AppendAttrText(AttrEntryShowType kind, std::string& out) const
+{
+    switch (kind) {
+    case AttrEntryShowType::role_merits:
+        AppendInt(out, merits);
+        return true;
+    case AttrEntryShowType::role_exp:
+        AppendInt(out, exp);
+        return true;
+    case AttrEntryShowType::role_age:
+        out += CompositeFormat::Format("{0}岁", age);
+        return true;
+    case AttrEntryShowType::role_realm: {
+        const RoleState* row = GetRealm();
+        if (row == nullptr) {
+            return false;
+        }
+        return TableRows::AppendText(out, row->stateName);
+    }
+    case AttrEntryShowType::role_root: {
+        const RoleSpiritRoot* row = GetSpiritRoot();
+        if (row == nullptr) {
+            return false;
+        }
+        return TableRows::AppendText(out, row->name);
+    }
+    case AttrEntryShowType::role_life:
+        out += CompositeFormat::Format("{0}岁", life);
+        return true;
+    case AttrEntryShowType::role_break_prob:
+        out += CompositeFormat::Format("{0}%", GetBreachProbability() / 100);
+        return true;
+    case AttrEntryShowType::role_exp_age_add:
+        AppendInt(out, GetExp_AgeAdd());
+        return true;
+    case AttrEntryShowType::role_exp_info:
+        out += CompositeFormat::Format("{0}/{1}", exp, GetMaxLevelUpExp());
+        return true;
+    case AttrEntryShowType::role_loop:
+        AppendInt(out, loop);
+        return true;
+    case AttrEntryShowType::role_loop_merits:
+        AppendInt(out, currentLoopMerits);
+        return true;
+    case AttrEntryShowType::role_sex:
+        if (sex >= 0 && sex < static_cast<int32_t>(kSexStrs.size())) {
+            out += kSexStrs[static_cast<size_t>(sex)];
+        }
+        return true;
+    case AttrEntryShowType::role_name:
+        if (!name) {
+            return false;
+        }
+        out += *name;
+        return true;
+    case AttrEntryShowType::role_last_point:
+        AppendInt(out, roleAttr.lastPointCount);
+        return true;
+    default:
+        break;
+    }
+    const int32_t number = static_cast<int32_t>(kind);
+    if (number <= 9) {
+        AppendInt(out, roleAttr.GetAttrValue(number));
+    }
+    return true;
+}
+
+// ---- Life progression ----
+
+const GameData::RoleState* GameData::GetRealm() const
+{
+    return TableRows::FindRealm(realm);
+}
+
+const GameData::RoleSpiritRoot* GameData::GetSpiritRoot() const
+{
+    return TableRows::FindSpiritRoot(root);
+}
+
+void GameData::AddAge()
+{
+    ChangeAge(1);
+    if (GetSpiritRoot() != nullptr) {
+        const int32_t gain = GetExp_AgeAdd();
+        if (gain >= 1) {
+            exp = WrappingInt::Add(exp, gain);
+        }
+    }
+}
+
+int32_t GameData::GetExp_AgeAdd() const
+{
+    const RoleSpiritRoot* row = GetSpiritRoot();
+    if (row == nullptr) {
+        return 0;
+    }
+    const int64_t bonus =
+        static_cast<int64_t>(roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_exp_addition))) - 90000;
+    if (bonus < 1) {
+        return 0;
+    }
+    const float scaled = static_cast<float>(bonus) * 0.0001f;
+    return TruncateToInt(scaled * static_cast<float>(row->expAdd));
+}
+
+int32_t GameData::GetMaxLevelUpExp() const
+{
+    const RoleState* row = GetRealm();
+    return row == nullptr ? 0 : row->exp;
+}
+
+int32_t GameData::GetBreachProbability() const
+{
+    const int32_t bonus = roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_breach_addition));
+    const RoleState* row = GetRealm();
+    return row == nullptr ? bonus : WrappingInt::Add(bonus, row->breachProbability);
+}
+
+bool GameData::TryBreakRealm(IGameMain& main)
+{
+    const RoleState* row = GetRealm();
+    if (row == nullptr || exp < row->exp) {
+        return false;
+    }
+    // At the top of the realm table there is nothing to break through to: no attempt is made.
+    const RoleState* nextRow = realm < kMaxRealm ? TableRows::FindRealm(realm + 1) : nullptr;
+    if (nextRow == nullptr) {
+        return false;
+    }
+    exp = WrappingInt::Sub(exp, row->exp);
+    const int32_t roll = random.Next(0, 10000);
+    if (roll > row->breachProbability) {
+        main.PushMessage(std::string(), "尝试突破境界,失败了!", true);
+        main.OnEventBreakFailed();
+        return false;
+    }
+    ChangeRealm(1);
+    const RoleState* newRow = GetRealm();
+    life = WrappingInt::Add(life, newRow->life);
+    std::string message = CompositeFormat::Format("成功突破境界[{1}],!", std::string(), newRow->stateName);
+    const float wuliBonus = static_cast<float>(
+                                roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_wuli_addition))) *
+                            0.0001f;
+    const float factor = 1.0f + wuliBonus;
+    const int32_t gain = TruncateToInt(factor * static_cast<float>(newRow->forceValue));
+    if (gain >= 1) {
+        message += CompositeFormat::Format("武力值增加了{0}点", gain);
+    }
+    main.PushMessage(std::string(), std::move(message), true);
+    roleAttr.AddRewardAttPoint(static_cast<int32_t>(AttrEntryShowType::attr_wuli), gain);
+    main.OnEventBreakSuccess();
+    return true;
+}
+
+void GameData::ChangeAge(int32_t v)
+{
+    age = ClampedAdd(age, v, 0, kMaxAge);
+    if (!isLifeEnd && age >= life) {
+        OnDying(false);
+    }
+}
+
+void GameData::ChangeLife(int32_t v)
+{
+    life = ClampedAdd(life, v, 0, kMaxAge);
+    if (!isLifeEnd && age >= life) {
+        OnDying(true);
+    }
+}
+
+void GameData::ChangeRealm(int32_t v)
+{
+    realm = ClampedAdd(realm, v, 0, kMaxRealm);
+}
+
+void GameData::OnDying(bool isExcessDying)
+{
+    IGameMain* main = gameMain;
+    if (main == nullptr || isDying) {
+        return;
+    }
+    isDying = true;
+    main->OnGameRoleDying(isExcessDying);
+    if (age >= life) {
+        isLifeEnd = true;
+        main->OnGameRoleDead(false);
+    }
+    isDying = false;
+}
+
+// ---- Merits and lives ----
+
+bool GameData::AddMerits(int32_t v)
+{
+    const int64_t total = static_cast<int64_t>(merits) + v;
+    if (total < 0 || total > kMaxMerits) {
+        return false;
+    }
+    merits = static_cast<int32_t>(total);
+    currentLoopMerits = WrappingInt::Add(currentLoopMerits, v);
+    engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
+    return true;
+}
+
+bool GameData::ReduceMerits(int32_t v)
+{
+    const int64_t total = static_cast<int64_t>(merits) - v;
+    if (total < 0 || total > std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    merits = static_cast<int32_t>(total);
+    return true;
+}
+
+bool GameData::AddLoop()
+{
+    loop = WrappingInt::Add(loop, 1);
+    engine::SettingsStore::Instance().SetInt(kLoopKey, loop);
+    return true;
+}
+
+// ---- Placeholder keys ----
+
+std::optional<std::string> GameData::EscapeValue(std::string_view v)
+{
+    std::string value;
+    switch (AppendEscapedValue(v, value)) {
+    case EscapeResult::unresolved:
+        return std::string(v);
+    case EscapeResult::absent:
+        return std::nullopt;
+    case EscapeResult::resolved:
+        break;
+    }
+    return value;
+}
+
+GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::string& out)
+{
+    // Most values are plain texts: only keys start with one of these letters.
+    if (v.empty() || (v.front() != 'a' && v.front() != 'V' && v.front() != 'r' && v.front() != 'c')) {
+        return EscapeResult::unresolved;
+    }
+    const auto present = [](bool appended) { return appended ? EscapeResult::resolved : EscapeResult::absent; };
+    if (v.starts_with("att")) {
+        const KeyPieces pieces = SplitKey(v);
+        const auto kind = pieces.count >= 2 ? IntegerText::Parse(pieces.piece1) : std::nullopt;
+        if (!kind) {
+            return EscapeResult::unresolved;
+        }
+        return present(AppendAttrText(static_cast<AttrEntryShowType>(*kind), out));
+    }
+    if (v.starts_with("VAR")) {
+        const KeyPieces pieces = SplitKey(v);
+        const GameVar* var = pieces.count >= 2 ? varContext.GetVar(pieces.piece1) : nullptr;
+        if (var == nullptr) {
+            return EscapeResult::unresolved;
+        }
+        const std::optional<std::string> text = var->ValueString();
+        if (text) {
+            out += *text;
+        }
+        return present(text.has_value());
+    }
+    if (v.starts_with("randomRoleName")) {
+        const KeyPieces pieces = SplitKey(v);
+        const auto mode = pieces.count >= 2 ? IntegerText::Parse(pieces.piece1) : std::nullopt;
+        out += mode ? RandomRoleName(*mode) : ConfigDataTools::RandomFullName(0);
+        return EscapeResult::resolved;
+    }
+    if (v.starts_with("randomConstantValueList")) {
+        const KeyPieces pieces = SplitKey(v);
+        if (pieces.count < 2) {
+            return EscapeResult::unresolved;
+        }
+        const auto id = IntegerText::Parse(pieces.piece1);
+        const auto count = pieces.count >= 3 ? IntegerText::Parse(pieces.piece2) : std::optional<int32_t>(-1);
+        if (!id || !count) {
+            return EscapeResult::unresolved;
+        }
+        out += StringConfig::RandomConstantValueList(*id, *count);
+        return EscapeResult::resolved;
+    }
+    if (v.starts_with("randomConstantValue") || v.starts_with("constantName")) {
+        const bool draws = v.front() == 'r';
+        const KeyPieces pieces = SplitKey(v);
+        const auto id = pieces.count >= 2 ? IntegerText::Parse(pieces.piece1) : std::nullopt;
+        if (!id) {
+            return EscapeResult::unresolved;
+        }
+        out += draws ? StringConfig::RandomConstantValue(*id) : StringConfig::GetConstantName(*id);
+        return EscapeResult::resolved;
+    }
+    return EscapeResult::unresolved;
+}
+
+bool GameData::AppendValue(std::string_view key, std::string& sb)
+{
+    const size_t start = sb.size();
+    const EscapeResult result = AppendEscapedValue(key, sb);
+    if (result == EscapeResult::unresolved) {
+        return false;
+    }
+    // A value that reads like its own key counts as unresolved.
+    if (result == EscapeResult::resolved && std::string_view(sb).substr(start) == key) {
+        sb.resize(start);
+        return false;
+    }
+    return true;
+}
+
+std::string GameData::RandomRoleName(int32_t s) const
+{
+    const std::string_view family = surname ? std::string_view(*surname) : std::string_view();
+    switch (s) {
+    case 1:
+    case 2:
+        return ConfigDataTools::RandomFullName(s);
+    case 3:
+        return ConfigDataTools::RandomFullName(OtherSex(sex));
+    case 4:
+    case 5:
+        return std::string(family) + ConfigDataTools::RandomShortName(s - 3);
+    case 6:
+        return std::string(family) + ConfigDataTools::RandomShortName(OtherSex(sex));
+    default:
+        return ConfigDataTools::RandomFullName(0);
+    }
+}
+
+// ---- Event conditions and statements ----
+
+bool GameData::MatchAttrCondition(const EventTmpl& tmpl) const
+{
+    const std::vector<int32_t>* triples = TableRows::ListOrNull(tmpl.attrCdt);
+    if (triples == nullptr) {
+        return true;
+    }
+    if (triples->size() % 3 != 0) {
+        throw std::runtime_error("触发器模板 属性条件配置错误!");
+    }
+    for (size_t i = 0; i < triples->size(); i += 3) {
+        if (!MatchAttrCondition((*triples)[i], (*triples)[i + 1], (*triples)[i + 2])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameData::MatchAttrCondition(int32_t attrType, int32_t cdtType, int32_t attrValue) const
+{
+    const int32_t current = GetAttrValue(attrType);
+    switch (cdtType) {
+    case 0:
+        return current == attrValue;
+    case 1:
+        return current > attrValue;
+    case 2:
+        return current < attrValue;
+    case 3:
+        return current >= attrValue;
+    case 4:
+        return current <= attrValue;
+    default:
+        throw std::runtime_error("cdtType error! " + std::to_string(cdtType));
+    }
+}
+
+bool GameData::MatchVarCondition(const EventTmpl& tmpl) const
+{
+    return varContext.MatchVarsCondition(TableRows::TextOrEmpty(tmpl.varCdt));
+}
+
+bool GameData::MatchTalentCondition(const EventTmpl& tmpl) const
+{
+    const std::vector<int32_t>* pairs = TableRows::ListOrNull(tmpl.talentCdt);
+    if (pairs == nullptr) {
+        return true;
+    }
+    if (pairs->size() % 2 != 0) {
+        throw std::runtime_error("触发器模板 天赋条件配置错误!");
+    }
+    for (size_t i = 0; i < pairs->size(); i += 2) {
+        const int32_t mode = (*pairs)[i];
+        const bool has = roleAttr.ExistedTalent((*pairs)[i + 1]);
+        if ((mode == 0 && has) || (mode == 1 && !has)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t GameData::GetTriggerProbabilityAdd(const TriggerTmpl& tmpl) const
+{
+    const std::vector<int32_t>* pairs = TableRows::ListOrNull(tmpl.proAdd);
+    if (pairs == nullptr) {
+        return 0;
+    }
+    if (pairs->size() % 2 != 0) {
+        throw std::runtime_error("触发器模板 事件概率加成配置错误!");
+    }
+    int32_t bonus = 0;
+    for (size_t i = 0; i < pairs->size(); i += 2) {
+        bonus = WrappingInt::Add(bonus, WrappingInt::Mul(roleAttr.GetAttrValue((*pairs)[i]), (*pairs)[i + 1]));
+    }
+    return bonus;
+}
+
+std::optional<std::string> GameData::SetVarsValue(const EventTmpl& tmpl)
+{
+    return varContext.SetVars(TableRows::TextOrEmpty(tmpl.changeVar));
+}

@@ -1,0 +1,336 @@
+#include "script/GameVar.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "config/StringConfig.h"
+#include "config/tables/VarTmpl.h"
+#include "core/CompositeFormat.h"
+#include "engine/Log.h"
+#include "role/GameData.h"
+#include "role/WrappingInt.h"
+#include "script/IntegerText.h"
+#include "script/TextCollation.h"
+
+using kiln::CoreModule::CompositeFormat;
+
+namespace {
+
+// `value` resolved as a placeholder key: itself when it is no key, absent when the key's value
+// is absent, else the value, kept in `storage` (which must be empty).
+std::optional<std::string_view> Resolve(std::string_view value, std::string& storage)
+{
+    switch (GameData::Instance().AppendEscapedValue(value, storage)) {
+    case GameData::EscapeResult::unresolved:
+        return value;
+    case GameData::EscapeResult::absent:
+        return std::nullopt;
+    case GameData::EscapeResult::resolved:
+        break;
+    }
+    return std::string_view(storage);
+}
+
+std::optional<int32_t> ParseInt(std::optional<std::string_view> value)
+{
+    return value ? IntegerText::Parse(*value) : std::nullopt;
+}
+
+}  // namespace
+
+GameVar::GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr)
+    : name(std::move(name)), varType(varType), initValueStr(std::move(initValueStr))
+{
+}
+
+GameVar::GameVar(const config::export_::excel::VarTmpl& tmpl)
+    : GameVar(tmpl.name.value_or(std::string()), static_cast<VarType>(tmpl.varType), tmpl.initValue)
+{
+}
+
+// ---- Assignment ----
+
+std::optional<std::string> GameVar::InitValue()
+{
+    intValue = 0;
+    strValue.reset();
+    listValue.reset();
+    if (initValueStr && !initValueStr->empty()) {
+        return SetValue("=", *initValueStr);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameVar::SetValue(std::string_view op, std::string_view opv)
+{
+    std::string storage;
+    const Value value = Resolve(opv, storage);
+    switch (varType) {
+    case VarType::_auto:
+        return SetAutoValue(op, value);
+    case VarType::_int:
+        return SetIntValue(op, value);
+    case VarType::_str:
+        return SetStrValue(op, value);
+    case VarType::_list:
+        return SetListValue(op, value);
+    }
+    return std::string("varType error!");
+}
+
+bool GameVar::InitListValue(Value value)
+{
+    const auto elements = value ? ParseStringArray(*value) : std::nullopt;
+    if (!elements) {
+        return false;
+    }
+    // The elements view into `value`, which may be this variable's own content (a placeholder
+    // of this variable): copy them before the content is cleared.
+    std::vector<std::string> texts(elements->begin(), elements->end());
+    strValue.reset();
+    intValue = 0;
+    if (listValue) {
+        listValue->clear();
+    } else {
+        listValue.emplace();
+    }
+    for (const std::string& element : texts) {
+        std::optional<std::string> escaped = GameData::Instance().EscapeValue(element);
+        listValue->push_back(escaped ? std::move(*escaped) : std::string());
+    }
+    return true;
+}
+
+void GameVar::InitAutoValue(Value value)
+{
+    if (!value || value->empty()) {
+        intValue = 0;
+        strValue.reset();
+        listValue.reset();
+        return;
+    }
+    if (InitListValue(value)) {
+        return;
+    }
+    listValue.reset();
+    if (const auto number = IntegerText::Parse(*value)) {
+        intValue = *number;
+        strValue.reset();
+    } else {
+        strValue = std::string(*value);
+        intValue = 0;
+    }
+}
+
+std::optional<std::string> GameVar::SetAutoValue(std::string_view op, Value value)
+{
+    if (op == "=") {
+        InitAutoValue(value);
+        return std::nullopt;
+    }
+    if (HoldsList()) {
+        return SetListValue(op, value);
+    }
+    if (HoldsText()) {
+        return SetStrValue(op, value);
+    }
+    return SetIntValue(op, value);
+}
+
+std::optional<std::string> GameVar::SetIntValue(std::string_view op, Value value)
+{
+    const auto number = ParseInt(value);
+    if (!number) {
+        return CompositeFormat::Format("值[{1}]转换整形失败!", op, value);
+    }
+    if (op == "=") {
+        intValue = *number;
+    } else if (op == "+=") {
+        intValue = WrappingInt::Add(intValue, *number);
+    } else if (op == "-=") {
+        intValue = WrappingInt::Sub(intValue, *number);
+    } else {
+        return CompositeFormat::Format("整形变量赋值操作不支持[{0}]!", op);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameVar::SetStrValue(std::string_view op, Value value)
+{
+    if (op != "=") {
+        return CompositeFormat::Format("字符串变量赋值操作不支持[{0}]!", op);
+    }
+    strValue = value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<std::string> GameVar::SetListValue(std::string_view op, Value value)
+{
+    if (!listValue) {
+        listValue.emplace();
+    }
+    // An absent element value counts as the empty text.
+    const std::string_view element = value.value_or(std::string_view());
+    if (op == "=") {
+        InitListValue(value);
+    } else if (op == "+=") {
+        listValue->emplace_back(element);
+    } else if (op == "-=") {
+        const auto found = std::find(listValue->begin(), listValue->end(), element);
+        if (found != listValue->end()) {
+            listValue->erase(found);
+        }
+    } else {
+        return CompositeFormat::Format("列表变量赋值操作不支持[{0}]!", op);
+    }
+    return std::nullopt;
+}
+
+// ---- Comparison ----
+
+bool GameVar::MatchCondition(std::string_view op, std::string_view value) const
+{
+    std::string storage;
+    const Value expanded = Resolve(value, storage);
+    switch (varType) {
+    case VarType::_auto:
+        return MatchAutoCondition(op, expanded);
+    case VarType::_int:
+        return MatchIntCondition(op, expanded, true);
+    case VarType::_str:
+        return MatchStrCondition(op, expanded, true);
+    case VarType::_list:
+        return MatchListCondition(op, expanded, true);
+    }
+    return false;
+}
+
+bool GameVar::MatchAutoCondition(std::string_view op, Value value) const
+{
+    if (HoldsList()) {
+        return MatchListCondition(op, value, false);
+    }
+    if (HoldsText()) {
+        return MatchStrCondition(op, value, false);
+    }
+    return MatchIntCondition(op, value, false);
+}
+
+bool GameVar::MatchIntCondition(std::string_view op, Value value, bool printError) const
+{
+    const auto number = ParseInt(value);
+    if (!number) {
+        if (printError) {
+            engine::Log::Error(CompositeFormat::Format("{0}只能用于整数!, 值[{1}]转换失败!", op, value));
+        }
+        return false;
+    }
+    if (op == "==") {
+        return intValue == *number;
+    }
+    if (op == ">") {
+        return intValue > *number;
+    }
+    if (op == "<") {
+        return intValue < *number;
+    }
+    if (op == ">=") {
+        return intValue >= *number;
+    }
+    if (op == "<=") {
+        return intValue <= *number;
+    }
+    if (printError) {
+        engine::Log::Error(CompositeFormat::Format("整形变量条件不支持的操作[{0}]!", op));
+    }
+    return false;
+}
+
+bool GameVar::MatchStrCondition(std::string_view op, Value value, bool printError) const
+{
+    if (op == "==") {
+        return value && *value == strValue.value_or(std::string());
+    }
+    const bool ordering = op == ">" || op == "<" || op == ">=" || op == "<=";
+    if (!ordering) {
+        if (printError) {
+            engine::Log::Error(CompositeFormat::Format("字符串变量条件不支持的操作[{0}]!", op));
+        }
+        return false;
+    }
+    // The comparison value stands on the left: ">" holds when the value sorts after the text.
+    const std::optional<std::string_view> text =
+        strValue ? std::optional<std::string_view>(*strValue) : std::nullopt;
+    const int order = TextCollation::Compare(value, text);
+    if (op == ">") {
+        return order > 0;
+    }
+    if (op == "<") {
+        return order < 0;
+    }
+    if (op == ">=") {
+        return order >= 0;
+    }
+    return order <= 0;
+}
+
+bool GameVar::MatchListCondition(std::string_view op, Value value, bool printError) const
+{
+    const auto contains = [&] {
+        return listValue && value && std::find(listValue->begin(), listValue->end(), *value) != listValue->end();
+    };
+    if (op == ">") {
+        return contains();
+    }
+    if (op == "<") {
+        return !contains();
+    }
+    if (printError) {
+        engine::Log::Error(CompositeFormat::Format("列表变量条件不支持的操作[{0}]!", op));
+    }
+    return false;
+}
+
+// ---- Written form ----
+
+std::optional<std::string> GameVar::ValueString() const
+{
+    switch (varType) {
+    case VarType::_auto:
+        if (HoldsList()) {
+            return StringConfig::ListToStr(*listValue);
+        }
+        if (HoldsText()) {
+            return strValue;
+        }
+        return std::to_string(intValue);
+    case VarType::_int:
+        return std::to_string(intValue);
+    case VarType::_str:
+        return strValue;
+    case VarType::_list:
+        return listValue ? StringConfig::ListToStr(*listValue) : std::string();
+    }
+    return std::string();
+}
+
+std::optional<std::vector<std::string_view>> GameVar::ParseStringArray(std::string_view value)
+{
+    if (value.empty() || value.front() != '[' || value.back() != ']' || value.size() < 2) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> elements;
+    std::string_view inner = value.substr(1, value.size() - 2);
+    while (true) {
+        const size_t comma = inner.find(',');
+        const std::string_view piece = inner.substr(0, comma);
+        if (!piece.empty()) {
+            elements.push_back(piece);
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        inner.remove_prefix(comma + 1);
+    }
+    return elements;
+}

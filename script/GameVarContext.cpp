@@ -1,0 +1,93 @@
+#include "script/GameVarContext.h"
+
+#include "config/tables/VarTmpl.h"
+#include "core/CompositeFormat.h"
+#include "engine/Log.h"
+#include "script/GameVarConditionParser.h"
+#include "script/StatementText.h"
+
+using kiln::CoreModule::CompositeFormat;
+
+void GameVarContext::LoadVarTmpls()
+{
+    for (const auto& row : config::export_::excel::VarTmpl::configs) {
+        auto var = std::make_unique<GameVar>(*row);
+        GameVar* made = var.get();
+        PutVar(std::move(var));
+        if (const auto message = made->InitValue()) {
+            engine::Log::Error(CompositeFormat::Format("变量[{0}]值初始化错误!{1}", made->name, *message));
+        }
+    }
+}
+
+void GameVarContext::ClearValue()
+{
+    // By index: an initial value may be a placeholder that reads another variable.
+    for (size_t i = 0; i < vars.size(); ++i) {
+        vars[i]->InitValue();
+    }
+}
+
+GameVar* GameVarContext::GetVar(std::string_view varName)
+{
+    const auto found = index.find(varName);
+    return found == index.end() ? nullptr : vars[found->second].get();
+}
+
+const GameVar* GameVarContext::GetVar(std::string_view varName) const
+{
+    const auto found = index.find(varName);
+    return found == index.end() ? nullptr : vars[found->second].get();
+}
+
+std::optional<std::string> GameVarContext::SetVar(std::string_view str)
+{
+    const auto statement = StatementText::Cut(str, kVarSet_split);
+    if (!statement) {
+        return std::string("无法解析!");
+    }
+    if (GameVar* var = GetVar(statement->name)) {
+        return var->SetValue(statement->op, statement->value);
+    }
+    auto var = std::make_unique<GameVar>(std::string(statement->name), GameVar::VarType::_auto, std::nullopt);
+    if (auto message = var->SetValue(statement->op, statement->value)) {
+        return message;
+    }
+    PutVar(std::move(var));
+    return std::nullopt;
+}
+
+std::optional<std::string> GameVarContext::SetVars(std::string_view str)
+{
+    while (true) {
+        const size_t end = str.find(';');
+        const std::string_view statement = str.substr(0, end);
+        if (const auto message = SetVar(statement)) {
+            return CompositeFormat::Format("{0}[{1}]", statement, *message);
+        }
+        if (end == std::string_view::npos) {
+            return std::nullopt;
+        }
+        str.remove_prefix(end + 1);
+    }
+}
+
+bool GameVarContext::MatchVarsCondition(std::string_view varscdt) const
+{
+    if (varscdt.empty()) {
+        return true;
+    }
+    const GameVarConditionGroup* group = GameVarConditionParser::Instance().Parse(varscdt);
+    return group == nullptr || group->MatchCondition(*this);
+}
+
+void GameVarContext::PutVar(std::unique_ptr<GameVar> var)
+{
+    const auto found = index.find(std::string_view(var->name));
+    if (found != index.end()) {
+        vars[found->second] = std::move(var);
+        return;
+    }
+    index.emplace(var->name, vars.size());
+    vars.push_back(std::move(var));
+}

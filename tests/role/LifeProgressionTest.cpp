@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "tests/role/RoleTestFixture.h"
+
+namespace {
+
+const char* const kRealms = R"({"id":0,"stateName":"练气","life":60,"breachProbability":9999,"exp":300,"forceValue":10},
+                               {"id":1,"stateName":"筑基","life":100,"breachProbability":-1,"exp":800,"forceValue":20},
+                               {"id":2,"stateName":"金丹","life":200,"breachProbability":9999,"exp":0,"forceValue":10})";
+
+}  // namespace
+
+class LifeProgressionTest : public RoleTest {
+protected:
+    GameData& LivingRole()
+    {
+        LoadRoleTables({{"RoleState", kRealms}, {"RoleSpiritRoot", R"({"id":1,"name":"金灵根","expAdd":5,"basePro":1})"}});
+        GameData& data = CreateRole();
+        data.SetGameMain(&main);
+        return data;
+    }
+
+    RecordingMain main;
+};
+
+TEST_F(LifeProgressionTest, TheRoleDiesInTheYearItsAgeReachesItsLifeSpan)
+{
+    GameData& data = LivingRole();
+    data.SetAttrValue(AttrEntryShowType::role_life, 60);
+    data.age = 58;
+    data.AddAge();
+    EXPECT_FALSE(data.IsLifeEnd());
+    data.AddAge();
+    EXPECT_EQ(data.age, 60);
+    EXPECT_TRUE(data.IsLifeEnd());
+    EXPECT_FALSE(data.IsDying());
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"dying", "dead"}));
+    EXPECT_EQ(main.messages, (std::vector<std::string>{"<color=red>游戏结束!</color>"}));
+    // Once dead, further changes start no dying step.
+    data.AddAge();
+    data.ChangeLife(-100);
+    EXPECT_EQ(main.calls.size(), 2u);
+}
+
+TEST_F(LifeProgressionTest, CuttingTheLifeSpanToTheAgeIsExcessDying)
+{
+    GameData& data = LivingRole();
+    data.age = 30;
+    data.SetAttrValue(AttrEntryShowType::role_life, 70);
+    data.AddAttrValue(AttrEntryShowType::role_life, -39);
+    EXPECT_FALSE(data.IsLifeEnd());
+    data.AddAttrValue(AttrEntryShowType::role_life, -1);
+    EXPECT_TRUE(data.IsLifeEnd());
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"excess-dying", "dead"}));
+}
+
+TEST_F(LifeProgressionTest, AgeingAnEventAgeChangeAlsoEndsTheLife)
+{
+    GameData& data = LivingRole();
+    data.SetAttrValue(AttrEntryShowType::role_life, 50);
+    data.AddAttrValue(AttrEntryShowType::role_age, 60);
+    EXPECT_TRUE(data.IsLifeEnd());
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"dying", "dead"}));
+}
+
+TEST_F(LifeProgressionTest, WithoutAMainScreenTheLifeDoesNotEnd)
+{
+    GameData& data = LivingRole();
+    data.SetGameMain(nullptr);
+    data.SetAttrValue(AttrEntryShowType::role_life, 10);
+    data.age = 9;
+    data.AddAge();
+    EXPECT_FALSE(data.IsLifeEnd());
+    data.SetGameMain(&main);
+    data.AddAge();
+    EXPECT_TRUE(data.IsLifeEnd());
+}
+
+TEST_F(LifeProgressionTest, AgeAndLifeSpanAreClamped)
+{
+    GameData& data = LivingRole();
+    data.SetGameMain(nullptr);
+    data.ChangeAge(-100);
+    EXPECT_EQ(data.age, 0);
+    data.ChangeLife(2000000000);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_life), 1000000);
+    data.ChangeAge(2000000000);
+    EXPECT_EQ(data.age, 1000000);
+    data.ChangeLife(-2000000000);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_life), 0);
+    data.ChangeRealm(-7);
+    EXPECT_EQ(data.realm, 0);
+}
+
+TEST_F(LifeProgressionTest, ExperiencePerYear)
+{
+    GameData& data = LivingRole();
+    const struct {
+        int32_t bonus;
+        int32_t expAdd;
+        int32_t perYear;
+    } cases[] = {
+        {90000, 5, 0}, {0, 5, 0}, {100000, 5, 5}, {125000, 4, 14}, {93333, 3, 0}, {110000, 7, 14}, {-5, 9, 0},
+    };
+    for (const auto& c : cases) {
+        LoadRoleTables({{"RoleState", kRealms},
+                        {"RoleSpiritRoot", R"({"id":1,"expAdd":)" + std::to_string(c.expAdd) + "}"}});
+        data.root = 1;
+        data.SetAttrValue(AttrEntryShowType::attr_exp_addition, c.bonus);
+        EXPECT_EQ(data.GetExp_AgeAdd(), c.perYear) << c.bonus << " x " << c.expAdd;
+        data.SetAttrValue(AttrEntryShowType::role_exp, 10);
+        data.age = 5;
+        data.AddAge();
+        EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 10 + c.perYear);
+        EXPECT_EQ(data.age, 6);
+    }
+    data.root = 99;
+    EXPECT_EQ(data.GetExp_AgeAdd(), 0);
+}
+
+TEST_F(LifeProgressionTest, ExperienceIsAddedAlsoInTheYearOfDeath)
+{
+    GameData& data = LivingRole();
+    data.root = 1;
+    data.SetAttrValue(AttrEntryShowType::attr_exp_addition, 100000);
+    data.SetAttrValue(AttrEntryShowType::role_life, 2);
+    data.AddAge();
+    EXPECT_TRUE(data.IsLifeEnd());
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 5);
+}
+
+TEST_F(LifeProgressionTest, ABreakthroughNeedsTheRealmsExperience)
+{
+    GameData& data = LivingRole();
+    data.SetAttrValue(AttrEntryShowType::role_exp, 299);
+    EXPECT_FALSE(data.TryBreakRealm(main));
+    EXPECT_TRUE(main.messages.empty());
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 299);
+    data.realm = 50;
+    data.SetAttrValue(AttrEntryShowType::role_exp, 100000);
+    EXPECT_FALSE(data.TryBreakRealm(main));
+    EXPECT_TRUE(main.calls.empty());
+}
+
+TEST_F(LifeProgressionTest, ASuccessfulBreakthroughRaisesRealmLifeAndForce)
+{
+    GameData& data = LivingRole();
+    data.SetAttrValue(AttrEntryShowType::role_exp, 300);
+    data.SetAttrValue(AttrEntryShowType::role_life, 70);
+    data.SetAttrValue(AttrEntryShowType::attr_wuli_addition, 5000);
+    EXPECT_TRUE(data.TryBreakRealm(main));
+    EXPECT_EQ(data.realm, 1);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 0);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_life), 170);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::attr_wuli), 30);
+    EXPECT_EQ(main.messages, (std::vector<std::string>{"成功突破境界[筑基],!武力值增加了30点"}));
+    EXPECT_EQ(main.headers, (std::vector<std::string>{""}));
+    EXPECT_EQ(main.forcedAgeHeaders, (std::vector<bool>{true}));
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"success"}));
+}
+
+TEST_F(LifeProgressionTest, ANegativeForceBonusLowersForceWithoutSecondSentence)
+{
+    GameData& data = LivingRole();
+    data.realm = 2;
+    data.SetAttrValue(AttrEntryShowType::attr_wuli_addition, -20000);
+    data.roleAttr.AddRewardAttPoint(6, 4);
+    LoadRoleTables({{"RoleState", R"({"id":2,"breachProbability":9999},{"id":3,"stateName":"元婴","forceValue":10})"}});
+    EXPECT_TRUE(data.TryBreakRealm(main));
+    EXPECT_EQ(main.messages, (std::vector<std::string>{"成功突破境界[元婴],!"}));
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::attr_wuli), -6);
+}
+
+TEST_F(LifeProgressionTest, AFailedBreakthroughSpendsTheExperience)
+{
+    GameData& data = LivingRole();
+    data.realm = 1;
+    data.SetAttrValue(AttrEntryShowType::role_exp, 900);
+    const int32_t life = data.GetAttrValue(AttrEntryShowType::role_life);
+    EXPECT_FALSE(data.TryBreakRealm(main));
+    EXPECT_EQ(data.realm, 1);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 100);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_life), life);
+    EXPECT_EQ(main.messages, (std::vector<std::string>{"尝试突破境界,失败了!"}));
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"failed"}));
+}
+
+TEST_F(LifeProgressionTest, BreakthroughOddsFollowTheRealmRowAlone)
+{
+    LoadRoleTables({{"RoleState", R"({"id":0,"breachProbability":0},{"id":1,"stateName":"筑基"})"}});
+    GameData& data = CreateRole();
+    // The shown probability includes the bonus; the roll does not.
+    data.SetAttrValue(AttrEntryShowType::attr_breach_addition, 10000);
+    EXPECT_EQ(data.GetBreachProbability(), 10000);
+    int successes = 0;
+    for (int i = 0; i < 3000; ++i) {
+        data.realm = 0;
+        successes += data.TryBreakRealm(main) ? 1 : 0;
+    }
+    EXPECT_LE(successes, 5);
+}
+
+TEST_F(LifeProgressionTest, AtTheTopRealmNoAttemptIsMade)
+{
+    GameData& data = LivingRole();
+    data.realm = 2;
+    data.SetAttrValue(AttrEntryShowType::role_exp, 50);
+    EXPECT_FALSE(data.TryBreakRealm(main));
+    EXPECT_EQ(data.realm, 2);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 50);
+    EXPECT_TRUE(main.messages.empty());
+    EXPECT_TRUE(main.calls.empty());
+}
+
+TEST_F(LifeProgressionTest, MeritsStayWithinRangeAndArePersistedOnGain)
+{
+    GameData& data = CreateRole();
+    data.SetAttrValue(AttrEntryShowType::role_merits, 99950);
+    EXPECT_FALSE(data.AddMerits(100));
+    EXPECT_EQ(data.GetMerits(), 99950);
+    EXPECT_EQ(data.GetCurrentLoopMerits(), 0);
+    EXPECT_FALSE(engine::SettingsStore::Instance().HasKey("merits"));
+    EXPECT_TRUE(data.AddMerits(49));
+    EXPECT_EQ(engine::SettingsStore::Instance().GetInt("merits"), 99999);
+
+    data.SetAttrValue(AttrEntryShowType::role_merits, 30);
+    EXPECT_FALSE(data.AddMerits(-50));
+    EXPECT_FALSE(data.ReduceMerits(40));
+    EXPECT_EQ(data.GetMerits(), 30);
+    EXPECT_TRUE(data.AddMerits(-20));
+    EXPECT_EQ(data.GetMerits(), 10);
+    EXPECT_EQ(engine::SettingsStore::Instance().GetInt("merits"), 10);
+    EXPECT_EQ(data.GetCurrentLoopMerits(), 49 - 20);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_loop_merits), 29);
+
+    // Spending is not stored until the next gain.
+    EXPECT_TRUE(data.ReduceMerits(10));
+    EXPECT_EQ(data.GetMerits(), 0);
+    EXPECT_EQ(engine::SettingsStore::Instance().GetInt("merits"), 10);
+    EXPECT_EQ(data.GetCurrentLoopMerits(), 29);
+}
+
+TEST_F(LifeProgressionTest, MeritRewardsThatDoNotFitAreLost)
+{
+    GameData& data = CreateRole();
+    EXPECT_TRUE(data.AddAttrValue(AttrEntryShowType::role_merits, -5));
+    EXPECT_EQ(data.GetMerits(), 0);
+    EXPECT_TRUE(data.AddAttrValue(AttrEntryShowType::role_merits, 7));
+    EXPECT_EQ(data.GetMerits(), 7);
+    EXPECT_EQ(data.GetCurrentLoopMerits(), 7);
+}
