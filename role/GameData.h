@@ -16,10 +16,10 @@
 #include "script/GameVarContext.h"
 
 namespace config::export_::excel {
-struct EventTmpl;
-struct RoleSpiritRoot;
-struct RoleState;
-struct TriggerTmpl;
+class EventTmpl;
+class RoleSpiritRoot;
+class RoleState;
+class TriggerTmpl;
 }  // namespace config::export_::excel
 
 class IGameMain;

@@ -7,7 +7,7 @@
 #include "role/AttrPointMap.h"
 
 namespace config::export_::excel {
-struct RoleTalent;
+class RoleTalent;
 }
 
 // The role's attribute points split by where they came from (allocated by the player, granted

@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace config::export_::excel {
-struct HeaderImage;
+class HeaderImage;
 }
 
 // The role's head picture: for each of its seven parts the id of the head image row drawn for

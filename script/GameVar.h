@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace config::export_::excel {
-struct VarTmpl;
+class VarTmpl;
 }
 
 // One script variable of the event data: a name, a declared kind (integer, text, list of texts,

@@ -96,6 +96,7 @@ protected:
         std::filesystem::create_directories(folder);
         engine::SettingsStore::Instance().Open((folder / "settings.json").string());
         LoadRoleTables({});
+        StringConfig::Clear();
         RoleTalentSelectHelper::allTalentList.clear();
         RoleTalentSelectHelper::allTalentListBuilt = false;
         GameData::ResetInstance();
