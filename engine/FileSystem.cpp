@@ -19,6 +19,17 @@ std::string& PersistentOverride()
     return path;
 }
 
+// Makes a rename inside the folder of `path` durable.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // Writes `size` bytes to a temporary file beside `path`, syncs it and renames it over `path`.
 bool WriteAtomically(const std::string& path, const char* data, size_t size)
 {
@@ -43,6 +54,7 @@ bool WriteAtomically(const std::string& path, const char* data, size_t size)
         ::unlink(temporary.c_str());
         return false;
     }
+    SyncFolderOf(path);
     return true;
 }
 
@@ -94,7 +106,13 @@ std::string FileSystem::Combine(const std::string& first, const std::string& sec
     if (second.empty()) {
         return first;
     }
-    return (std::filesystem::path(first) / std::filesystem::path(second)).string();
+    // Always a join: a second piece that starts with a separator does not replace the first
+    // (a name that came from outside cannot point the result elsewhere).
+    const size_t start = second.find_first_not_of('/');
+    if (start == std::string::npos) {
+        return first;
+    }
+    return (std::filesystem::path(first) / std::filesystem::path(second.substr(start))).string();
 }
 
 std::string FileSystem::PersistentDataPath()

@@ -20,7 +20,8 @@ public:
     // Replaces the file's content atomically (temporary file, flush, rename). False on failure.
     static bool WriteAllText(const std::string& path, std::string_view content);
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& content);
-    // Joins two path pieces with one separator.
+    // Joins two path pieces with one separator. Leading separators of `second` are dropped, so
+    // the result always lies under `first` unless `second` climbs out with "..".
     static std::string Combine(const std::string& first, const std::string& second);
 
     // "$XDG_DATA_HOME/lotusreach" (default "~/.local/share/lotusreach"), created on first use.

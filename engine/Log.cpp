@@ -1,9 +1,12 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+
+#include "engine/FileSystem.h"
 
 namespace engine {
 
@@ -12,6 +15,7 @@ namespace {
 struct LogState {
     bool console = true;
     std::unique_ptr<std::ofstream> file;
+    std::string filePath;
     std::map<int, Log::Listener> listeners;
     int nextListenerId = 1;
 };
@@ -62,9 +66,37 @@ void Log::OpenFile(const std::string& path)
 {
     LogState& state = State();
     state.file.reset();
+    state.filePath = path;
     if (!path.empty()) {
         state.file = std::make_unique<std::ofstream>(path, std::ios::app);
+        if (!*state.file) {
+            state.file.reset();
+            state.filePath.clear();
+            Warning("log file " + path + " cannot be opened");
+        }
     }
+}
+
+std::string Log::OpenDefaultFile()
+{
+    const std::string folder = FileSystem::PersistentDataPath();
+    const std::string path = FileSystem::Combine(folder, "lotusreach.log");
+    if (State().filePath != path) {
+        std::error_code error;
+        std::filesystem::rename(path, FileSystem::Combine(folder, "lotusreach-prev.log"), error);
+        OpenFile(path);
+    }
+    return State().filePath;
+}
+
+const std::string& Log::FilePath()
+{
+    return State().filePath;
+}
+
+bool Log::ConsoleOutput()
+{
+    return State().console;
 }
 
 void Log::SetConsoleOutput(bool enabled)

@@ -26,8 +26,14 @@ public:
 
     // Also appends every entry to the file at `path` (created if missing). Empty closes it.
     static void OpenFile(const std::string& path);
+    // Opens the game's log file in the persistent data folder, "lotusreach.log"; the previous
+    // run's file is kept as "lotusreach-prev.log". Returns the file's path.
+    static std::string OpenDefaultFile();
+    // The file entries are appended to, or empty.
+    static const std::string& FilePath();
     // Turns the standard-error output on or off (on at start).
     static void SetConsoleOutput(bool enabled);
+    static bool ConsoleOutput();
     // Installs a listener that sees every entry; returns an id for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

@@ -7,6 +7,7 @@ LogCapture::LogCapture(bool silenceConsole) : silenced(silenceConsole)
     listenerId = Log::AddListener([this](LogLevel level, std::string_view text) {
         entries.push_back({level, std::string(text)});
     });
+    consoleBefore = Log::ConsoleOutput();
     if (silenced) {
         Log::SetConsoleOutput(false);
     }
@@ -16,7 +17,7 @@ LogCapture::~LogCapture()
 {
     Log::RemoveListener(listenerId);
     if (silenced) {
-        Log::SetConsoleOutput(true);
+        Log::SetConsoleOutput(consoleBefore);
     }
 }
 

@@ -32,6 +32,7 @@ private:
     std::vector<Entry> entries;
     int listenerId = 0;
     bool silenced = false;
+    bool consoleBefore = true;
 };
 
 }  // namespace engine

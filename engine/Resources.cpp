@@ -50,7 +50,9 @@ void Resources::SetRoot(const std::string& root)
 
 std::optional<std::string> Resources::Find(const std::string& path, const std::vector<std::string>& extensions)
 {
-    if (path.empty() || path.find("..") != std::string::npos) {
+    // Resource names may come from outside (a downloaded MD5 text): nothing that leaves the root.
+    if (path.empty() || path.find("..") != std::string::npos || path.front() == '/' ||
+        path.find('\\') != std::string::npos) {
         return std::nullopt;
     }
     const std::string base = FileSystem::Combine(Root(), path);

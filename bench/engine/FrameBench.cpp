@@ -1,0 +1,58 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/Scene.h"
+
+namespace {
+
+// The cheapest useful Update: one counter.
+class Counter : public engine::Component {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Counter>(*this); }
+    void Update() override { ++ticks; }
+    long ticks = 0;
+};
+
+// 10,000 objects: a root, 99 panels, 100 items under each panel; a Counter on every one.
+engine::GameObject* BuildTree()
+{
+    engine::GameObject* root = engine::GameObject::Create("Root");
+    root->AddComponent<Counter>();
+    for (int p = 0; p < 99; ++p) {
+        engine::GameObject* panel = engine::GameObject::Create("Panel", root);
+        panel->AddComponent<Counter>();
+        for (int i = 0; i < 100; ++i) {
+            engine::GameObject::Create("Item", panel)->AddComponent<Counter>();
+        }
+    }
+    return root;
+}
+
+void BM_FrameOf10000Objects(benchmark::State& state)
+{
+    engine::HeadlessDriver driver;
+    BuildTree();
+    driver.Step(1);
+    for (auto _ : state) {
+        engine::Scene::Instance().Step(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameOf10000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_DeactivateAndActivate10000Objects(benchmark::State& state)
+{
+    engine::HeadlessDriver driver;
+    engine::GameObject* root = BuildTree();
+    for (auto _ : state) {
+        root->SetActive(false);
+        root->SetActive(true);
+    }
+}
+BENCHMARK(BM_DeactivateAndActivate10000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

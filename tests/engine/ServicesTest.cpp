@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/LogCapture.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+
+using engine::FileSystem;
+using engine::LogLevel;
+using engine::Random;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::vector<int> Draws(Random& random, int count)
+{
+    std::vector<int> draws;
+    for (int i = 0; i < count; ++i) {
+        draws.push_back(random.Next(0, 1000000));
+    }
+    return draws;
+}
+
+}  // namespace
+
+TEST(FileSystem, CombineJoinsWithOneSeparatorAndNeverReplacesTheFirstPiece)
+{
+    const std::vector<std::pair<std::pair<std::string, std::string>, std::string>> cases = {
+        {{"/data", "settings.json"}, "/data/settings.json"},
+        {{"/data/", "settings.json"}, "/data/settings.json"},
+        {{"/data", "/etc/passwd"}, "/data/etc/passwd"},
+        {{"/data", ""}, "/data"},
+        {{"", "file"}, "file"},
+        {{"/data", "//"}, "/data"},
+    };
+    for (const auto& [pieces, expected] : cases) {
+        EXPECT_EQ(FileSystem::Combine(pieces.first, pieces.second), expected) << pieces.second;
+    }
+}
+
+TEST(FileSystem, WholeFileReadsAndAtomicWrites)
+{
+    engine_test::TempFolder folder;
+    const std::string path = folder.File("a.bin");
+    EXPECT_FALSE(FileSystem::Exists(path));
+    EXPECT_EQ(FileSystem::ReadAllText(path), std::nullopt);
+    ASSERT_TRUE(FileSystem::WriteAllBytes(path, {0, 1, 2, 255}));
+    EXPECT_EQ(FileSystem::ReadAllBytes(path), (std::vector<uint8_t>{0, 1, 2, 255}));
+    ASSERT_TRUE(FileSystem::WriteAllText(path, "文本"));
+    EXPECT_EQ(FileSystem::ReadAllText(path), "文本");
+    EXPECT_FALSE(FileSystem::WriteAllText(folder.File("missing/a.txt"), "x"));
+    // Only the file itself is left: no temporary files.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(FileSystem, PersistentDataPathFollowsXdgDataHome)
+{
+    engine_test::TempFolder folder;
+    FileSystem::SetPersistentDataPath("");
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    ::setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const std::string path = FileSystem::PersistentDataPath();
+    if (before) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(path, folder.File("lotusreach"));
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(Resources, FindsPackagedFilesByPathWithoutExtensionAndStaysInsideTheRoot)
+{
+    engine::Resources::SetRoot(std::string(LOTUS_SOURCE_DIR) + "/tests/engine/fixtures");
+    EXPECT_TRUE(engine::Resources::LoadText("layouts/sample").has_value());
+    EXPECT_TRUE(engine::Resources::LoadBytes("layouts/sample").has_value());
+    for (const char* outside : {"../fixtures/layouts/sample", "/etc/hostname", "layouts\\sample", "", "layouts/none"}) {
+        EXPECT_EQ(engine::Resources::LoadText(outside), std::nullopt) << outside;
+    }
+    EXPECT_EQ(engine::Resources::FindPicture("layouts/sample"), std::nullopt);
+    engine::Resources::SetRoot("");
+}
+
+TEST(Log, WritesPrefixedLinesToListenersAndTheLogFile)
+{
+    engine_test::TempFolder folder;
+    engine::LogCapture log;
+    const std::string path = engine::Log::OpenDefaultFile();
+    EXPECT_EQ(path, folder.File("lotusreach.log"));
+    engine::Log::Info("one");
+    engine::Log::Warning("two");
+    engine::Log::Error("三");
+    // Opening again in the same run keeps the file; a new run keeps the last one aside.
+    engine::Log::OpenDefaultFile();
+    engine::Log::OpenFile("");
+    engine::Log::Info("not in the file");
+    EXPECT_EQ(FileSystem::ReadAllText(path), "log: one\nwarning: two\nerror: 三\n");
+    engine::Log::OpenDefaultFile();
+    engine::Log::OpenFile("");
+    EXPECT_EQ(FileSystem::ReadAllText(folder.File("lotusreach-prev.log")), "log: one\nwarning: two\nerror: 三\n");
+    EXPECT_EQ(log.Texts(LogLevel::Warning), Strings{"two"});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "三"));
+}
+
+TEST(Log, NestedCapturesRestoreTheConsoleSetting)
+{
+    {
+        engine::LogCapture outer;
+        {
+            engine::LogCapture inner;
+        }
+        EXPECT_FALSE(engine::Log::ConsoleOutput());
+    }
+    EXPECT_TRUE(engine::Log::ConsoleOutput());
+}
+
+TEST(ErrorBoundary, LogsTheExceptionTextAndReportsTheOutcome)
+{
+    engine::LogCapture log;
+    EXPECT_TRUE(engine::ErrorBoundary::Run("Update", [] {}));
+    EXPECT_FALSE(engine::ErrorBoundary::Run("Update", [] { throw std::runtime_error("配置错误"); }));
+    EXPECT_FALSE(engine::ErrorBoundary::Run("OnClick", [] { throw 7; }));
+    EXPECT_EQ(log.Texts(LogLevel::Error), (Strings{"配置错误", "unhandled exception in OnClick"}));
+}
+
+TEST(Random, SeedAllReplaysEveryGeneratorMadeAfterwards)
+{
+    Random::SeedAll(20240601);
+    Random first;
+    Random second;
+    const std::vector<int> a = Draws(first, 50);
+    const std::vector<int> b = Draws(second, 50);
+    EXPECT_EQ(Random::ReplaySeed(), 20240601u);
+
+    Random::SeedAll(20240601);
+    Random firstAgain;
+    Random secondAgain;
+    EXPECT_EQ(Draws(firstAgain, 50), a);
+    EXPECT_EQ(Draws(secondAgain, 50), b);
+    EXPECT_NE(a, b);
+
+    Random::SeedAll(7);
+    Random other;
+    EXPECT_NE(Draws(other, 50), a);
+    Random::SeedFromClock();
+    EXPECT_EQ(Random::ReplaySeed(), std::nullopt);
+}
+
+TEST(Random, RangesLikeSystemRandom)
+{
+    Random random(1);
+    for (int i = 0; i < 1000; ++i) {
+        const int r = random.Next(5);
+        EXPECT_TRUE(r >= 0 && r < 5);
+        const int s = random.Next(-3, 3);
+        EXPECT_TRUE(s >= -3 && s < 3);
+        EXPECT_GE(random.Next(INT_MIN, INT_MAX), INT_MIN);
+        EXPECT_TRUE(random.Next() >= 0 && random.Next() < INT_MAX);
+    }
+    EXPECT_EQ(random.Next(0), 0);
+    EXPECT_EQ(random.Next(-4), 0);
+    EXPECT_EQ(random.Next(3, 3), 3);
+    EXPECT_EQ(random.Next(9, 2), 9);
+}
+
+TEST(Platform, ReportsOtherUnlessATestPretends)
+{
+    EXPECT_EQ(engine::Platform::Current(), engine::RuntimePlatform::Other);
+    engine::Platform::SetCurrentForTesting(engine::RuntimePlatform::IPhonePlayer);
+    EXPECT_EQ(engine::Platform::Current(), engine::RuntimePlatform::IPhonePlayer);
+    engine::Platform::ResetForTesting();
+    EXPECT_EQ(engine::Platform::Current(), engine::RuntimePlatform::Other);
+}
