@@ -2,11 +2,16 @@
 
 #include <stdexcept>
 
+#include "engine/WidgetComponents.h"
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Instance()
 {
     static ComponentRegistry registry;
+    // The engine's own widgets are always known.
+    static const bool widgetsRegistered = (WidgetComponents::Register(registry), true);
+    (void)widgetsRegistered;
     return registry;
 }
 

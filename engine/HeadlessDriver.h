@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/KeyCode.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 
 // Runs the engine without a window, for tests and tools: starts from an empty scene, loads
-// screen sets, steps frames with a fixed delta time and finds objects and components by path.
+// screen sets, steps frames with a fixed delta time, finds objects and components by path and
+// plays pointer and keyboard input through the event system.
 // Only one driver should live at a time; it empties the scene again when it goes.
 class HeadlessDriver {
 public:
@@ -51,6 +54,31 @@ public:
         }
         return *component;
     }
+
+    // --- input (screen points, y up; an object stands for the centre of its rectangle)
+    // Presses the pointer at a point or on the object at `path`.
+    void Press(Vector2 point);
+    void Press(std::string_view path);
+    // Releases the pointer at a point or on the object at `path`.
+    void Release(Vector2 point);
+    void Release(std::string_view path);
+    // A press and a release at the same place, without a frame in between.
+    void Click(Vector2 point);
+    void Click(std::string_view path);
+    // A press held for `frames` frames, then released at the same place.
+    void Hold(Vector2 point, int frames);
+    void Hold(std::string_view path, int frames);
+    // Presses at `from`, moves to `to` in `steps` equal moves with one frame after each, and
+    // releases there.
+    void Drag(Vector2 from, Vector2 to, int steps = 4);
+    void Drag(std::string_view fromPath, Vector2 to, int steps = 4);
+    // Turns the wheel by `delta` over a point.
+    void Scroll(Vector2 point, Vector2 delta);
+    // Types UTF-8 text into the selected input field; presses an editing key there.
+    void TypeText(std::string_view text);
+    void PressKey(KeyCode key);
+    // The screen point at the centre of the object at `path` (std::out_of_range if none).
+    Vector2 PointOf(std::string_view path) const;
 
 private:
     float deltaTime;

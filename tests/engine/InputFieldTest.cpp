@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetFixture.h"
+#include "engine/EventSystem.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/Text.h"
+
+using engine::GameObject;
+using engine::InputField;
+using engine::KeyCode;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// A name field with a label and a placeholder, and a second field beside it.
+class InputFieldTest : public engine_test::WidgetFixture {
+protected:
+    InputFieldTest()
+    {
+        GameObject* object = Box("Name", 0, 0, 200, 40);
+        object->AddComponent<engine::Image>();
+        field = object->AddComponent<InputField>();
+        label = Box("Text", 0, 0, 200, 40, object)->AddComponent<engine::Text>();
+        placeholder = Box("Placeholder", 0, 0, 200, 40, object)->AddComponent<engine::Text>();
+        placeholder->SetText("请输入名字");
+        field->SetTextComponent(label);
+        field->SetPlaceholder(placeholder);
+        field->onValueChanged.AddListener([this](const std::string& text) { changes.push_back(text); });
+        GameObject* other = Box("Other", 300, 0, 200, 40);
+        other->AddComponent<engine::Image>();
+        other->AddComponent<InputField>();
+    }
+
+    InputField* field = nullptr;
+    engine::Text* label = nullptr;
+    engine::Text* placeholder = nullptr;
+    Strings changes;
+};
+
+}  // namespace
+
+TEST_F(InputFieldTest, TypingEditsWholeCharactersAtTheCaret)
+{
+    driver.Click("Name");
+    ASSERT_TRUE(field->IsFocused());
+    struct Step {
+        const char* typed;  // typed text, or null for the key
+        KeyCode key;
+        const char* text;
+        std::size_t caret;
+    };
+    const std::vector<Step> steps{
+        {"李", KeyCode::Return, "李", 1},
+        {"a😀b", KeyCode::Return, "李a😀b", 4},
+        {nullptr, KeyCode::LeftArrow, "李a😀b", 3},
+        {nullptr, KeyCode::Backspace, "李ab", 2},  // the 4-byte character goes whole
+        {nullptr, KeyCode::Home, "李ab", 0},
+        {nullptr, KeyCode::Delete, "ab", 0},  // the 3-byte character goes whole
+        {nullptr, KeyCode::Backspace, "ab", 0},
+        {nullptr, KeyCode::End, "ab", 2},
+        {"\xE4\xB8", KeyCode::Return, "ab\xEF\xBF\xBD", 3},  // half a character is repaired
+        {nullptr, KeyCode::Backspace, "ab", 2},
+        {"c\nd\te", KeyCode::Return, "abcde", 5},  // control characters are dropped
+        {nullptr, KeyCode::RightArrow, "abcde", 5},
+    };
+    for (const Step& step : steps) {
+        if (step.typed != nullptr) {
+            driver.TypeText(step.typed);
+        } else {
+            driver.PressKey(step.key);
+        }
+        EXPECT_EQ(field->GetText(), step.text);
+        EXPECT_EQ(field->GetCaretPosition(), step.caret) << step.text;
+    }
+    EXPECT_EQ(changes, (Strings{"李", "李a😀b", "李ab", "ab", "ab\xEF\xBF\xBD", "ab", "abcde"}));
+    EXPECT_EQ(label->GetText(), "abcde");
+}
+
+TEST_F(InputFieldTest, CharacterLimitCountsCharacters)
+{
+    field->SetCharacterLimit(3);
+    field->ActivateInputField();
+    driver.TypeText("修仙者们");
+    EXPECT_EQ(field->GetText(), "修仙者");
+    driver.TypeText("x");
+    EXPECT_EQ(field->GetText(), "修仙者");
+    field->SetText("abcdef");
+    EXPECT_EQ(field->GetText(), "abc");
+    field->SetCharacterLimit(2);
+    EXPECT_EQ(field->GetText(), "ab");
+    EXPECT_EQ(changes, (Strings{"修仙者", "abc", "ab"}));
+}
+
+TEST_F(InputFieldTest, PlaceholderShowsWhileEmptyAndCodeChangesNotify)
+{
+    EXPECT_TRUE(placeholder->GetGameObject().ActiveSelf());
+    field->SetText("张");
+    EXPECT_FALSE(placeholder->GetGameObject().ActiveSelf());
+    EXPECT_EQ(label->GetText(), "张");
+    field->SetText("张");  // unchanged: no notification
+    field->SetTextWithoutNotify("");
+    EXPECT_TRUE(placeholder->GetGameObject().ActiveSelf());
+    EXPECT_EQ(changes, (Strings{"张"}));
+    EXPECT_FALSE(label->GetRichText());
+}
+
+TEST_F(InputFieldTest, TypedTextGoesOnlyToTheSelectedField)
+{
+    driver.TypeText("lost");
+    EXPECT_EQ(field->GetText(), "");
+    driver.Click("Other");
+    driver.TypeText("x");
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_EQ(driver.Get<InputField>("Other").GetText(), "x");
+    driver.Click(engine::Vector2{250, 500});  // nothing there: no field is selected
+    EXPECT_EQ(engine::EventSystem::Instance().GetSelected(), nullptr);
+    field->SetInteractable(false);
+    driver.Click("Name");
+    EXPECT_FALSE(field->IsFocused());
+}
