@@ -88,3 +88,13 @@ function(lotus_folder_test name)
   endif()
   lotus_test(${name} SOURCES ${sources} LIBS ${T_LIBS})
 endfunction()
+
+# lotus_add_subfolders(): adds every subfolder of the current folder that has a CMakeLists.txt.
+function(lotus_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
