@@ -129,6 +129,13 @@ std::vector<std::string> ConfigFileUnpack::GetFileList() const
     return names;
 }
 
+std::vector<std::uint8_t> ConfigFileUnpack::GetRecordBytes(const EntryRecord& record) const
+{
+    CachedStream output;
+    DecompressRange(record.name, record.range, *output);
+    return output->ToArray();
+}
+
 std::int32_t ConfigFileUnpack::UncompressedSize(const EntryRecord& record) const
 {
     return LZMAHelper::ReadUncompressedSize(Area(record.name, record.range));
@@ -141,7 +148,13 @@ std::optional<std::int32_t> ConfigFileUnpack::Decompress(const std::string& file
     if (found == filesData.end()) {
         return std::nullopt;
     }
-    const std::span<const std::uint8_t> area = Area(fileName, found->second);
+    return DecompressRange(fileName, found->second, output);
+}
+
+std::int32_t ConfigFileUnpack::DecompressRange(const std::string& fileName, const FileRange& range,
+                                               MemoryStream& output) const
+{
+    const std::span<const std::uint8_t> area = Area(fileName, range);
     try {
         return LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), output);
     } catch (const std::runtime_error& error) {

@@ -49,6 +49,9 @@ public:
     // The uncompressed size stored in the data area of `record`; throws like a request would
     // when the area lies outside the package.
     std::int32_t UncompressedSize(const EntryRecord& record) const;
+    // The data area of `record` decompressed; also reaches a record that a later one of the
+    // same name hides. Throws like a request would.
+    std::vector<std::uint8_t> GetRecordBytes(const EntryRecord& record) const;
     // The whole package.
     const std::vector<std::uint8_t>& BinData() const { return binData; }
 
@@ -58,6 +61,9 @@ private:
     // when there is no entry of that name.
     std::optional<std::int32_t> Decompress(const std::string& fileName,
                                            kiln::CoreModule::MemoryStream& output) const;
+    // Decompresses the data area `range` of the entry `fileName` into `output`; returns U.
+    std::int32_t DecompressRange(const std::string& fileName, const FileRange& range,
+                                 kiln::CoreModule::MemoryStream& output) const;
     // The data area of `range`, checked to lie inside binData.
     std::span<const std::uint8_t> Area(const std::string& fileName, const FileRange& range) const;
 

@@ -16,6 +16,10 @@ namespace {
 constexpr std::uint32_t kMaxPropertiesByte = (4 * 5 + 4) * 9 + 8;  // pb 4, lp 4, lc 8
 constexpr std::uint32_t kMinDictionarySize = 4096;                  // liblzma's smallest
 constexpr std::size_t kChunkSize = 64 * 1024;
+// The most bytes one compressed byte can expand to, with a margin of two: the range decoder
+// makes at most about 364 binary decisions per input byte (no probability passes 2017/2048),
+// and no decision yields more than about 20 bytes (a 273-byte repeated match costs 14).
+constexpr std::uint64_t kMaxExpansion = 16384;
 
 std::uint32_t ReadUInt32LE(const std::uint8_t* bytes)
 {
@@ -112,10 +116,16 @@ std::int32_t LZMAHelper::Decompress(std::span<const std::uint8_t> input, std::in
     options.lc = properties % 9;
     options.lp = (properties / 9) % 5;
     options.pb = properties / 45;
-    // A match never reaches back further than the bytes produced so far, so a dictionary
-    // larger than U is never needed; capping it keeps a huge declared size from costing memory.
-    options.dict_size = std::clamp(ReadUInt32LE(area.data() + 1), kMinDictionarySize,
-                                   std::max(kMinDictionarySize, static_cast<std::uint32_t>(size)));
+    // A match never reaches back further than the bytes produced so far, and no stream makes
+    // more than U bytes or kMaxExpansion bytes per compressed byte; a dictionary beyond that
+    // is never used, so it is capped (liblzma allocates all of it up front). This keeps a huge
+    // declared dictionary or size from costing memory.
+    const std::uint64_t reachable =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(size),
+                                static_cast<std::uint64_t>(area.size() - kHeaderSize + 1) * kMaxExpansion);
+    options.dict_size = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(ReadUInt32LE(area.data() + 1), kMinDictionarySize,
+                                  std::max<std::uint64_t>(kMinDictionarySize, reachable)));
     options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     options.ext_size_low = static_cast<std::uint32_t>(size);
     options.ext_size_high = 0;

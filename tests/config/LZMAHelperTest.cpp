@@ -163,6 +163,7 @@ TEST(LZMAHelper, DamagedAreasThrow)
         {"properties byte above 224", withProperties(225)},
         {"lc + lp above 4", withProperties(4 + 9)},
         {"corrupt stream", corrupted},
+        {"framing only, huge dictionary and size", {0x00, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
     };
     for (const Case& c : cases) {
         MemoryStream out;

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/ConfigFileUnpack.h"
+#include "engine/FileSystem.h"
+#include "tests/config/PackageFixture.h"
+
+namespace fs = std::filesystem;
+using packagefixture::CompressedArea;
+using packagefixture::CompressedPackage;
+using packagefixture::Header;
+using packagefixture::Package;
+
+namespace {
+
+struct ToolRun {
+    int status = -1;  // exit status; -1 when the program did not exit normally (a crash)
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs the data tool against files in a fresh folder of its own.
+class DataTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() /
+               ("lotusreach-data-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string Path(const std::string& name) const { return (root / name).string(); }
+
+    ToolRun Tool(const std::vector<std::string>& args) const
+    {
+        std::string command = Quote(LOTUSREACH_DATA);
+        for (const std::string& arg : args) {
+            command += " " + Quote(arg);
+        }
+        command += " >" + Quote(Path("stdout")) + " 2>" + Quote(Path("stderr"));
+        const int raw = std::system(command.c_str());
+        ToolRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = engine::FileSystem::ReadAllText(Path("stdout")).value_or("");
+        run.err = engine::FileSystem::ReadAllText(Path("stderr")).value_or("");
+        fs::remove(Path("stdout"));
+        fs::remove(Path("stderr"));
+        return run;
+    }
+
+    void Write(const std::string& name, const std::string& content) const
+    {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        ASSERT_TRUE(engine::FileSystem::WriteAllText(Path(name), content));
+    }
+    void Write(const std::string& name, const std::vector<std::uint8_t>& content) const
+    {
+        ASSERT_TRUE(engine::FileSystem::WriteAllBytes(Path(name), content));
+    }
+
+    // Every file name in the folder, to see that a failed command left nothing behind.
+    std::vector<std::string> Files(const std::string& folder = "") const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root / folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root;
+};
+
+std::string Md5Hex(const std::string& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned int i = 0; i < size; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+}  // namespace
+
+TEST_F(DataTool, PacksListsExtractsAndVerifies)
+{
+    Write("in/textConfig.txt", "TXT_A:甲\n");
+    Write("in/GAMECFG.json", R"({"trade_tax":7})");
+    Write("in/灵根.json", std::string(5000, 'x'));
+    Write("in/empty.txt", "");
+    Write("in/Binary.bytes", std::string("\0\1\2\xFF", 4));
+    fs::create_directories(root / "in" / "subfolder");
+    Write("in/subfolder/ignored.txt", "not packed");
+    fs::create_directories(root / "out");
+
+    const ToolRun pack = Tool({"pack", Path("in"), "-o", Path("out/config.bin")});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    const std::string package = engine::FileSystem::ReadAllText(Path("out/config.bin")).value();
+    const std::string md5 = Md5Hex(package);
+    EXPECT_EQ(pack.out, md5 + "\n");
+    EXPECT_EQ(engine::FileSystem::ReadAllText(Path("out/config.md5")), md5);
+    EXPECT_EQ(Files("out"), (std::vector<std::string>{"config.bin", "config.md5"}));
+
+    // Entries in byte order of the names; the subfolder is not packed.
+    const ConfigFileUnpack unpack(Path("out/config.bin"));
+    const std::vector<std::string> names = {"Binary.bytes", "GAMECFG.json", "empty.txt",
+                                            "textConfig.txt", "灵根.json"};
+    EXPECT_EQ(unpack.GetFileList(), names);
+    EXPECT_EQ(unpack.TryGetFileText("灵根.json"), std::string(5000, 'x'));
+
+    const ToolRun list = Tool({"list", Path("out/config.bin")});
+    ASSERT_EQ(list.status, 0) << list.err;
+    std::string expected;
+    for (const auto& record : unpack.Records()) {
+        expected += record.name + "\t" + std::to_string(record.range.start) + "\t" +
+                    std::to_string(record.range.length) + "\t" +
+                    std::to_string(unpack.TryGetFileBytes(record.name)->size()) + "\n";
+    }
+    EXPECT_EQ(list.out, expected);
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "Binary.bytes\t" +
+                                                           std::to_string(2 + 5 * 6 + 12 + 12 + 9 + 14 + 11) +
+                                                           "\t" + std::to_string(unpack.Records()[0].range.length) + "\t4");
+
+    const ToolRun toStdout = Tool({"extract", Path("out/config.bin"), "Binary.bytes"});
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, std::string("\0\1\2\xFF", 4));
+    const ToolRun toFile = Tool({"extract", Path("out/config.bin"), "textConfig.txt", "-o", Path("text.out")});
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(engine::FileSystem::ReadAllText(Path("text.out")), "TXT_A:甲\n");
+
+    const ToolRun verify = Tool({"verify", Path("out/config.bin")});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_EQ(verify.err, "");
+}
+
+TEST_F(DataTool, PacksAnEmptyFolderAsAnEmptyPackage)
+{
+    fs::create_directories(root / "in");
+    const ToolRun pack = Tool({"pack", Path("in"), "-o", Path("config.bin")});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(engine::FileSystem::ReadAllText(Path("config.bin")), std::string("\x02\x00", 2));
+    const ToolRun list = Tool({"list", Path("config.bin")});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "");
+}
+
+TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
+{
+    const auto good = CompressedArea("good content");
+    auto corrupt = CompressedArea(std::string(4000, 'q'));
+    for (std::size_t i = 12; i < corrupt.size(); ++i) {
+        corrupt[i] = static_cast<std::uint8_t>(i * 37);
+    }
+    Write("good.bin", Package({{"good.txt", good}}));
+    Write("small/a.txt", "a");
+    const auto whole = Package({{"good.txt", good}, {"second.txt", good}});
+    Write("truncated.bin", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 20));
+    auto pastEnd = Header({{"far.txt", 5000}});
+    pastEnd.insert(pastEnd.end(), good.begin(), good.end());
+    Write("past-end.bin", pastEnd);
+    Write("corrupt.bin", Package({{"good.txt", good}, {"corrupt.txt", corrupt}}));
+    Write("record-past-header.bin", [] {
+        auto bytes = Header({{"GAMECFG.json", 9}}, 10);
+        bytes.resize(100);
+        return bytes;
+    }());
+    // 1200 names of 23 bytes need a header of 2 + 1200 * 29 = 34802 bytes.
+    for (int i = 0; i < 1200; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "many/entry-%06d-abcdef.txt", i);
+        Write(name, "x");
+    }
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;      // the file the message names
+        std::string problem;   // part of the message
+        std::string output;    // an output that must not appear
+    };
+    const std::vector<Case> cases = {
+        {{"list", Path("missing.bin")}, Path("missing.bin"), "no such file", ""},
+        {{"verify", Path("truncated.bin")}, Path("truncated.bin"), "header ends at byte", ""},
+        {{"extract", Path("truncated.bin"), "good.txt", "-o", Path("out.txt")}, Path("truncated.bin"), "header", "out.txt"},
+        {{"list", Path("past-end.bin")}, Path("past-end.bin"), "outside", ""},
+        {{"extract", Path("past-end.bin"), "far.txt", "-o", Path("out.txt")}, Path("past-end.bin"), "outside", "out.txt"},
+        {{"verify", Path("corrupt.bin")}, Path("corrupt.bin"), "corrupt.txt", ""},
+        {{"extract", Path("corrupt.bin"), "corrupt.txt", "-o", Path("out.txt")}, Path("corrupt.bin"), "LZMA", "out.txt"},
+        {{"verify", Path("record-past-header.bin")}, Path("record-past-header.bin"), "past the header end", ""},
+        {{"extract", Path("good.bin"), "Good.txt", "-o", Path("out.txt")}, Path("good.bin"), "no entry named Good.txt", "out.txt"},
+        {{"pack", Path("many"), "-o", Path("many.bin")}, Path("many"), "over the limit of 32767", "many.bin"},
+        {{"pack", Path("no-such-folder"), "-o", Path("x.bin")}, Path("no-such-folder"), "no such directory", "x.bin"},
+        {{"pack", Path("small"), "-o", Path("no-such-folder/x.bin")}, Path("no-such-folder/x.bin"), "cannot be written", ""},
+    };
+    const std::vector<std::string> before = Files();
+    for (const Case& c : cases) {
+        const ToolRun run = Tool(c.args);
+        const std::string what = c.args[0] + " " + c.args[1];
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_EQ(run.out, "") << what;
+        EXPECT_EQ(run.err.find("lotusreach-data: " + c.file + ": "), 0u) << what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.problem), std::string::npos) << what << ": " << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << what << ": " << run.err;
+        EXPECT_EQ(Files(), before) << what;  // no output file, no temporary file left behind
+    }
+}
+
+TEST_F(DataTool, UsageErrorsExitWithOne)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"unpack"}, {"pack", Path("in")}, {"extract", Path("x.bin")}}) {
+        EXPECT_EQ(Tool(args).status, 1) << args.size();
+    }
+    EXPECT_EQ(Tool({"--help"}).status, 0);
+}
+
+TEST_F(DataTool, ListsAPackageOfTheWorkedExampleLayout)
+{
+    // A package written by hand in the documented layout lists its ranges and sizes.
+    Write("example.bin", CompressedPackage({{"GAMECFG.json", "{}"}, {"textConfig.txt", "A:B"}}));
+    const ToolRun list = Tool({"list", Path("example.bin")});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const ConfigFileUnpack unpack(Path("example.bin"));
+    const auto& records = unpack.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].range.start, 40);
+    EXPECT_EQ(records[1].range.start, 40 + records[0].range.length);
+    EXPECT_EQ(list.out, "GAMECFG.json\t40\t" + std::to_string(records[0].range.length) + "\t2\n" +
+                            "textConfig.txt\t" + std::to_string(records[1].range.start) + "\t" +
+                            std::to_string(records[1].range.length) + "\t3\n");
+}

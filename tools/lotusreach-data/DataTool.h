@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+
+// The commands of the lotusreach-data program, which builds and inspects configuration
+// packages. Each command returns the process exit status: 0 on success, 1 after printing one
+// line to the error stream that names the file and what is wrong with it. Output files are
+// written whole or not at all (temporary file, then rename).
+class DataTool {
+public:
+    DataTool(std::ostream& out, std::ostream& err);
+
+    // Packs every regular file directly in `directory` (entries named by file name, in byte
+    // order of the names) into `outputFile`, writes its MD5 to "config.md5" beside it and
+    // prints the MD5.
+    int Pack(const std::string& directory, const std::string& outputFile);
+    // Prints one line per entry record in header order: name, data offset, data length and
+    // uncompressed size, separated by tabs.
+    int List(const std::string& packageFile);
+    // Writes the decompressed bytes of the entry `name` to `outputFile`, or to the output
+    // stream when it is absent.
+    int Extract(const std::string& packageFile, const std::string& name,
+                const std::optional<std::string>& outputFile);
+    // Decompresses every entry record; succeeds when all of them are whole.
+    int Verify(const std::string& packageFile);
+
+    // The MD5 of `bytes` as 32 lowercase hexadecimal digits.
+    static std::string Md5Hex(std::span<const std::uint8_t> bytes);
+
+private:
+    // Prints "lotusreach-data: FILE: WHAT" as one line and returns 1.
+    int Fail(const std::string& file, const std::string& what);
+
+    // ---- Streams.
+    std::ostream& mOut;
+    std::ostream& mErr;
+};
