@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The application settings that differ between platforms and between development and
+// release: where the configuration is downloaded from and where the development provider
+// finds loose files. One instance, with built-in defaults from first use; at application load
+// it is overwritten from the packaged settings of the platform ("appConfig-win",
+// "appConfig-android", "appConfig-ios", "appConfig") and, on the Windows desktop player only,
+// from "./appConfig.json" when that file exists. Each settings text is a JSON object whose
+// members name fields; members it does not name leave their field as it was.
+class AppConfig {
+public:
+    // ---- The settings, in file order (absent where no default exists).
+    std::optional<std::string> LoginAddr;
+    // Base of the configuration download; absent or empty means no download.
+    std::optional<std::string> UpdateConfigURL;
+    std::optional<std::string> UpdateABURL;
+    std::optional<std::string> GameWebSite = std::string("https://lotusreach.example/");
+    std::optional<std::string> ABPath = std::string("..\\AssetBundles\\StandaloneWindows");
+    // Folder of loose configuration files for the development provider.
+    std::optional<std::string> ConfigsPath = std::string("..\\configs\\export\\json");
+    // Folder of hot-fix script files for the development provider.
+    std::optional<std::string> HotFixPath = std::string("..\\Brook.HotFix\\bin\\Debug");
+
+    // The local override file of the Windows desktop player.
+    static constexpr const char* kLocalOverridePath = "./appConfig.json";
+
+    // The single settings object, made with the defaults on first use.
+    static AppConfig& Instance();
+    // Overwrites the settings from the packaged resource of the running platform (an error-log
+    // line when it is missing), then on the Windows desktop player from the local override.
+    static void InitInstance();
+    // The packaged settings resource of the running platform.
+    static std::string ResourceName();
+    // Restores the defaults (tests).
+    static void ResetForTesting();
+
+private:
+    AppConfig() = default;
+    // Overwrites the fields named in one settings text; an absent or empty text does nothing.
+    static void OverwriteInstance(const std::optional<std::string>& fileContent);
+};
