@@ -36,7 +36,7 @@ TextFormator::TextFormator()
 
 std::string TextFormator::Format(std::string_view formatStr, ITextFormatorProvider* provider, std::string_view prefix)
 {
-    FindMatches(formatStr);
+    const Matches& matches = FindMatches(formatStr);
     if (provider == nullptr || matches.empty()) {
         std::string plain;
         plain.reserve(prefix.size() + formatStr.size());
@@ -64,13 +64,27 @@ std::string TextFormator::Format(std::string_view formatStr, ITextFormatorProvid
     return sb;
 }
 
-void TextFormator::FindMatches(std::string_view text)
+const TextFormator::Matches& TextFormator::FindMatches(std::string_view text)
 {
-    matches.clear();
+    static const Matches none;
     // A text without a left brace has no placeholder; most event texts are such.
     if (text.find('{') == std::string_view::npos) {
-        return;
+        return none;
     }
+    const auto found = matchesByTemplate.find(text);
+    if (found != matchesByTemplate.end()) {
+        return found->second;
+    }
+    if (matchesByTemplate.size() >= kMaxTemplates) {
+        matchesByTemplate.clear();
+    }
+    Matches& matches = matchesByTemplate[std::string(text)];
+    MatchAll(text, matches);
+    return matches;
+}
+
+void TextFormator::MatchAll(std::string_view text, Matches& matches)
+{
     UErrorCode status = U_ZERO_ERROR;
     UText input = UTEXT_INITIALIZER;
     utext_openUTF8(&input, text.data(), static_cast<int64_t>(text.size()), &status);
@@ -84,7 +98,7 @@ void TextFormator::FindMatches(std::string_view text)
         if (U_FAILURE(status)) {
             break;
         }
-        matches.emplace_back(static_cast<size_t>(begin), static_cast<size_t>(end));
+        matches.emplace_back(static_cast<uint32_t>(begin), static_cast<uint32_t>(end));
     }
     utext_close(&input);
 }

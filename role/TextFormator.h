@@ -1,20 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <unicode/regex.h>
 
 #include "role/ITextFormatorProvider.h"
+#include "script/TextHash.h"
 
 // Expands the placeholders of a text template: a left brace, one or more word characters of any
 // script, a right brace ("{att_102}", "{VAR_宗门}"). Each key between the braces is handed to a
 // provider; a key it does not resolve stays as written, braces included. The expression is
-// compiled once for the process and every formatter reuses one text builder, so an expansion
-// allocates little. The main screen expands event texts with the prefix "<sprite=165/>", the
+// compiled once for the process; each formatter remembers where the placeholders of every
+// template it has seen stand (templates are the event texts of the data, a bounded set) and
+// reuses one text builder, so an expansion runs no regular expression and allocates little. The main screen expands event texts with the prefix "<sprite=165/>", the
 // game-over screen its summary with none.
 class TextFormator {
 public:
@@ -28,12 +32,20 @@ public:
     static const icu::RegexPattern& Pattern();
 
 private:
-    // Fills `matches` with the byte ranges of the placeholders of `text`, left to right.
-    void FindMatches(std::string_view text);
+    // Byte ranges [begin, end) of the placeholders of one template, left to right.
+    using Matches = std::vector<std::pair<uint32_t, uint32_t>>;
+
+    // The placeholders of `text`, found once per distinct template.
+    const Matches& FindMatches(std::string_view text);
+    // Runs the expression over `text`.
+    void MatchAll(std::string_view text, Matches& matches);
+
+    // Templates remembered at most; beyond it the memory starts afresh.
+    static constexpr size_t kMaxTemplates = 4096;
 
     std::unique_ptr<icu::RegexMatcher> regex;
     // The reusable text builder, made at the first expansion.
     std::unique_ptr<std::string> formatStrCache;
-    // Scratch: placeholder ranges [begin, end) of the text being expanded.
-    std::vector<std::pair<size_t, size_t>> matches;
+    // Placeholder ranges by template text.
+    std::unordered_map<std::string, Matches, TextHash, std::equal_to<>> matchesByTemplate;
 };
