@@ -52,6 +52,13 @@ public:
     // The first component of type T on the same object.
     template <class T>
     T* GetComponent() const;
+    // The same lookups as GameObject's, from this component's object.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
     // Whether OnEnable has run and OnDisable has not run since.
     bool IsEnabled() const { return enabled; }
     bool IsStarted() const { return started; }
@@ -109,6 +116,24 @@ template <class T>
 T* Component::GetComponent() const
 {
     return gameObject->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return gameObject->GetComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const
+{
+    return gameObject->GetComponentInParent<T>(includeInactive);
 }
 
 }  // namespace engine

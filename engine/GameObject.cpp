@@ -122,7 +122,10 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
         throw;
     }
     scene.EndCreation();
-    scene.FinishCreation(*copy);
+    // Inside an outer batch (a copy made while a screen set is read) the batch finishes it.
+    if (!scene.CreationSuspended()) {
+        scene.FinishCreation(*copy);
+    }
     return copy;
 }
 
@@ -186,6 +189,16 @@ std::string GameObject::GetPath() const
 }
 
 // --- hierarchy
+
+std::vector<GameObject*> GameObject::GetChildren() const
+{
+    std::vector<GameObject*> list;
+    list.reserve(children.size());
+    for (const auto& child : children) {
+        list.push_back(child.get());
+    }
+    return list;
+}
 
 GameObject* GameObject::GetChild(int index) const
 {

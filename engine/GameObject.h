@@ -63,6 +63,8 @@ public:
     // --- hierarchy
     GameObject* GetParent() const { return parent; }
     int GetChildCount() const { return static_cast<int>(children.size()); }
+    // The children, in order.
+    std::vector<GameObject*> GetChildren() const;
     // The child at `index` (std::out_of_range when there is none).
     GameObject* GetChild(int index) const;
     // The descendant at a relative path of names ("Panel/Label"); null when there is none.

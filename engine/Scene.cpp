@@ -49,6 +49,9 @@ Scene::~Scene() = default;
 
 void Scene::Step(float deltaTime)
 {
+    if (inFrame) {
+        throw std::logic_error("a frame cannot be run from inside a frame");
+    }
     inFrame = true;
     Time::BeginFrame(deltaTime);
     Application::RunLoadEntriesOnce();
@@ -404,6 +407,9 @@ void Scene::Forget(Component& component)
 
 void Scene::DestroyLoadedObjects()
 {
+    if (inFrame) {
+        throw std::logic_error("the screen set cannot be replaced during a frame");
+    }
     for (GameObject* root : GetRootObjects()) {
         if (!root->IsDontDestroyOnLoad()) {
             RequestDestroy(*root);
@@ -414,6 +420,9 @@ void Scene::DestroyLoadedObjects()
 
 void Scene::Reset()
 {
+    if (inFrame) {
+        throw std::logic_error("the scene cannot be reset during a frame");
+    }
     for (GameObject* root : GetRootObjects()) {
         RequestDestroy(*root);
     }

@@ -23,7 +23,7 @@ public:
     static Scene& Instance();
 
     // --- frames
-    // Runs one frame that stands for `deltaTime` seconds.
+    // Runs one frame that stands for `deltaTime` seconds (std::logic_error from inside a frame).
     void Step(float deltaTime);
     // Whether a frame is being run.
     bool InFrame() const { return inFrame; }
@@ -37,7 +37,8 @@ public:
     GameObject* Find(std::string_view path) const;
     // Destroys at once everything Destroy asked for (the frame does it at its end).
     void FlushDestroyed();
-    // Destroys every root not kept by DontDestroyOnLoad, at once (before a new screen set).
+    // Destroys every root not kept by DontDestroyOnLoad, at once (before a new screen set;
+    // between frames only, like Reset).
     void DestroyLoadedObjects();
     // Destroys every object, kept ones too, and forgets all frame state (tests, a new driver).
     void Reset();

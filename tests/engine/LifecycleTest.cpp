@@ -209,3 +209,20 @@ TEST_F(Lifecycle, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn)
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"bad row in table"});
     EXPECT_EQ(Calls(), (Strings{"T.Start", "U.Start", "U.Update", "T.LateUpdate", "U.LateUpdate"}));
 }
+
+TEST_F(Lifecycle, FramesAndResetsCannotNestInsideAFrame)
+{
+    class Nester : public Recorder {
+    public:
+        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Nester>(*this); }
+        void Update() override { Scene::Instance().Step(0.1f); }
+        void LateUpdate() override { Scene::Instance().Reset(); }
+    };
+    engine::LogCapture log;
+    GameObject::Create("N")->AddComponent<Nester>();
+    driver.Step(1);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              (Strings{"a frame cannot be run from inside a frame", "the scene cannot be reset during a frame"}));
+    EXPECT_EQ(driver.FrameCount(), 1);
+    EXPECT_NE(driver.Find("N"), nullptr);
+}
