@@ -1,0 +1,59 @@
+#include "app/GameApp.h"
+
+#include "engine/Log.h"
+#include "engine/ReferenceMap.h"
+#include "screens/GameMain.h"
+
+namespace {
+
+GameApp* gInstance = nullptr;
+
+}  // namespace
+
+GameApp* GameApp::Instance()
+{
+    return gInstance;
+}
+
+GameApp::GameApp(const GameApp& other) : engine::Component(other), gameMain(other.gameMain) {}
+
+GameApp::~GameApp()
+{
+    if (gInstance == this) {
+        gInstance = nullptr;
+    }
+}
+
+void GameApp::Awake()
+{
+    gInstance = this;
+}
+
+std::unique_ptr<engine::Component> GameApp::Clone() const
+{
+    return std::unique_ptr<engine::Component>(new GameApp(*this));
+}
+
+void GameApp::RemapReferences(const engine::ReferenceMap& map)
+{
+    gameMain = map.Remap(gameMain);
+}
+
+void GameApp::ShowGameMain()
+{
+    if (gameMain != nullptr) {
+        gameMain->Show();
+    }
+}
+
+void GameApp::ShowGameOver()
+{
+    if (gameMain != nullptr) {
+        gameMain->Hide();
+    }
+}
+
+void GameApp::ShowTip(const std::string& str)
+{
+    engine::Log::Error(str);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+
+class GameMain;
+
+// The top-level controller: the single component that holds the game's screens and switches
+// between them, one show method per screen, each showing its screen and hiding the others. When
+// the engine creates it, it becomes Instance() and loads the configuration. The rules reach the
+// main screen through GameApp::Instance()->gameMain, in the window and in the simulator alike.
+class GameApp : public engine::Component {
+public:
+    // The controller, or null before one has been created.
+    static GameApp* Instance();
+
+    GameApp() = default;
+    ~GameApp() override;
+
+    // Engine hooks: creation makes this the instance.
+    void Awake() override;
+    std::unique_ptr<engine::Component> Clone() const override;
+    void RemapReferences(const engine::ReferenceMap& map) override;
+
+    // Shows the main screen and hides the others.
+    void ShowGameMain();
+    // Shows the game-over screen and hides the others.
+    void ShowGameOver();
+    // Shows a text as a tip for 2 seconds; without a tip label it goes to the error log.
+    void ShowTip(const std::string& str);
+
+    // The main screen; set by the screen layout (not owned).
+    GameMain* gameMain = nullptr;
+
+private:
+    GameApp(const GameApp& other);
+};

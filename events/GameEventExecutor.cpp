@@ -1,0 +1,252 @@
+#include "events/GameEventExecutor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/CompositeFormat.h"
+#include "engine/Log.h"
+#include "events/GameEventHelper.h"
+#include "events/GameEventObserver.h"
+#include "role/GameData.h"
+#include "screens/GameMain.h"
+
+namespace {
+
+constexpr std::string_view kQuietYear = "这一年过的平平淡淡!";
+// The text every option link starts with; a text without it has no options.
+constexpr std::string_view kOptionLinkStart = "<link=evt:";
+// Silent events run within one press before the chain is taken for a loop in the data.
+constexpr int kMaxSilentChain = 10000;
+
+int Age(GameData& gameData)
+{
+    return gameData.GetAttrValue(AttrEntryShowType::role_age);
+}
+
+int Realm(GameData& gameData)
+{
+    return gameData.GetAttrValue(AttrEntryShowType::role_realm);
+}
+
+bool HasText(const config::export_::excel::EventTmpl& evt)
+{
+    return evt.desc.has_value() && !evt.desc->empty();
+}
+
+}  // namespace
+
+const icu::RegexPattern& GameEventExecutor::REG_EVT_MATCH_LINK()
+{
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexPattern> compiled(
+            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8("<link=evt:(?<evtId>(\\d+))>"), 0, status));
+        if (U_FAILURE(status)) {
+            throw std::logic_error("option link pattern does not compile");
+        }
+        return compiled;
+    }();
+    return *pattern;
+}
+
+GameEventExecutor::GameEventExecutor(GameMain& gameMain) : gameMain(gameMain) {}
+
+bool GameEventExecutor::IsEmpty() const
+{
+    return triggerList.empty() && currentEvent == nullptr;
+}
+
+void GameEventExecutor::OnAddAge()
+{
+    AddTriggers(kTrigTimeType_AddAge);
+    if (!ExecuteToNextRecordEvent() && !GameData::Instance().IsLifeEnd()) {
+        if (observer != nullptr) {
+            observer->OnQuietYear();
+        }
+        gameMain.PushMessage(std::string(), std::string(kQuietYear), true);
+    }
+}
+
+void GameEventExecutor::OnBreakSuccess()
+{
+    AddTriggers(kTrigTimeType_BreakSucess);
+}
+
+void GameEventExecutor::OnBreakFailed()
+{
+    AddTriggers(kTrigTimeType_BreakFailed);
+}
+
+void GameEventExecutor::OnBorn()
+{
+    AddTriggers(kTrigTimeType_Born);
+    ExecuteToNextRecordEvent();
+}
+
+void GameEventExecutor::OnDying(bool isExcessDying)
+{
+    AddTriggers(isExcessDying ? kTrigTimeType_ExcessDying : kTrigTimeType_Dying);
+}
+
+bool GameEventExecutor::ExecuteToNextRecordEvent()
+{
+    while (true) {
+        if (StartToNextRecordEvent()) {
+            return true;
+        }
+        if (IsEmpty()) {
+            return false;
+        }
+    }
+}
+
+bool GameEventExecutor::OnEventChatItemOptionClicked(int clickedEvtId)
+{
+    if (currentEvent == nullptr ||
+        std::find(currentOptionsEventId.begin(), currentOptionsEventId.end(), clickedEvtId) ==
+            currentOptionsEventId.end()) {
+        return false;
+    }
+    OnFinish();
+    if (EventPtr evt = GameEventHelper::Instance().SelectEvent(clickedEvtId, GameData::Instance())) {
+        StartToNextRecordEvent(std::move(evt));
+    }
+    return true;
+}
+
+void GameEventExecutor::Clear()
+{
+    triggerList.clear();
+    currentOptionsEventId.clear();
+    currentEvent.reset();
+}
+
+void GameEventExecutor::AddTriggers(int trigTimeType)
+{
+    GameData& gameData = GameData::Instance();
+    const int age = Age(gameData);
+    const std::vector<TriggerPtr>& rows = GameEventHelper::Instance().triggerIndex.RowsAt(trigTimeType, age);
+    // From the last row to the first, so that the rows of one moment are taken in table order.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const TriggerPtr& row = *it;
+        const int64_t draw = random.Next(10000);
+        const int64_t bonus = gameData.GetTriggerProbabilityAdd(*row);
+        if (draw - bonus > row->pro) {
+            continue;
+        }
+        auto pending = std::find(triggerList.begin(), triggerList.end(), row);
+        if (pending != triggerList.end()) {
+            triggerList.erase(pending);
+        }
+        triggerList.push_back(row);
+        if (observer != nullptr) {
+            observer->OnTriggerFired(*row);
+        }
+    }
+}
+
+bool GameEventExecutor::_Start(const EventPtr& evt)
+{
+    if (!HasText(*evt)) {
+        if (observer != nullptr) {
+            observer->OnEventSilent(*evt);
+        }
+        gameMain.OnGetEventReward(*evt);
+        return false;
+    }
+    currentEvent = evt;
+    InitCurrentEventOptions();
+    if (observer != nullptr) {
+        observer->OnEventShown(*evt);
+    }
+    gameMain.OnGetEventReward(*evt);
+    gameMain.PushMessageEvent(*evt);
+    return true;
+}
+
+bool GameEventExecutor::StartToNextRecordEvent(EventPtr evt)
+{
+    for (int silent = 0; evt != nullptr; ++silent) {
+        if (_Start(evt)) {
+            return true;
+        }
+        const int next = evt->nextEventGroupId;
+        if (next == evt->eventGroupId) {
+            return false;
+        }
+        if (silent >= kMaxSilentChain) {
+            engine::Log::Error(kiln::CoreModule::CompositeFormat::Format(
+                "event chain stopped: {0} silent events in a row, the last event {1}", silent + 1, evt->id));
+            return false;
+        }
+        evt = GameEventHelper::Instance().SelectEvent(next, GameData::Instance());
+    }
+    return false;
+}
+
+bool GameEventExecutor::StartToNextRecordEvent()
+{
+    GameData& gameData = GameData::Instance();
+    if (currentEvent != nullptr) {
+        if (!currentOptionsEventId.empty()) {
+            return true;
+        }
+        EventPtr next = GameEventHelper::Instance().SelectEvent(currentEvent->nextEventGroupId, gameData);
+        OnFinish();
+        if (next != nullptr && StartToNextRecordEvent(std::move(next))) {
+            return true;
+        }
+    }
+    while (!triggerList.empty()) {
+        const TriggerPtr trigger = std::move(triggerList.back());
+        triggerList.pop_back();
+        const int realm = Realm(gameData);
+        if (realm < trigger->minState || realm > trigger->maxState) {
+            continue;
+        }
+        EventPtr evt = GameEventHelper::Instance().SelectEvent(trigger->eventGroupId, gameData);
+        if (evt != nullptr && StartToNextRecordEvent(std::move(evt))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameEventExecutor::InitCurrentEventOptions()
+{
+    currentOptionsEventId.clear();
+    const std::string& desc = *currentEvent->desc;
+    if (desc.find(kOptionLinkStart) == std::string::npos) {
+        return;
+    }
+    const icu::RegexPattern& pattern = REG_EVT_MATCH_LINK();
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t group = pattern.groupNumberFromName("evtId", -1, status);
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(desc);
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
+    if (U_FAILURE(status)) {
+        return;
+    }
+    std::vector<int> found;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        std::string digits;
+        matcher->group(group, status).toUTF8String(digits);
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error == std::errc() && end == digits.data() + digits.size()) {
+            found.push_back(value);
+        }
+    }
+    currentOptionsEventId.assign(found.rbegin(), found.rend());
+}
+
+void GameEventExecutor::OnFinish()
+{
+    currentOptionsEventId.clear();
+    currentEvent.reset();
+}

@@ -1,0 +1,47 @@
+#include "events/GameEventHelper.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "role/GameData.h"
+
+GameEventHelper& GameEventHelper::Instance()
+{
+    static GameEventHelper instance;
+    return instance;
+}
+
+void GameEventHelper::Init()
+{
+    evtGroupDic.clear();
+    for (const EventPtr& evt : EventTmpl::configs) {
+        if (evt->eventGroupId == 0) {
+            continue;
+        }
+        std::unique_ptr<GameEventGroup>& group = evtGroupDic[evt->eventGroupId];
+        if (!group) {
+            group = std::make_unique<GameEventGroup>(evt->eventGroupId);
+        }
+        group->AddEvent(evt);
+    }
+    triggerIndex.Build();
+}
+
+GameEventGroup* GameEventHelper::GetEventGroup(int egid)
+{
+    auto it = evtGroupDic.find(egid);
+    return it == evtGroupDic.end() ? nullptr : it->second.get();
+}
+
+GameEventHelper::EventPtr GameEventHelper::SelectEvent(int egid, GameData& gameData)
+{
+    if (egid == 0) {
+        return nullptr;
+    }
+    GameEventGroup* group = GetEventGroup(egid);
+    if (group == nullptr) {
+        engine::Log::Error("select event failed!" + std::to_string(egid));
+        return nullptr;
+    }
+    return group->RandomSelect(gameData);
+}

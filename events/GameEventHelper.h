@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "events/GameEventGroup.h"
+#include "events/GameTriggerIndex.h"
+
+class GameData;
+
+// The registry of event groups, rebuilt from the event table at the end of every configuration
+// load. Every place that wants an event names a group; group id 0 means no group. The trigger
+// rows are indexed by moment and age at the same time, so that rolling a moment visits only the
+// rows that take part in it.
+class GameEventHelper {
+public:
+    using EventTmpl = config::export_::excel::EventTmpl;
+    using EventPtr = GameEventGroup::EventPtr;
+
+    static GameEventHelper& Instance();
+
+    // Rebuilds all groups from the loaded event table, and the trigger index from the trigger
+    // table; the old groups and their random sources are dropped.
+    void Init();
+    // The group of that id, or null.
+    GameEventGroup* GetEventGroup(int egid);
+    // Draws one event from group `egid` for the role: null for group 0 (silently), for a
+    // missing group (logged) and when no event's conditions hold.
+    EventPtr SelectEvent(int egid, GameData& gameData);
+
+    // The groups by id.
+    std::unordered_map<int, std::unique_ptr<GameEventGroup>> evtGroupDic;
+    // The trigger rows by moment and age, in table order.
+    GameTriggerIndex triggerIndex;
+
+private:
+    GameEventHelper() = default;
+};

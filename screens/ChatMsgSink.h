@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "screens/ChatMsg.h"
+
+// Where the main screen's messages go: the message log list in the window, a printer or a
+// recorder in the simulator and the tests. The main screen holds at most one sink and does not
+// own it.
+class ChatMsgSink {
+public:
+    virtual ~ChatMsgSink() = default;
+
+    // A new life starts: the log is replaced by an empty one.
+    virtual void ClearMessages() = 0;
+    // Appends one message at the end of the log and brings it into view.
+    virtual void AddMessage(std::shared_ptr<const ChatMsg> msg) = 0;
+};

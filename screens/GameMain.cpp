@@ -1,0 +1,253 @@
+#include "screens/GameMain.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "app/GameApp.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ReferenceMap.h"
+#include "events/GameEventObserver.h"
+#include "role/GameData.h"
+
+using kiln::CoreModule::CompositeFormat;
+
+namespace {
+
+constexpr std::string_view kGameOver = "<color=red>游戏结束!</color>";
+constexpr std::string_view kAgeHeader = "{0}岁";
+constexpr std::string_view kEventIcon = "<sprite=165/>";
+
+// Reward operations of an attribute triple.
+constexpr int kRewardSet = 0;
+constexpr int kRewardAdd = 1;
+constexpr int kRewardSubtract = 2;
+
+// The negated value with 32-bit wrap-around, so the lowest integer stays itself.
+int32_t Negated(int32_t value)
+{
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
+}
+
+}  // namespace
+
+GameMain::GameMain() = default;
+
+GameMain::~GameMain()
+{
+    Unregister();
+}
+
+void GameMain::Awake()
+{
+    EventExecutor();
+    GameData::Instance().SetGameMain(this);
+}
+
+void GameMain::OnDestroy()
+{
+    Unregister();
+}
+
+std::unique_ptr<engine::Component> GameMain::Clone() const
+{
+    auto copy = std::make_unique<GameMain>();
+    copy->mChatListPanel = mChatListPanel;
+    return copy;
+}
+
+void GameMain::RemapReferences(const engine::ReferenceMap& map)
+{
+    if (auto* panel = dynamic_cast<engine::Component*>(mChatListPanel)) {
+        mChatListPanel = dynamic_cast<ChatMsgSink*>(map.Remap(panel));
+    }
+}
+
+void GameMain::Show()
+{
+    GetGameObject().SetActive(true);
+    EventExecutor();
+    GameData::Instance().SetGameMain(this);
+    if (mChatListPanel != nullptr) {
+        mChatListPanel->ClearMessages();
+    }
+    OnEventBorn();
+}
+
+void GameMain::Hide()
+{
+    GetGameObject().SetActive(false);
+}
+
+void GameMain::OnNextYearClicked()
+{
+    if (GameData::Instance().IsLifeEnd()) {
+        GameApp* app = GameApp::Instance();
+        if (app != nullptr) {
+            app->ShowGameOver();
+        }
+        return;
+    }
+    if (EventExecutor().ExecuteToNextRecordEvent()) {
+        return;
+    }
+    NextYear();
+}
+
+bool GameMain::OnEventChatItemOptionClicked(int clickedEvtId)
+{
+    if (!eventExecutor) {
+        return false;
+    }
+    return eventExecutor->OnEventChatItemOptionClicked(clickedEvtId);
+}
+
+void GameMain::PushMessage(std::string header, std::string content, bool isForceSetAgeHeader)
+{
+    if (mChatListPanel == nullptr) {
+        engine::Log::Error(CompositeFormat::Format("{0} {1}", header, content));
+        return;
+    }
+    if (isForceSetAgeHeader && header.empty()) {
+        const int age = GameData::Instance().GetAttrValue(AttrEntryShowType::role_age);
+        if (age != prevMessageAge) {
+            prevMessageAge = age;
+            header = CompositeFormat::Format(kAgeHeader, age);
+        }
+    }
+    mChatListPanel->AddMessage(std::make_shared<const ChatMsg>(std::move(header), std::move(content)));
+}
+
+void GameMain::PushMessage(int age, const std::string& content)
+{
+    if (age == prevMessageAge) {
+        PushMessage(std::string(), content, true);
+        return;
+    }
+    prevMessageAge = age;
+    PushMessage(CompositeFormat::Format(kAgeHeader, age), content, true);
+}
+
+void GameMain::PushMessageEvent(const EventTmpl& evt)
+{
+    currentAgeRecord.eventRecord.push_back(evt.eventGroupId);
+    static const std::string kNoText;
+    const std::string& desc = evt.desc ? *evt.desc : kNoText;
+    const std::string& header = evt.header ? *evt.header : kNoText;
+    PushMessage(header, Format(desc, &GameData::Instance()), true);
+}
+
+void GameMain::OnGetEventReward(const EventTmpl& evt)
+{
+    GameData& gameData = GameData::Instance();
+    if (evt.rewardAttr && !evt.rewardAttr->empty()) {
+        const std::vector<int32_t>& triples = *evt.rewardAttr;
+        if (triples.size() % 3 != 0) {
+            throw std::runtime_error("触发器模板 属性奖励配置错误!");
+        }
+        for (size_t i = 0; i < triples.size(); i += 3) {
+            const auto kind = static_cast<AttrEntryShowType>(triples[i]);
+            const int32_t value = triples[i + 2];
+            switch (triples[i + 1]) {
+                case kRewardSet:
+                    gameData.SetAttrValue(kind, value);
+                    break;
+                case kRewardAdd:
+                    gameData.AddAttrValue(kind, value);
+                    break;
+                case kRewardSubtract:
+                    gameData.AddAttrValue(kind, Negated(value));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    if (evt.changeVar && !evt.changeVar->empty()) {
+        if (const std::optional<std::string> message = gameData.SetVarsValue(evt)) {
+            engine::Log::Error(CompositeFormat::Format("Event[{0}] 修改变量[{1}]:{2}", evt.id, *evt.changeVar, *message));
+        }
+    }
+    if (evt.rewardTalent != 0) {
+        gameData.roleAttr.AddTalent(evt.rewardTalent);
+    }
+}
+
+void GameMain::PushGameOverMessage()
+{
+    PushMessage(std::string(), std::string(kGameOver), true);
+}
+
+void GameMain::OnEventBreakSuccess()
+{
+    currentAgeRecord.breakRecord = AgeRecord::BreakRecord::success;
+    EventExecutor().OnBreakSuccess();
+}
+
+void GameMain::OnEventBreakFailed()
+{
+    currentAgeRecord.breakRecord = AgeRecord::BreakRecord::failed;
+    EventExecutor().OnBreakFailed();
+}
+
+void GameMain::OnGameRoleDying(bool isExcessDying)
+{
+    EventExecutor().OnDying(isExcessDying);
+}
+
+void GameMain::OnGameRoleDead(bool /*isExcessDying*/)
+{
+    PushGameOverMessage();
+    EventExecutor().Clear();
+}
+
+void GameMain::OnEventBorn()
+{
+    EventExecutor().OnBorn();
+}
+
+void GameMain::SetObserver(GameEventObserver* observer)
+{
+    this->observer = observer;
+    EventExecutor().SetObserver(observer);
+}
+
+GameEventExecutor& GameMain::EventExecutor()
+{
+    if (!eventExecutor) {
+        eventExecutor = std::make_unique<GameEventExecutor>(*this);
+        eventExecutor->SetObserver(observer);
+    }
+    return *eventExecutor;
+}
+
+void GameMain::NextYear()
+{
+    GameData& gameData = GameData::Instance();
+    currentAgeRecord.Clear();
+    gameData.AddAge();
+    if (observer != nullptr) {
+        observer->OnYearPassed();
+    }
+    if (!gameData.IsLifeEnd()) {
+        gameData.TryBreakRealm(*this);
+        EventExecutor().OnAddAge();
+    }
+    Refresh();
+}
+
+void GameMain::Refresh() {}
+
+void GameMain::Unregister()
+{
+    GameData& gameData = GameData::Instance();
+    if (gameData.GetGameMain() == this) {
+        gameData.SetGameMain(nullptr);
+    }
+}
+
+std::string GameMain::Format(const std::string& formatStr, ITextFormatorProvider* provider)
+{
+    return formator.Format(formatStr, provider, kEventIcon);
+}

@@ -1,0 +1,232 @@
+#include "events/GameEventExecutor.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ErrorBoundary.h"
+#include "tests/events/EventWorld.h"
+
+namespace {
+
+using namespace eventworld;
+using Messages = std::vector<std::pair<std::string, std::string>>;
+using E = GameEventExecutor;
+
+TEST_F(World, TriggersOfOneMomentShowInTableOrderOnePerPress)
+{
+    Load(Json::array({Event(1, 10, "甲"), Event(2, 20, "乙")}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20)}));
+    Born();
+    Press();
+    EXPECT_EQ(log.messages, (Messages{{"2岁", Shown("甲")}}));
+    Press();
+    EXPECT_EQ(Age(), 2);
+    EXPECT_EQ(log.messages.back(), (std::pair<std::string, std::string>{"", Shown("乙")}));
+    Press();
+    EXPECT_EQ(Age(), 3);
+    EXPECT_EQ(log.messages.back(), (std::pair<std::string, std::string>{"3岁", kQuiet}));
+}
+
+TEST_F(World, AgeTriggersRunBeforeTheBreakthroughTriggersOfTheSameYear)
+{
+    Load(Json::array({Event(1, 10, "岁"), Event(2, 20, "破")}),
+         Json::array({Trigger(E::kTrigTimeType_BreakSucess, 2, 2, 20), Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}),
+         Json::array({{{"id", 0}, {"stateName", "炼气"}, {"exp", 0}, {"breachProbability", 10000}},
+                      {{"id", 1}, {"stateName", "筑基"}}}));
+    Born();
+    Press();
+    EXPECT_EQ(log.messages, (Messages{{"2岁", "成功突破境界[筑基],!"}, {"", Shown("岁")}}));
+    EXPECT_EQ(main->currentAgeRecord.breakRecord, AgeRecord::BreakRecord::success);
+    Press();
+    EXPECT_EQ(log.messages.back().second, Shown("破"));
+    EXPECT_EQ(main->currentAgeRecord.eventRecord, (std::vector<int>{10, 20}));
+}
+
+TEST_F(World, ASilentEventRunsItsRewardsAndItsChainShowsTheNextText)
+{
+    Load(Json::array({Event(1, 10, "", {{"nextEventGroupId", 20}, {"rewardAttr", {4, 1, 3}}}),
+                      Event(2, 20, "气运{att_4}"), Event(3, 30, "", {{"nextEventGroupId", 30}})}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 3, 3, 30)}));
+    Born();
+    Press();
+    EXPECT_EQ(log.messages, (Messages{{"2岁", Shown("气运3")}}));
+    Press();
+    EXPECT_EQ(Age(), 3);
+    EXPECT_EQ(log.messages.back(), (std::pair<std::string, std::string>{"3岁", kQuiet}));
+}
+
+TEST_F(World, OpenOptionsHoldThePressesUntilOneIsClicked)
+{
+    Load(Json::array({Event(1, 10, "选<link=evt:12>甲</link>或<link=evt:13>乙</link>", {{"nextEventGroupId", 40}}),
+                      Event(2, 12, "选了甲"), Event(3, 13, "选了乙", {{"attrCdt", {102, 1, 99}}}),
+                      Event(4, 40, "不该出现")}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 3, 10)}));
+    Born();
+    Press();
+    GameEventExecutor& executor = main->EventExecutor();
+    EXPECT_EQ(executor.currentOptionsEventId, (std::vector<int>{13, 12}));
+    const size_t shown = log.messages.size();
+    Press();
+    Press();
+    EXPECT_EQ(log.messages.size(), shown);
+    EXPECT_EQ(Age(), 2);
+    EXPECT_FALSE(main->OnEventChatItemOptionClicked(99));
+    EXPECT_TRUE(main->OnEventChatItemOptionClicked(12));
+    EXPECT_EQ(log.messages.back().second, Shown("选了甲"));
+    EXPECT_FALSE(main->OnEventChatItemOptionClicked(12));
+    Press();
+    EXPECT_EQ(Age(), 3);
+    // Option 13 has no eligible event: the options close and nothing is shown.
+    EXPECT_TRUE(main->OnEventChatItemOptionClicked(13));
+    EXPECT_TRUE(executor.IsEmpty());
+    EXPECT_EQ(log.messages.back().second, Shown("选<link=evt:12>甲</link>或<link=evt:13>乙</link>"));
+    Press();
+    EXPECT_EQ(Age(), 4);
+    for (const auto& [header, content] : log.messages) {
+        EXPECT_NE(content, Shown("不该出现"));
+    }
+}
+
+TEST_F(World, AnOptionNumberTooLargeForAnIntegerOpensNoOption)
+{
+    Load(Json::array({Event(1, 10, "<link=evt:99999999999>x</link><link=evt:7>y</link>")}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}));
+    Born();
+    Press();
+    EXPECT_EQ(main->EventExecutor().currentOptionsEventId, std::vector<int>{7});
+}
+
+TEST_F(World, DyingOfOldAgePushesOnlyTheGameOverLine)
+{
+    Load(Json::array({Event(1, 10, "临终")}),
+         Json::array({Trigger(E::kTrigTimeType_Dying, 0, 1000, 10), Trigger(E::kTrigTimeType_AddAge, 0, 1000, 10)}));
+    Born(3);
+    Press();
+    ASSERT_EQ(Age(), 2);
+    ASSERT_EQ(log.messages.back().second, Shown("临终"));
+    log.messages.clear();
+    Press();
+    EXPECT_EQ(Age(), 3);
+    EXPECT_TRUE(GameData::Instance().IsLifeEnd());
+    EXPECT_EQ(log.messages, (Messages{{"3岁", kGameOver}}));
+    EXPECT_TRUE(main->EventExecutor().IsEmpty());
+    Press();
+    EXPECT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(Age(), 3);
+}
+
+TEST_F(World, ACutLifeSpanEndsTheLifeBeforeTheEventTextIsShown)
+{
+    Load(Json::array({Event(1, 10, "寿元尽失", {{"rewardAttr", {105, 2, 1000}}, {"nextEventGroupId", 20}}),
+                      Event(2, 20, "不该出现")}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_ExcessDying, 0, 1000, 20)}));
+    Born();
+    Press();
+    EXPECT_TRUE(GameData::Instance().IsLifeEnd());
+    EXPECT_EQ(log.messages, (Messages{{"2岁", kGameOver}, {"", Shown("寿元尽失")}}));
+    Press();
+    EXPECT_EQ(log.messages.size(), 2u);
+}
+
+TEST_F(World, TheFirstHeaderlessMessageOfEachAgeCarriesTheAge)
+{
+    Load(Json::array({Event(1, 10, "出生"), Event(2, 20, "奇遇", {{"header", "机缘"}}), Event(3, 30, "后来")}),
+         Json::array({Trigger(E::kTrigTimeType_Born, 1, 1, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20),
+                      Trigger(E::kTrigTimeType_AddAge, 2, 2, 30)}));
+    Born();
+    Press();
+    Press();
+    Press();
+    main->PushMessage(3, "再一次");
+    main->PushMessageFormat(std::string(), "{0}与{1}", "甲", 2);
+    EXPECT_EQ(log.messages, (Messages{{"1岁", Shown("出生")},
+                                      {"机缘", Shown("奇遇")},
+                                      {"2岁", Shown("后来")},
+                                      {"3岁", kQuiet},
+                                      {"", "再一次"},
+                                      {"", "甲与2"}}));
+}
+
+TEST_F(World, WithoutALogListMessagesGoToTheErrorLog)
+{
+    main->SetChatListPanel(nullptr);
+    Born();
+    Press();
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{" " + kQuiet});
+    EXPECT_EQ(Age(), 2);
+}
+
+TEST_F(World, RewardsSetAddAndSubtractAndIgnoreOtherOperations)
+{
+    Load(Json::array({Event(1, 10, "奖", {{"rewardAttr", {4, 1, 5, 4, 2, 2, 3, 7, 9, 2, 0, 6}}, {"rewardTalent", 8}})}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}), Json::array(),
+         Json::array({{{"id", 8}, {"name", "天眼"}}}));
+    Born();
+    Press();
+    const GameData& gameData = GameData::Instance();
+    EXPECT_EQ(gameData.GetAttrValue(4), 3);
+    EXPECT_EQ(gameData.GetAttrValue(3), 0);
+    EXPECT_EQ(gameData.GetAttrValue(2), 6);
+    EXPECT_TRUE(gameData.roleAttr.ExistedTalent(8));
+}
+
+TEST_F(World, AFailedStatementListIsLoggedAndTheOtherRewardsStillApply)
+{
+    Load(Json::array({Event(5, 10, "变", {{"changeVar", "bad"}, {"rewardAttr", {4, 1, 2}}, {"rewardTalent", 8}})}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}), Json::array(),
+         Json::array({{{"id", 8}, {"name", "天眼"}}}));
+    Born();
+    Press();
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"Event[5] 修改变量[bad]:bad[无法解析!]"});
+    EXPECT_EQ(GameData::Instance().GetAttrValue(4), 2);
+    EXPECT_TRUE(GameData::Instance().roleAttr.ExistedTalent(8));
+    EXPECT_EQ(log.messages.back().second, Shown("变"));
+}
+
+TEST_F(World, PendingTriggersOutsideTheirRealmRangeOrWithoutAGroupShowNothing)
+{
+    Load(Json::array({Event(1, 10, "高境界")}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10, {{"minState", 1}}),
+                      Trigger(E::kTrigTimeType_AddAge, 2, 2, 77)}));
+    Born();
+    Press();
+    EXPECT_EQ(log.messages, (Messages{{"2岁", kQuiet}}));
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"select event failed!77"});
+}
+
+struct ConfigErrorCase {
+    Json event;
+    Json trigger;
+    std::string message;
+};
+
+class ConfigurationErrors : public World, public testing::WithParamInterface<ConfigErrorCase> {};
+
+TEST_P(ConfigurationErrors, StopThePressAndTheNextPressGoesOn)
+{
+    Load(Json::array({GetParam().event}), Json::array({GetParam().trigger}));
+    Born();
+    const bool returned = engine::ErrorBoundary::Run("press", [&] { Press(); });
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(Age(), 2);
+    capture.Clear();
+    log.messages.clear();
+    EXPECT_TRUE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
+    EXPECT_EQ(Age(), 3);
+    EXPECT_EQ(log.messages, (Messages{{"3岁", kQuiet}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Malformed, ConfigurationErrors,
+    testing::Values(
+        ConfigErrorCase{Event(1, 10, "x", {{"rewardAttr", {4, 1}}}), Trigger(0, 2, 2, 10), "触发器模板 属性奖励配置错误!"},
+        ConfigErrorCase{Event(1, 10, "x", {{"attrCdt", {102, 3, 1, 4}}}), Trigger(0, 2, 2, 10),
+                        "触发器模板 属性条件配置错误!"},
+        ConfigErrorCase{Event(1, 10, "x", {{"attrCdt", {102, 5, 1}}}), Trigger(0, 2, 2, 10), "cdtType error! 5"},
+        ConfigErrorCase{Event(1, 10, "x", {{"talentCdt", {1}}}), Trigger(0, 2, 2, 10), "触发器模板 天赋条件配置错误!"},
+        ConfigErrorCase{Event(1, 10, "x"), Trigger(0, 2, 2, 10, {{"proAdd", {4}}}),
+                        "触发器模板 事件概率加成配置错误!"}));
+
+}  // namespace

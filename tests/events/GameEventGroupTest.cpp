@@ -1,0 +1,102 @@
+#include "events/GameEventGroup.h"
+
+#include <vector>
+
+#include "tests/events/EventWorld.h"
+
+namespace {
+
+using namespace eventworld;
+
+struct DrawCase {
+    std::vector<int> weights;
+    // Candidate i wins the draws r with lastDrawOf[i - 1] < r <= lastDrawOf[i].
+    std::vector<int> lastDrawOf;
+};
+
+class WeightedDraw : public World, public testing::WithParamInterface<DrawCase> {};
+
+// The candidate that the "at least" rule gives draw r.
+size_t Winner(const std::vector<int>& lastDrawOf, int r)
+{
+    size_t i = 0;
+    while (i + 1 < lastDrawOf.size() && r > lastDrawOf[i]) {
+        ++i;
+    }
+    return i;
+}
+
+TEST_P(WeightedDraw, FirstCandidateWhoseWeightIsAtLeastTheRestOfTheDraw)
+{
+    Json events = Json::array();
+    int total = 0;
+    for (size_t i = 0; i < GetParam().weights.size(); ++i) {
+        events.push_back(Event(static_cast<int>(i) + 1, 1, "e", {{"eventGroupIdWeight", GetParam().weights[i]}}));
+        total += GetParam().weights[i];
+    }
+    Load(events, Json::array());
+    Born();
+    GameEventGroup* group = GameEventHelper::Instance().GetEventGroup(1);
+    ASSERT_NE(group, nullptr);
+    engine::Random shadow = group->random;
+    for (int n = 0; n < 400; ++n) {
+        const int r = shadow.Next(total);
+        const GameEventGroup::EventPtr chosen = group->RandomSelect(GameData::Instance());
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->id, static_cast<int>(Winner(GetParam().lastDrawOf, r)) + 1) << "draw " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, WeightedDraw,
+                         testing::Values(DrawCase{{5, 5}, {5, 9}}, DrawCase{{0, 10}, {0, 9}},
+                                         DrawCase{{10, 0}, {10, 10}}, DrawCase{{0, 0}, {0, 0}},
+                                         DrawCase{{2, 3, 4}, {2, 5, 8}}));
+
+TEST_F(World, TheOnlyEligibleEventIsChosenWithoutADraw)
+{
+    Load(Json::array({Event(1, 1, "a", {{"eventGroupIdWeight", 0}}),
+                      Event(2, 1, "b", {{"attrCdt", {102, 1, 50}}})}),
+         Json::array());
+    Born();
+    GameEventGroup* group = GameEventHelper::Instance().GetEventGroup(1);
+    engine::Random shadow = group->random;
+    EXPECT_EQ(group->RandomSelect(GameData::Instance())->id, 1);
+    EXPECT_EQ(group->random.Next(1000000), shadow.Next(1000000));
+}
+
+TEST_F(World, NoEligibleEventGivesNothingSilently)
+{
+    Load(Json::array({Event(1, 1, "a", {{"talentCdt", {1, 3}}}), Event(2, 1, "b", {{"attrCdt", {102, 0, 7}}})}),
+         Json::array());
+    Born();
+    EXPECT_EQ(GameEventHelper::Instance().SelectEvent(1, GameData::Instance()), nullptr);
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(World, GroupZeroIsNoGroupAndAMissingGroupIsLogged)
+{
+    Load(Json::array({Event(1, 0, "never"), Event(2, 3, "three")}), Json::array());
+    Born();
+    GameEventHelper& helper = GameEventHelper::Instance();
+    EXPECT_EQ(helper.GetEventGroup(0), nullptr);
+    EXPECT_EQ(helper.SelectEvent(0, GameData::Instance()), nullptr);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_EQ(helper.SelectEvent(7, GameData::Instance()), nullptr);
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"select event failed!7"});
+    EXPECT_EQ(helper.SelectEvent(3, GameData::Instance())->id, 2);
+}
+
+TEST_F(World, GroupsFollowTheTableOfTheLastLoad)
+{
+    Load(Json::array({Event(1, 1, "a"), Event(2, 2, "b"), Event(3, 1, "c")}), Json::array());
+    GameEventHelper& helper = GameEventHelper::Instance();
+    ASSERT_NE(helper.GetEventGroup(1), nullptr);
+    ASSERT_EQ(helper.GetEventGroup(1)->evtList.size(), 2u);
+    EXPECT_EQ(helper.GetEventGroup(1)->evtList[1]->id, 3);
+    Load(Json::array({Event(4, 2, "d")}), Json::array());
+    EXPECT_EQ(helper.GetEventGroup(1), nullptr);
+    ASSERT_EQ(helper.GetEventGroup(2)->evtList.size(), 1u);
+    EXPECT_EQ(helper.GetEventGroup(2)->evtList[0]->id, 4);
+}
+
+}  // namespace

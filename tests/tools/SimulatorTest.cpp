@@ -1,0 +1,191 @@
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = std::string(LOTUS_SOURCE_DIR) + "/tests/tools/fixtures/sim";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One run of the simulator: exit status, standard output and standard error.
+struct SimRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Simulator : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("lotus-sim-test-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    SimRun Start(const std::string& arguments)
+    {
+        const fs::path out = folder / "out.txt";
+        const fs::path err = folder / "err.txt";
+        const std::string command = std::string("'") + LOTUS_SIM_PATH + "' " + arguments + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        SimRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    std::string Fixture() const { return "--configs '" + kFixture + "' "; }
+
+    fs::path folder;
+};
+
+std::vector<nlohmann::json> Lines(const std::string& text)
+{
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST_F(Simulator, TheSameSeedDataAndOptionsGiveTheSameOutput)
+{
+    for (const std::string format : {"jsonl", "text"}) {
+        const std::string arguments = Fixture() + "--seed 11 --lives 4 --options random --format " + format;
+        const SimRun first = Start(arguments);
+        const SimRun second = Start(arguments);
+        ASSERT_EQ(first.status, 0) << first.err;
+        EXPECT_FALSE(first.out.empty());
+        EXPECT_EQ(first.out, second.out) << format;
+        EXPECT_EQ(first.err, second.err) << format;
+    }
+    EXPECT_NE(Start(Fixture() + "--seed 11 --lives 4 --format jsonl").out,
+              Start(Fixture() + "--seed 12 --lives 4 --format jsonl").out);
+}
+
+TEST_F(Simulator, JsonLinesHoldEveryMessageThenTheSummaryOfEachLife)
+{
+    const SimRun run = Start(Fixture() + "--seed 3 --lives 2 --format jsonl --surname 王 --name 五 --sex 2 --talents 1,2 "
+                                      "--alloc 4=3,2=20");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<nlohmann::json> lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()["life"], 1);
+    EXPECT_EQ(lines.front()["header"], "1岁");
+    EXPECT_EQ(lines.front()["content"].get<std::string>().rfind("<sprite=165/>你出生在", 0), 0u);
+    int summaries = 0;
+    for (const nlohmann::json& line : lines) {
+        if (!line.contains("summary")) {
+            EXPECT_TRUE(line.contains("header") && line.contains("content"));
+            continue;
+        }
+        ++summaries;
+        const nlohmann::json& summary = line["summary"];
+        EXPECT_EQ(line["life"], summaries);
+        EXPECT_EQ(summary["name"], "王五");
+        EXPECT_EQ(summary["sex"], 2);
+        EXPECT_EQ(summary["loop"], summaries);
+        EXPECT_EQ(summary["talents"].front(), 1);
+        EXPECT_EQ(summary["attrs"].size(), 9u);
+        EXPECT_GE(summary["age"].get<int>(), summary["life"].get<int>());
+        EXPECT_GE(summary["attrs"]["2"].get<int>(), 2);
+    }
+    EXPECT_EQ(summaries, 2);
+    EXPECT_EQ(lines.back()["life"], 2);
+    EXPECT_TRUE(lines.back().contains("summary"));
+}
+
+TEST_F(Simulator, TextOutputShowsWhatAPlayerReads)
+{
+    const SimRun run = Start(Fixture() + "--seed 5 --lives 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("1岁\n你出生在", 0), 0u) << run.out.substr(0, 200);
+    EXPECT_EQ(run.out.find('<'), std::string::npos);
+    EXPECT_NE(run.out.find("游戏结束!"), std::string::npos);
+}
+
+TEST_F(Simulator, RefusedCreationsEndWithAMessageAndStatusOne)
+{
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--talents 3", "功德点数不足,无法开启所选天赋!"},
+        {"--talents 1,1", "选择重复!"},
+        {"--talents 1,2,1,2,1,2", "选择重复!"},
+        {"--talents 77", "no talent of id 77"},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = Start(Fixture() + "--seed 1 " + c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+    }
+}
+
+TEST_F(Simulator, TheStoreKeepsMeritsAndLivesAcrossRuns)
+{
+    const std::string store = (folder / "store.json").string();
+    ASSERT_EQ(Start(Fixture() + "--seed 2 --lives 2 --format jsonl --store '" + store + "'").status, 0);
+    const SimRun run = Start(Fixture() + "--seed 2 --lives 1 --format jsonl --store '" + store + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).back()["summary"]["loop"], 3);
+}
+
+TEST_F(Simulator, StatisticsCountLivesYearsEventsAndLogLines)
+{
+    const std::string stats = (folder / "stats.json").string();
+    const SimRun run = Start(Fixture() + "--seed 9 --lives 20 --format jsonl --stats '" + stats + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(stats));
+    EXPECT_EQ(report["lives"], 20);
+    EXPECT_GT(report["years"].get<int>(), 20);
+    EXPECT_GT(report["presses"].get<int>(), report["years"].get<int>());
+    EXPECT_EQ(report["eventsShown"]["101"], 20);
+    EXPECT_EQ(report["triggersFired"]["0"], 20);
+    // The second option is never clicked with --options first, the dying event never shows, and
+    // group 99 follows an event with options (whose chain the chosen option replaces).
+    EXPECT_TRUE(report["eventsNeverShown"].get<std::vector<int>>() == (std::vector<int>{501, 901, 999}));
+    int deaths = 0;
+    for (const auto& [age, count] : report["deathAges"].items()) {
+        deaths += count.get<int>();
+    }
+    EXPECT_EQ(deaths, 20);
+    EXPECT_NE(run.err.find("lives 20"), std::string::npos);
+}
+
+TEST_F(Simulator, ALifePastItsPressLimitIsAbandoned)
+{
+    const SimRun run = Start(Fixture() + "--seed 4 --lives 2 --max-presses 3 --format jsonl");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: life 1 abandoned after 3 presses"), std::string::npos) << run.err;
+    for (const nlohmann::json& line : Lines(run.out)) {
+        EXPECT_FALSE(line.contains("summary"));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "tools/lotusreach-sim/LifeSimulator.h"
+
+#include <algorithm>
+
+#include "config/tables/ConfigDataTools.h"
+#include "config/tables/RoleTalent.h"
+#include "core/CompositeFormat.h"
+#include "engine/ErrorBoundary.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "role/GameData.h"
+
+using kiln::CoreModule::CompositeFormat;
+
+namespace {
+
+// The creation screen's limit and refusals.
+constexpr size_t kMaxTalents = 5;
+constexpr std::string_view kTalentRepeated = "选择重复!";
+constexpr std::string_view kTooManyTalents = "最多可以选取5条天赋";
+constexpr std::string_view kNotEnoughMerits = "功德点数不足,无法开启所选天赋!";
+
+}  // namespace
+
+LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics)
+    : options(options), writer(writer), statistics(statistics)
+{
+    engine::GameObject* root = engine::GameObject::Create("GameApp");
+    app = root->AddComponent<GameApp>();
+    engine::GameObject* screen = engine::GameObject::Create("Main", root);
+    screen->SetActive(false);
+    main = screen->AddComponent<GameMain>();
+    app->gameMain = main;
+    main->SetChatListPanel(&writer);
+    main->SetObserver(statistics);
+}
+
+std::optional<std::string> LifeSimulator::ResolveTalents()
+{
+    talents.clear();
+    talentCost = 0;
+    for (const int id : options.talents) {
+        RoleAttributes::TalentRow row = config::export_::excel::RoleTalent::Find(id);
+        if (!row) {
+            return CompositeFormat::Format("no talent of id {0}", id);
+        }
+        if (std::find(talents.begin(), talents.end(), row) != talents.end()) {
+            return std::string(kTalentRepeated);
+        }
+        if (talents.size() >= kMaxTalents) {
+            return std::string(kTooManyTalents);
+        }
+        talents.push_back(row);
+        talentCost += row->costMerit;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LifeSimulator::PlayLife(int life)
+{
+    writer.SetLife(life);
+    if (std::optional<std::string> refusal = CreateRole()) {
+        return refusal;
+    }
+    PlaceAllocation();
+    GameData& gameData = GameData::Instance();
+    engine::ErrorBoundary::Run("ShowGameMain", [&] { app->ShowGameMain(); });
+    int presses = 0;
+    int optionsClicked = 0;
+    while (true) {
+        if (presses >= options.maxPresses) {
+            engine::Log::Warning(CompositeFormat::Format("life {0} abandoned after {1} presses", life, presses));
+            main->EventExecutor().Clear();
+            if (statistics != nullptr) {
+                statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked,
+                                        true);
+            }
+            return std::nullopt;
+        }
+        ++presses;
+        if (statistics != nullptr) {
+            statistics->OnPress();
+        }
+        const bool ended = gameData.IsLifeEnd();
+        const GameEventExecutor& executor = main->EventExecutor();
+        if (!ended && executor.currentEvent != nullptr && !executor.currentOptionsEventId.empty()) {
+            const int option = ChooseOption(executor.currentOptionsEventId);
+            ++optionsClicked;
+            engine::ErrorBoundary::Run("OnEventChatItemOptionClicked",
+                                       [&] { main->OnEventChatItemOptionClicked(option); });
+            continue;
+        }
+        engine::ErrorBoundary::Run("OnNextYearClicked", [&] { main->OnNextYearClicked(); });
+        if (ended) {
+            break;
+        }
+    }
+    if (statistics != nullptr) {
+        statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked, false);
+    }
+    if (options.format == SimOptions::OutputFormat::jsonl) {
+        const nlohmann::ordered_json line = {{"life", life}, {"summary", Summary()}};
+        writer.WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    } else {
+        writer.WriteLine(SummaryText());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LifeSimulator::CreateRole()
+{
+    GameData& gameData = GameData::Instance();
+    if (talentCost > gameData.GetMerits()) {
+        return std::string(kNotEnoughMerits);
+    }
+    std::string surname = options.surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
+    std::string name = options.name.value_or(config::export_::excel::ConfigDataTools::RandomShortName(options.sex));
+    if (std::optional<std::string> refusal = gameData.InitRoleData(surname, name, options.sex, talents)) {
+        return refusal;
+    }
+    gameData.ReduceMerits(talentCost);
+    return std::nullopt;
+}
+
+void LifeSimulator::PlaceAllocation()
+{
+    RoleAttributes& attributes = GameData::Instance().roleAttr;
+    for (const auto& [kind, count] : options.alloc) {
+        for (int i = 0; i < count; ++i) {
+            attributes.AddInitAttrPoint(kind, 1);
+        }
+    }
+}
+
+int LifeSimulator::ChooseOption(const std::vector<int>& openOptions)
+{
+    // The open options run from the last link of the text to the first.
+    switch (options.options) {
+        case SimOptions::OptionChoice::first:
+            return openOptions.back();
+        case SimOptions::OptionChoice::last:
+            return openOptions.front();
+        case SimOptions::OptionChoice::random:
+            break;
+    }
+    return openOptions[static_cast<size_t>(optionRandom.Next(static_cast<int>(openOptions.size())))];
+}
+
+nlohmann::ordered_json LifeSimulator::Summary() const
+{
+    const GameData& gameData = GameData::Instance();
+    nlohmann::ordered_json talentIds = nlohmann::ordered_json::array();
+    for (const RoleAttributes::TalentRow& talent : gameData.roleAttr.talents) {
+        if (talent) {
+            talentIds.push_back(talent->id);
+        }
+    }
+    nlohmann::ordered_json attrs = nlohmann::ordered_json::object();
+    for (int kind = 1; kind <= 9; ++kind) {
+        attrs[std::to_string(kind)] = gameData.GetAttrValue(kind);
+    }
+    return {
+        {"name", gameData.name.value_or("")},
+        {"sex", gameData.sex},
+        {"age", gameData.age},
+        {"life", gameData.GetAttrValue(AttrEntryShowType::role_life)},
+        {"realm", gameData.realm},
+        {"root", gameData.root},
+        {"exp", gameData.GetAttrValue(AttrEntryShowType::role_exp)},
+        {"merits", gameData.GetMerits()},
+        {"loopMerits", gameData.GetCurrentLoopMerits()},
+        {"loop", gameData.GetAttrValue(AttrEntryShowType::role_loop)},
+        {"talents", talentIds},
+        {"attrs", attrs},
+    };
+}
+
+std::string LifeSimulator::SummaryText() const
+{
+    const GameData& gameData = GameData::Instance();
+    return CompositeFormat::Format("== {0} ({1}), {2}, {3}, merits {4} (this life {5}), life {6}", gameData.name,
+                                   gameData.GetAttrText(AttrEntryShowType::role_sex),
+                                   gameData.GetAttrText(AttrEntryShowType::role_age),
+                                   gameData.GetAttrText(AttrEntryShowType::role_realm), gameData.GetMerits(),
+                                   gameData.GetCurrentLoopMerits(), gameData.GetAttrValue(AttrEntryShowType::role_loop));
+}

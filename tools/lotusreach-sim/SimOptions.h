@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one run of the life simulator is asked to do, as read from its command line.
+struct SimOptions {
+    enum class OptionChoice { first, last, random };
+    enum class OutputFormat { text, jsonl };
+
+    // Configuration source: loose files, a package, or (neither) the packaged resources.
+    std::optional<std::string> configsDir;
+    std::optional<std::string> packageFile;
+    // The persistent integer settings store; absent: a fresh temporary one.
+    std::optional<std::string> storeFile;
+    // Seed of every random source; absent: from the clock.
+    std::optional<uint64_t> seed;
+
+    int lives = 1;
+    std::optional<std::string> surname;
+    std::optional<std::string> name;
+    int sex = 0;
+    // Talents bought at creation, by id.
+    std::vector<int> talents;
+    // Allocation points placed before the first year: (kind, count) in order.
+    std::vector<std::pair<int, int>> alloc;
+
+    OptionChoice options = OptionChoice::first;
+    int maxPresses = 100000;
+    OutputFormat format = OutputFormat::text;
+    // Where the statistics report goes; absent: no report.
+    std::optional<std::string> statsFile;
+};

@@ -1,0 +1,175 @@
+// lotusreach-sim: plays whole lives of Lotus Reach without a window, through the same role,
+// main screen and event code as the game, and reports what happened.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/FileSystem.h"
+#include "engine/Random.h"
+#include "engine/SettingsStore.h"
+#include "tools/lotusreach-sim/LifeSimulator.h"
+#include "tools/lotusreach-sim/SimConfigLoader.h"
+#include "tools/lotusreach-sim/SimOptions.h"
+#include "tools/lotusreach-sim/SimStatistics.h"
+#include "tools/lotusreach-sim/TemporaryStore.h"
+
+namespace {
+
+// "1,2,3" as integers.
+std::vector<int> ParseIdList(const std::string& text)
+{
+    std::vector<int> ids;
+    std::stringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, ',')) {
+        if (piece.empty()) {
+            continue;
+        }
+        size_t used = 0;
+        const int id = std::stoi(piece, &used);
+        if (used != piece.size()) {
+            throw std::invalid_argument("not an integer: " + piece);
+        }
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// "KIND=N,KIND=N" as (kind, count) pairs.
+std::vector<std::pair<int, int>> ParseAlloc(const std::string& text)
+{
+    std::vector<std::pair<int, int>> alloc;
+    std::stringstream in(text);
+    std::string piece;
+    while (std::getline(in, piece, ',')) {
+        if (piece.empty()) {
+            continue;
+        }
+        const size_t equals = piece.find('=');
+        if (equals == std::string::npos) {
+            throw std::invalid_argument("expected KIND=N: " + piece);
+        }
+        const std::vector<int> kind = ParseIdList(piece.substr(0, equals));
+        const std::vector<int> count = ParseIdList(piece.substr(equals + 1));
+        if (kind.size() != 1 || count.size() != 1) {
+            throw std::invalid_argument("expected KIND=N: " + piece);
+        }
+        alloc.emplace_back(kind.front(), count.front());
+    }
+    return alloc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SimOptions options;
+    CLI::App cli{"Plays whole lives of Lotus Reach in the terminal, pressing the next-year button as a player would."};
+    std::string configsDir;
+    std::string packageFile;
+    std::string storeFile;
+    std::string statsFile;
+    uint64_t seed = 0;
+    std::string talents;
+    std::string alloc;
+    std::string optionChoice = "first";
+    std::string format = "text";
+    std::string surname;
+    std::string name;
+    auto* configsOption = cli.add_option("--configs", configsDir, "folder of loose configuration files")
+                              ->check(CLI::ExistingDirectory);
+    cli.add_option("--package", packageFile, "configuration package file")
+        ->check(CLI::ExistingFile)
+        ->excludes(configsOption);
+    cli.add_option("--store", storeFile, "persistent integer settings store (merits, lives)");
+    auto* seedOption = cli.add_option("--seed", seed, "seed of every random source");
+    cli.add_option("--lives", options.lives, "lives to play")->check(CLI::NonNegativeNumber);
+    auto* surnameOption = cli.add_option("--surname", surname, "the role's surname");
+    auto* nameOption = cli.add_option("--name", name, "the role's given name");
+    cli.add_option("--sex", options.sex, "0 random, 1 male, 2 female")->check(CLI::Range(0, 2));
+    cli.add_option("--talents", talents, "talent ids bought at creation: ID,ID,...");
+    cli.add_option("--alloc", alloc, "allocation points: KIND=N,...");
+    cli.add_option("--options", optionChoice, "which open option to click")
+        ->check(CLI::IsMember({"first", "last", "random"}));
+    cli.add_option("--max-presses", options.maxPresses, "presses per life before it is abandoned")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--format", format, "output format")->check(CLI::IsMember({"text", "jsonl"}));
+    auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
+    CLI11_PARSE(cli, argc, argv);
+
+    try {
+        options.talents = ParseIdList(talents);
+        options.alloc = ParseAlloc(alloc);
+    } catch (const std::exception& error) {
+        std::cerr << "lotusreach-sim: " << error.what() << "\n";
+        return 1;
+    }
+    if (!configsDir.empty()) {
+        options.configsDir = configsDir;
+    }
+    if (!packageFile.empty()) {
+        options.packageFile = packageFile;
+    }
+    if (!storeFile.empty()) {
+        options.storeFile = storeFile;
+    }
+    if (*seedOption) {
+        options.seed = seed;
+    }
+    if (*surnameOption) {
+        options.surname = surname;
+    }
+    if (*nameOption) {
+        options.name = name;
+    }
+    if (*statsOption) {
+        options.statsFile = statsFile;
+    }
+    options.options = optionChoice == "last"     ? SimOptions::OptionChoice::last
+                      : optionChoice == "random" ? SimOptions::OptionChoice::random
+                                                 : SimOptions::OptionChoice::first;
+    options.format = format == "jsonl" ? SimOptions::OutputFormat::jsonl : SimOptions::OutputFormat::text;
+
+    // Every generator is made after this point, so one seed replays the whole run.
+    engine::Random::SeedAll(options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
+
+    TemporaryStore temporaryStore;
+    engine::SettingsStore::Instance().Open(options.storeFile ? *options.storeFile : temporaryStore.Path());
+
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+
+    SimStatistics statistics;
+    if (std::optional<std::string> failure = SimConfigLoader::Prepare(options)) {
+        std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return 1;
+    }
+    MessageWriter writer(stdout, options.format);
+    LifeSimulator simulator(options, writer, &statistics);
+    if (std::optional<std::string> refusal = simulator.ResolveTalents()) {
+        std::cerr << "lotusreach-sim: " << *refusal << "\n";
+        return 1;
+    }
+    for (int life = 1; life <= options.lives; ++life) {
+        if (std::optional<std::string> refusal = simulator.PlayLife(life)) {
+            std::fflush(stdout);
+            std::cerr << "lotusreach-sim: " << *refusal << "\n";
+            return 1;
+        }
+    }
+    std::fflush(stdout);
+    if (options.statsFile) {
+        const std::string report = statistics.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!engine::FileSystem::WriteAllText(*options.statsFile, report + "\n")) {
+            std::cerr << "lotusreach-sim: cannot write " << *options.statsFile << "\n";
+            return 1;
+        }
+        std::cerr << statistics.Summary();
+    }
+    return 0;
+}
