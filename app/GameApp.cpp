@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
+#include "config/ConfigsLoader.h"
 #include "engine/Log.h"
+#include "events/GameEventHelper.h"
 #include "engine/ReferenceMap.h"
 #include "screens/GameMain.h"
 
@@ -27,6 +29,9 @@ GameApp::~GameApp()
 void GameApp::Awake()
 {
     gInstance = this;
+    ConfigsLoader& loader = ConfigsLoader::Instance();
+    loader.SetRebuildEventGroups([] { GameEventHelper::Instance().Init(); });
+    loader.LoadAllConfigs();
 }
 
 std::unique_ptr<engine::Component> GameApp::Clone() const

@@ -19,7 +19,8 @@ public:
     GameApp() = default;
     ~GameApp() override;
 
-    // Engine hooks: creation makes this the instance.
+    // Engine hooks: creation makes this the instance and loads the configuration from the
+    // loader's source (the event groups are rebuilt as the load's last step).
     void Awake() override;
     std::unique_ptr<engine::Component> Clone() const override;
     void RemapReferences(const engine::ReferenceMap& map) override;

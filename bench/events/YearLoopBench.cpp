@@ -10,18 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
-#include "config/StringConfig.h"
+#include "config/ConfigsLoader.h"
 #include "config/tables/EventTmpl.h"
-#include "config/tables/FemaleName.h"
-#include "config/tables/HeaderImage.h"
-#include "config/tables/MaleName.h"
-#include "config/tables/RoleSpiritRoot.h"
-#include "config/tables/RoleState.h"
-#include "config/tables/RoleTalent.h"
-#include "config/tables/SurName.h"
 #include "config/tables/TriggerTmpl.h"
-#include "config/tables/VarTmpl.h"
-#include "engine/FileSystem.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
@@ -52,21 +43,6 @@ public:
     void OnYearPassed() override { ++years; }
     int64_t years = 0;
 };
-
-void LoadShippedData()
-{
-    RoleTalent::LoadConfigs(kConfigs);
-    RoleSpiritRoot::LoadConfigs(kConfigs);
-    RoleState::LoadConfigs(kConfigs);
-    EventTmpl::LoadConfigs(kConfigs);
-    TriggerTmpl::LoadConfigs(kConfigs);
-    HeaderImage::LoadConfigs(kConfigs);
-    SurName::LoadConfigs(kConfigs);
-    MaleName::LoadConfigs(kConfigs);
-    FemaleName::LoadConfigs(kConfigs);
-    VarTmpl::LoadConfigs(kConfigs);
-    StringConfig::LoadFromFile(engine::FileSystem::ReadAllText(kConfigs + "/textConfig.txt"));
-}
 
 // Adds `count` trigger rows and `count` event rows that no year of a life takes part in: the
 // triggers are for ages no role reaches, the events in groups that nothing names.
@@ -125,6 +101,7 @@ public:
     int64_t lives = 0;
 };
 
+// A fresh store and role model, replayable draws, the shipped data plus `inertRows` rows.
 void Prepare(int inertRows)
 {
     static const std::string store = (std::filesystem::temp_directory_path() / "lotus-bench-store.json").string();
@@ -133,15 +110,15 @@ void Prepare(int inertRows)
     engine::Log::SetConsoleOutput(false);
     engine::Random::SeedAll(7);
     GameData::ResetInstance();
-    LoadShippedData();
+    ConfigsLoader::Instance().LoadAllConfigsFromFolder(kConfigs);
     AddInertRows(inertRows);
     GameEventHelper::Instance().Init();
 }
 
 void BM_Lives(benchmark::State& state)
 {
-    Prepare(static_cast<int>(state.range(0)));
     Player player;
+    Prepare(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         player.PlayLife();
     }

@@ -5,11 +5,12 @@
 
 #include "tools/lotusreach-sim/SimOptions.h"
 
-// Points the configuration loader at the simulator's source before the top-level controller is
-// created (which loads the configuration): a folder of loose files, a configuration package, or
-// the packaged resources. With a folder or a package, everything comes from that source alone.
+// The simulator's configuration source. The top-level controller has loaded the packaged
+// resources when it was created, as the game does; a folder of loose files or a package given
+// on the command line then replaces everything (tables, text table, word list, tunables), so
+// that nothing comes from elsewhere.
 class SimConfigLoader {
 public:
-    // Installs the source; the reason when it cannot be used.
-    static std::optional<std::string> Prepare(const SimOptions& options);
+    // Loads the folder or package named by the options, if any; the reason when it fails.
+    static std::optional<std::string> Load(const SimOptions& options);
 };

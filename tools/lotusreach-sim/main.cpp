@@ -145,12 +145,12 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
     SimStatistics statistics;
-    if (std::optional<std::string> failure = SimConfigLoader::Prepare(options)) {
+    MessageWriter writer(stdout, options.format);
+    LifeSimulator simulator(options, writer, &statistics);
+    if (std::optional<std::string> failure = SimConfigLoader::Load(options)) {
         std::cerr << "lotusreach-sim: " << *failure << "\n";
         return 1;
     }
-    MessageWriter writer(stdout, options.format);
-    LifeSimulator simulator(options, writer, &statistics);
     if (std::optional<std::string> refusal = simulator.ResolveTalents()) {
         std::cerr << "lotusreach-sim: " << *refusal << "\n";
         return 1;
