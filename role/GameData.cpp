@@ -77,18 +77,34 @@ struct KeyPieces {
     std::string_view piece2;
 };
 
+// The first of '_', '#', '-' at or after `from`, or npos.
+size_t FindSeparator(std::string_view key, size_t from)
+{
+    for (size_t i = from; i < key.size(); ++i) {
+        if (key[i] == '_' || key[i] == '#' || key[i] == '-') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 KeyPieces SplitKey(std::string_view key)
 {
-    constexpr std::string_view kSeparators = "_#-";
+    constexpr size_t npos = std::string_view::npos;
     KeyPieces pieces;
-    size_t at = key.find_first_of(kSeparators);
-    while (at != std::string_view::npos && pieces.count < 3) {
-        const size_t next = key.find_first_of(kSeparators, at + 1);
-        const std::string_view piece = key.substr(at + 1, next == std::string_view::npos ? next : next - at - 1);
-        (pieces.count == 1 ? pieces.piece1 : pieces.piece2) = piece;
-        ++pieces.count;
-        at = next;
+    const size_t first = FindSeparator(key, 0);
+    if (first == npos) {
+        return pieces;
     }
+    const size_t second = FindSeparator(key, first + 1);
+    pieces.count = 2;
+    pieces.piece1 = key.substr(first + 1, second == npos ? npos : second - first - 1);
+    if (second == npos) {
+        return pieces;
+    }
+    const size_t third = FindSeparator(key, second + 1);
+    pieces.count = 3;
+    pieces.piece2 = key.substr(second + 1, third == npos ? npos : third - second - 1);
     return pieces;
 }
 
@@ -584,11 +600,7 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
         if (var == nullptr) {
             return EscapeResult::unresolved;
         }
-        const std::optional<std::string> text = var->ValueString();
-        if (text) {
-            out += *text;
-        }
-        return present(text.has_value());
+        return present(var->AppendValueString(out));
     }
     if (v.starts_with("randomRoleName")) {
         const KeyPieces pieces = SplitKey(v);

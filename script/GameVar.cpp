@@ -1,6 +1,7 @@
 #include "script/GameVar.h"
 
 #include <algorithm>
+#include <charconv>
 #include <utility>
 
 #include "config/StringConfig.h"
@@ -295,23 +296,44 @@ bool GameVar::MatchListCondition(std::string_view op, Value value, bool printErr
 
 std::optional<std::string> GameVar::ValueString() const
 {
-    switch (varType) {
-    case VarType::_auto:
-        if (HoldsList()) {
-            return StringConfig::ListToStr(*listValue);
-        }
-        if (HoldsText()) {
-            return strValue;
-        }
-        return std::to_string(intValue);
-    case VarType::_int:
-        return std::to_string(intValue);
-    case VarType::_str:
-        return strValue;
-    case VarType::_list:
-        return listValue ? StringConfig::ListToStr(*listValue) : std::string();
+    std::string text;
+    if (!AppendValueString(text)) {
+        return std::nullopt;
     }
-    return std::string();
+    return text;
+}
+
+bool GameVar::AppendValueString(std::string& out) const
+{
+    // An auto variable shows its current content.
+    VarType shown = varType;
+    if (varType == VarType::_auto) {
+        shown = HoldsList() ? VarType::_list : (HoldsText() ? VarType::_str : VarType::_int);
+    }
+    switch (shown) {
+    case VarType::_int: {
+        char digits[12];
+        const auto written = std::to_chars(digits, digits + sizeof(digits), intValue);
+        out.append(digits, written.ptr);
+        return true;
+    }
+    case VarType::_str:
+        if (!strValue) {
+            return false;
+        }
+        out += *strValue;
+        return true;
+    case VarType::_list:
+        // Without a list a list variable shows as the empty text.
+        if (listValue) {
+            out += StringConfig::ListToStr(*listValue);
+        }
+        return true;
+    case VarType::_auto:
+        break;
+    }
+    // Any other declared kind shows as the empty text.
+    return true;
 }
 
 std::optional<std::vector<std::string_view>> GameVar::ParseStringArray(std::string_view value)

@@ -35,6 +35,8 @@ public:
     bool MatchCondition(std::string_view op, std::string_view value) const;
     // The content written as text: absent only for a text variable that holds no text.
     std::optional<std::string> ValueString() const;
+    // Appends the written content to `out`; false (nothing appended) when it is absent.
+    bool AppendValueString(std::string& out) const;
 
     // The elements of a list text ("[a,b]"), empty pieces dropped, or absent when `value` is
     // no list text. The views point into `value`.
