@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ protected:
     void Write(const std::string& name, const std::string& content) const
     {
         fs::create_directories(fs::path(Path(name)).parent_path());
-        ASSERT_TRUE(engine::FileSystem::WriteAllText(Path(name), content));
+        std::ofstream(Path(name), std::ios::binary) << content;
     }
     void Write(const std::string& name, const std::vector<std::uint8_t>& content) const
     {
@@ -159,6 +160,25 @@ TEST_F(DataTool, PacksListsExtractsAndVerifies)
     const ToolRun verify = Tool({"verify", Path("out/config.bin")});
     EXPECT_EQ(verify.status, 0) << verify.err;
     EXPECT_EQ(verify.err, "");
+}
+
+TEST_F(DataTool, PacksTheShippedConfigurationFiles)
+{
+    const fs::path configs = fs::path(LOTUS_SOURCE_DIR) / "resources" / "configs";
+    const ToolRun pack = Tool({"pack", configs.string(), "-o", Path("config.bin")});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(Tool({"verify", Path("config.bin")}).status, 0);
+    const ConfigFileUnpack unpack(Path("config.bin"));
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(configs)) {
+        if (entry.is_regular_file()) {
+            ++files;
+            EXPECT_EQ(unpack.TryGetFileBytes(entry.path().filename().string()),
+                      engine::FileSystem::ReadAllBytes(entry.path().string()))
+                << entry.path();
+        }
+    }
+    EXPECT_EQ(unpack.GetFileList().size(), files);
 }
 
 TEST_F(DataTool, PacksAnEmptyFolderAsAnEmptyPackage)
