@@ -110,13 +110,16 @@ std::optional<std::string> StringConfig::GetValue(std::string_view key)
 
 std::string StringConfig::GetValue(std::string_view type, int32_t id)
 {
-    std::string key;
-    key.reserve(type.size() + 12);
-    key.append(type).append("_").append(std::to_string(id));
-    if (const std::string* value = Lookup(key)) {
+    // The key is built in one reused buffer: a lookup that finds its text allocates once.
+    static std::string sbCache;
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+    const std::string_view number(digits, static_cast<size_t>(end - digits));
+    sbCache.assign(type).append("_").append(number);
+    if (const std::string* value = Lookup(sbCache)) {
         return *value;
     }
-    return std::string(type) + "->" + std::to_string(id);
+    return std::string(type).append("->").append(number);
 }
 
 std::string StringConfig::GetFormatValue(std::string_view key, const std::vector<std::string>& args)
