@@ -4,6 +4,7 @@
 
 #include "engine/CharClass.h"
 #include "engine/Font.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ TextLayout TextLayout::Build(const RichTextDocument& document, const TextLayoutS
     }
     layout.BreakLines(settings);
     layout.PlaceLines(settings);
+    layout.BuildRuns();
     return layout;
 }
 
@@ -219,6 +221,40 @@ void TextLayout::PlaceLines(const TextLayoutSettings& settings)
             mGlyphs[k].x = x;
             mGlyphs[k].baseline = line.baseline;
             x += mGlyphs[k].advance;
+        }
+    }
+}
+
+void TextLayout::BuildRuns()
+{
+    const auto sameStyle = [](const TextRun& run, const TextGlyph& glyph) {
+        return run.color == glyph.color && run.size == glyph.size && run.bold == glyph.bold &&
+               run.italic == glyph.italic && run.link == glyph.link;
+    };
+    for (const TextLine& line : mLines) {
+        TextRun* open = nullptr;
+        for (std::size_t k = line.firstGlyph; k < line.firstGlyph + line.glyphCount; ++k) {
+            const TextGlyph& glyph = mGlyphs[k];
+            if (glyph.IsSprite() || glyph.codePoint < U' ') {
+                open = nullptr;
+                continue;
+            }
+            if (open == nullptr || !sameStyle(*open, glyph)) {
+                TextRun run;
+                run.firstGlyph = k;
+                run.x = glyph.x;
+                run.baseline = glyph.baseline;
+                run.color = glyph.color;
+                run.size = glyph.size;
+                run.bold = glyph.bold;
+                run.italic = glyph.italic;
+                run.link = glyph.link;
+                mRuns.push_back(std::move(run));
+                open = &mRuns.back();
+            }
+            open->text += Utf8::Encode(glyph.codePoint);
+            ++open->glyphCount;
+            open->width += glyph.advance;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/TextGlyph.h"
 #include "engine/TextLayoutSettings.h"
 #include "engine/TextLine.h"
+#include "engine/TextRun.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
 
     const std::vector<TextLine>& Lines() const { return mLines; }
     const std::vector<TextGlyph>& Glyphs() const { return mGlyphs; }
+    // The characters grouped into runs of one style per line (line breaks and sprites left out).
+    const std::vector<TextRun>& Runs() const { return mRuns; }
     // The widest line (without trailing spaces).
     float Width() const { return mWidth; }
     // The sum of the line bands.
@@ -36,9 +39,12 @@ private:
     void AddLine(std::size_t first, std::size_t end);
     // Gives every line its band and every glyph its position.
     void PlaceLines(const TextLayoutSettings& settings);
+    // Groups the placed glyphs into runs.
+    void BuildRuns();
 
     std::vector<TextGlyph> mGlyphs;
     std::vector<TextLine> mLines;
+    std::vector<TextRun> mRuns;
     float mWidth = 0.0f;
     float mHeight = 0.0f;
 };

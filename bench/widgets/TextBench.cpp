@@ -1,13 +1,14 @@
-// Rich-text label costs: laying out and measuring a 1,000-character message with colour and
-// link markup in the system CJK font, and hit-testing links in it.
+// Rich-text label costs with the system CJK font: laying out and measuring a 1,000-character
+// message with colour, size and link markup, and finding the link under screen points in it.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/RectTransform.h"
 #include "engine/RichTextMarkup.h"
-#include "engine/TextLayout.h"
+#include "engine/Text.h"
 #include "engine/Utf8.h"
 
 namespace {
@@ -25,42 +26,53 @@ std::string LongMessage()
     return message;
 }
 
-engine::TextLayoutSettings Settings()
+// A 600-unit wide message label of size 20 at the screen's bottom-left.
+engine::Text& MessageLabel()
 {
-    engine::TextLayoutSettings settings;
-    settings.font = engine::Font::Default().get();
-    settings.fontSize = 20.0f;
-    settings.width = 600.0f;
-    return settings;
+    engine::GameObject* object = engine::GameObject::Create("Message");
+    engine::RectTransform& rect = object->GetRectTransform();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta({600, 1000});
+    engine::Text* text = object->AddComponent<engine::Text>();
+    text->SetFontSize(20);
+    return *text;
 }
 
 void BM_LayoutAndMeasureLongMessage(benchmark::State& state)
 {
-    const std::string message = LongMessage();
-    const engine::TextLayoutSettings settings = Settings();
+    engine::HeadlessDriver driver;
+    engine::Text& text = MessageLabel();
+    const std::string messages[2] = {LongMessage(), LongMessage() + "!"};
+    int which = 0;
     for (auto _ : state) {
-        const engine::RichTextDocument document = engine::RichTextMarkup::Parse(message, settings.fontSize);
-        const engine::TextLayout layout = engine::TextLayout::Build(document, settings);
-        benchmark::DoNotOptimize(layout.Height());
+        text.SetText(messages[which]);
+        which = 1 - which;
+        benchmark::DoNotOptimize(text.PreferredHeight());
+        benchmark::DoNotOptimize(text.PreferredWidth());
     }
-    state.counters["chars"] = static_cast<double>(engine::Utf8::Length(engine::RichTextMarkup::StripMarkup(message)));
+    state.counters["chars"] = static_cast<double>(engine::Utf8::Length(engine::RichTextMarkup::StripMarkup(messages[0])));
+    state.counters["lines"] = static_cast<double>(text.GetLayout().Lines().size());
 }
 BENCHMARK(BM_LayoutAndMeasureLongMessage);
 
-void BM_HitTestLongMessage(benchmark::State& state)
+void BM_FindLinkInLongMessage(benchmark::State& state)
 {
-    const std::string message = LongMessage();
-    const engine::TextLayoutSettings settings = Settings();
-    const engine::RichTextDocument document = engine::RichTextMarkup::Parse(message, settings.fontSize);
-    const engine::TextLayout layout = engine::TextLayout::Build(document, settings);
+    engine::HeadlessDriver driver;
+    engine::Text& text = MessageLabel();
+    text.SetText(LongMessage());
+    const float height = text.PreferredHeight();
     float x = 0.0f;
-    float y = 0.0f;
+    float y = 1000.0f;
+    int found = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(layout.GlyphAt(x, y));
-        x = x + 37.0f > settings.width ? 0.0f : x + 37.0f;
-        y = y + 13.0f > layout.Height() ? 0.0f : y + 13.0f;
+        found += text.FindLink({x, y}).has_value() ? 1 : 0;
+        x = x + 37.0f > 600.0f ? 0.0f : x + 37.0f;
+        y = y - 13.0f < 1000.0f - height ? 1000.0f : y - 13.0f;
     }
+    state.counters["hitRate"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_HitTestLongMessage);
+BENCHMARK(BM_FindLinkInLongMessage);
 
 }  // namespace

@@ -176,6 +176,24 @@ TEST_F(TextLayoutFixture, LineHeightFollowsSizesSpacingAndSprites)
     EXPECT_FLOAT_EQ(sprite.Width(), 15.0f);
 }
 
+TEST_F(TextLayoutFixture, RunsGroupOneStylePerLine)
+{
+    TextLayout layout = Layout("ab<color=red>cd ef</color><sprite=1/>g\nh", 30);
+    struct Expected {
+        std::string text;
+        float x, baseline;
+    };
+    const std::vector<Expected> expected{{"ab", 0, 8}, {"cd ", 10, 8}, {"ef", 0, 18}, {"g", 20, 18}, {"h", 0, 28}};
+    ASSERT_EQ(layout.Runs().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(layout.Runs()[i].text, expected[i].text);
+        EXPECT_FLOAT_EQ(layout.Runs()[i].x, expected[i].x) << expected[i].text;
+        EXPECT_FLOAT_EQ(layout.Runs()[i].baseline, expected[i].baseline) << expected[i].text;
+    }
+    EXPECT_EQ(layout.Runs()[1].color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(layout.Runs()[1].width, 15.0f);
+}
+
 TEST_F(TextLayoutFixture, GlyphsCarryResolvedStyle)
 {
     TextLayoutSettings settings;
