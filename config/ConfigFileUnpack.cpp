@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "config/LZMAHelper.h"
@@ -121,8 +123,9 @@ std::optional<std::vector<std::uint8_t>> ConfigFileUnpack::TryGetFileBytes(
 std::vector<std::string> ConfigFileUnpack::GetFileList() const
 {
     std::vector<std::string> names;
+    std::unordered_set<std::string_view> seen;
     for (const EntryRecord& record : records) {
-        if (std::find(names.begin(), names.end(), record.name) == names.end()) {
+        if (seen.insert(record.name).second) {
             names.push_back(record.name);
         }
     }

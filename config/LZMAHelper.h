@@ -10,7 +10,8 @@
 // 5 bytes of LZMA properties ((pb * 5 + lp) * 9 + lc, then the dictionary size as unsigned
 // 32-bit little-endian), the uncompressed size U as signed 32-bit little-endian, and then the
 // raw LZMA stream. The reader accepts streams from any LZMA SDK-compatible encoder, with or
-// without an end marker after the U bytes, whatever dictionary size the properties name.
+// without an end marker after the U bytes, whatever dictionary size the properties name
+// (liblzma decodes the stream; it takes lc + lp up to 4, which covers every usual setting).
 // Damaged data areas throw std::runtime_error; nothing is ever read outside the input.
 class LZMAHelper {
 public:
