@@ -30,6 +30,18 @@ std::vector<GameObject*> Subtree(GameObject& root)
     return objects;
 }
 
+// Holds a flag up for as long as it lives, exceptions included.
+class RaisedFlag {
+public:
+    explicit RaisedFlag(bool& raised) : flag(raised) { flag = true; }
+    ~RaisedFlag() { flag = false; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& flag;
+};
+
 Vector2 SizeIn(const RectTransform& rect, Vector2 parentSize)
 {
     return Vector2::Scale(parentSize, rect.GetAnchorMax() - rect.GetAnchorMin()) + rect.GetSizeDelta();
@@ -52,10 +64,10 @@ void Scene::Step(float deltaTime)
     if (inFrame) {
         throw std::logic_error("a frame cannot be run from inside a frame");
     }
-    inFrame = true;
+    const RaisedFlag frame(inFrame);
     Time::BeginFrame(deltaTime);
     Application::RunLoadEntriesOnce();
-    const int frame = Time::FrameCount();
+    const int frameNumber = Time::FrameCount();
 
     // Start: by index up to the current end, so components enabled by a Start start too.
     for (size_t i = 0; i < active.size(); ++i) {
@@ -77,7 +89,7 @@ void Scene::Step(float deltaTime)
     for (size_t i = 0; i < active.size(); ++i) {
         Component* component = active[i];
         if (component != nullptr && !component->routines.empty()) {
-            component->ResumeRoutines(frame);
+            component->ResumeRoutines(frameNumber);
         }
     }
     PurgeRoutines();
@@ -102,7 +114,6 @@ void Scene::Step(float deltaTime)
     PurgeRoutines();
     FlushDestroyed();
     CompactActive();
-    inFrame = false;
 }
 
 void Scene::SetRenderHook(std::function<void()> hook)
@@ -338,6 +349,11 @@ void Scene::RequestDestroy(Component& component)
 
 void Scene::FlushDestroyed()
 {
+    // A destruction callback that asks for a flush: the running flush takes care of it.
+    if (flushing) {
+        return;
+    }
+    const RaisedFlag flush(flushing);
     // Components first: a pending component may belong to a pending object. Destroying removes
     // every pending entry inside what it destroys, so no entry outlives its target.
     while (!pendingComponents.empty() || !pendingObjects.empty()) {
@@ -407,8 +423,8 @@ void Scene::Forget(Component& component)
 
 void Scene::DestroyLoadedObjects()
 {
-    if (inFrame) {
-        throw std::logic_error("the screen set cannot be replaced during a frame");
+    if (inFrame || flushing) {
+        throw std::logic_error("the screen set cannot be replaced during a frame or a destruction");
     }
     for (GameObject* root : GetRootObjects()) {
         if (!root->IsDontDestroyOnLoad()) {
@@ -420,8 +436,8 @@ void Scene::DestroyLoadedObjects()
 
 void Scene::Reset()
 {
-    if (inFrame) {
-        throw std::logic_error("the scene cannot be reset during a frame");
+    if (inFrame || flushing) {
+        throw std::logic_error("the scene cannot be reset during a frame or a destruction");
     }
     for (GameObject* root : GetRootObjects()) {
         RequestDestroy(*root);

@@ -98,6 +98,7 @@ private:
     std::function<void()> renderHook;
     int creationDepth = 0;
     bool inFrame = false;
+    bool flushing = false;
 };
 
 }  // namespace engine

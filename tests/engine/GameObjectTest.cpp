@@ -7,6 +7,7 @@
 #include "Recorder.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessDriver.h"
+#include "engine/LogCapture.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 
@@ -163,4 +164,25 @@ TEST_F(GameObjects, DontDestroyOnLoadMakesARootThatSurvives)
     EXPECT_TRUE(a1.IsDontDestroyOnLoad());
     engine::Scene::Instance().DestroyLoadedObjects();
     EXPECT_EQ(engine::Scene::Instance().GetRootObjects(), std::vector<GameObject*>{&a1});
+}
+
+TEST_F(GameObjects, DestructionCallbacksCannotPullTheTreeAway)
+{
+    class Resetter : public Recorder {
+    public:
+        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Resetter>(*this); }
+        void OnDestroy() override
+        {
+            Record("OnDestroy");
+            engine::Scene::Instance().FlushDestroyed();
+            engine::Scene::Instance().Reset();
+        }
+    };
+    engine::LogCapture log;
+    driver.Get("Root/A").AddComponent<Resetter>();
+    GameObject::Destroy(&driver.Get("Root/A"));
+    GameObject::Destroy(&driver.Get("Root/C"));
+    engine::Scene::Instance().FlushDestroyed();
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"the scene cannot be reset during a frame or a destruction"});
+    EXPECT_EQ(root->GetChildCount(), 1);
 }

@@ -222,7 +222,7 @@ TEST_F(Lifecycle, FramesAndResetsCannotNestInsideAFrame)
     GameObject::Create("N")->AddComponent<Nester>();
     driver.Step(1);
     EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-              (Strings{"a frame cannot be run from inside a frame", "the scene cannot be reset during a frame"}));
+              (Strings{"a frame cannot be run from inside a frame", "the scene cannot be reset during a frame or a destruction"}));
     EXPECT_EQ(driver.FrameCount(), 1);
     EXPECT_NE(driver.Find("N"), nullptr);
 }
