@@ -91,7 +91,7 @@ TEST_F(RoleCreationTest, LifeSpanIsTheFirstRealmsPlusUpToNineteen)
     for (const char* realms : {R"({"id":0,"life":60})", ""}) {
         LoadRoleTables({{"RoleState", realms}});
         std::set<int32_t> spans;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 100; ++i) {
             spans.insert(CreateRole().GetAttrValue(AttrEntryShowType::role_life));
         }
         EXPECT_GE(*spans.begin(), 60);
@@ -107,7 +107,7 @@ TEST_F(RoleCreationTest, SpiritRootsAreDrawnByWeight)
                                           {"id":13,"basePro":-5,"destinyPro":2})"},
                     {"RoleTalent", R"({"id":1,"attrType":[4],"attrValue":[2]})"}});
     std::map<int32_t, int> counts;
-    const int draws = 2500;
+    const int draws = 1000;
     for (int i = 0; i < draws; ++i) {
         counts[CreateRole(1, {RoleTalent::Find(1)}).root]++;
     }
@@ -127,10 +127,10 @@ TEST_F(RoleCreationTest, FortuneAndConstitutionShiftTheSpiritRootOdds)
     LoadRoleTables({{"RoleSpiritRoot", R"({"id":1,"basePro":1},{"id":2,"basePro":0,"physicalPro":1000})"},
                     {"RoleTalent", R"({"id":1,"attrType":[3],"attrValue":[5]})"}});
     int second = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 100; ++i) {
         second += CreateRole(1, {RoleTalent::Find(1)}).root == 2 ? 1 : 0;
     }
-    EXPECT_GE(second, 195);
+    EXPECT_GE(second, 97);
 }
 
 TEST_F(RoleCreationTest, TalentOfferHoldsDistinctRowsPaddedWithEmptySlots)

@@ -20,6 +20,7 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
 #include "config/tables/VarTmpl.h"
+#include "engine/Random.h"
 #include "engine/SettingsStore.h"
 #include "role/GameData.h"
 #include "role/IGameMain.h"
@@ -83,8 +84,8 @@ public:
     std::vector<std::string> calls;
 };
 
-// Each case starts from empty tables, a fresh settings store in a temporary folder and a new
-// role model.
+// Each case starts from empty tables, a fresh settings store in a temporary folder, replayable
+// random draws and a new role model.
 class RoleTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,6 +96,8 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::SettingsStore::Instance().Open((folder / "settings.json").string());
+        // Every draw of a case is replayable, so the counts of the distribution cases are fixed.
+        engine::Random::SeedAll(20261223);
         LoadRoleTables({});
         StringConfig::Clear();
         RoleTalentSelectHelper::allTalentList.clear();
@@ -105,6 +108,7 @@ protected:
     void TearDown() override
     {
         GameData::Instance().SetGameMain(nullptr);
+        engine::Random::SeedFromClock();
         std::filesystem::remove_all(folder);
     }
 

@@ -197,6 +197,8 @@ TEST_F(GameVarTest, IntegerComparisons)
     ExpectComparisons(var, {
                                {"==", "3", true, std::nullopt},
                                {"==", " 3", true, std::nullopt},
+                               {"==", "+3", true, std::nullopt},
+                               {"==", "3.0", false, "==只能用于整数!, 值[3.0]转换失败!"},
                                {">", "2", true, std::nullopt},
                                {">", "3", false, std::nullopt},
                                {"<", "4", true, std::nullopt},
