@@ -80,6 +80,10 @@ bool SettingsStore::SetInt(const std::string& key, int value)
 {
     EnsureOpen();
     values[key] = value;
+    if (deferredWrites) {
+        unsaved = true;
+        return true;
+    }
     return Save();
 }
 
@@ -87,6 +91,18 @@ void SettingsStore::DeleteKey(const std::string& key)
 {
     EnsureOpen();
     if (values.erase(key) > 0) {
+        if (deferredWrites) {
+            unsaved = true;
+        } else {
+            Save();
+        }
+    }
+}
+
+void SettingsStore::SetDeferredWrites(bool deferred)
+{
+    deferredWrites = deferred;
+    if (!deferred && unsaved) {
         Save();
     }
 }
@@ -102,6 +118,7 @@ bool SettingsStore::Save()
         Log::Error("settings store " + path + " could not be written");
         return false;
     }
+    unsaved = false;
     return true;
 }
 

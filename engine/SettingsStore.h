@@ -22,11 +22,16 @@ public:
 
     int GetInt(const std::string& key, int defaultValue = 0);
     bool HasKey(const std::string& key);
-    // Stores the value and writes the file. False when the file could not be written.
+    // Stores the value and writes the file (unless writes are deferred). False when the file
+    // could not be written.
     bool SetInt(const std::string& key, int value);
     void DeleteKey(const std::string& key);
     // Writes the current content to the file.
     bool Save();
+    // While deferred, changes stay in memory until Save (tools that change the store many
+    // thousand times a second, such as the life simulator). Ending the deferral saves pending
+    // changes.
+    void SetDeferredWrites(bool deferred);
 
 private:
     SettingsStore() = default;
@@ -36,6 +41,8 @@ private:
     std::string path;
     std::map<std::string, int32_t> values;
     bool opened = false;
+    bool deferredWrites = false;
+    bool unsaved = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "core/CompositeFormat.h"
 #include "role/GameData.h"
+#include "script/GameVarConditionGroup.h"
+#include "script/GameVarConditionParser.h"
 
 std::vector<const GameEventGroup::EventPtr*> GameEventGroup::_cache_evtList;
 
@@ -15,14 +17,17 @@ GameEventGroup::GameEventGroup(int evtGroupId) : evtGroupId(evtGroupId) {}
 void GameEventGroup::AddEvent(EventPtr e)
 {
     evtList.push_back(std::move(e));
+    varConditions.push_back(nullptr);
+    varConditionKnown.push_back(false);
 }
 
 GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
 {
     _cache_evtList.clear();
     int64_t totalWeight = 0;
-    for (const EventPtr& evt : evtList) {
-        if (gameData.MatchAttrCondition(*evt) && gameData.MatchVarCondition(*evt) &&
+    for (size_t i = 0; i < evtList.size(); ++i) {
+        const EventPtr& evt = evtList[i];
+        if (gameData.MatchAttrCondition(*evt) && MatchVarCondition(i, gameData) &&
             gameData.MatchTalentCondition(*evt)) {
             _cache_evtList.push_back(&evt);
             totalWeight += (*evt).eventGroupIdWeight;
@@ -48,4 +53,15 @@ GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
         r -= (*evt)->eventGroupIdWeight;
     }
     return *_cache_evtList.back();
+}
+
+bool GameEventGroup::MatchVarCondition(size_t index, GameData& gameData)
+{
+    if (!varConditionKnown[index]) {
+        const std::optional<std::string>& text = evtList[index]->varCdt;
+        varConditions[index] = text && !text->empty() ? GameVarConditionParser::Instance().Parse(*text) : nullptr;
+        varConditionKnown[index] = true;
+    }
+    const GameVarConditionGroup* condition = varConditions[index];
+    return condition == nullptr || condition->MatchCondition(gameData.GetVarContext());
 }

@@ -107,6 +107,7 @@ void Prepare(int inertRows)
     static const std::string store = (std::filesystem::temp_directory_path() / "lotus-bench-store.json").string();
     std::filesystem::remove(store);
     engine::SettingsStore::Instance().Open(store);
+    engine::SettingsStore::Instance().SetDeferredWrites(true);
     engine::Log::SetConsoleOutput(false);
     engine::Random::SeedAll(7);
     GameData::ResetInstance();

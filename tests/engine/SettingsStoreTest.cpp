@@ -106,3 +106,21 @@ TEST_F(SettingsStoreFile, AFailedWriteIsReportedAndKeepsTheValueInMemory)
     EXPECT_EQ(store.GetInt("merits"), 9);
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
+
+TEST_F(SettingsStoreFile, DeferredWritesReachTheFileOnSaveOrWhenTheDeferralEnds)
+{
+    store.Open(path);
+    store.SetDeferredWrites(true);
+    EXPECT_TRUE(store.SetInt("merits", 7));
+    EXPECT_FALSE(FileSystem::Exists(path));
+    EXPECT_EQ(store.GetInt("merits"), 7);
+    EXPECT_TRUE(store.Save());
+    EXPECT_NE(FileSystem::ReadAllText(path).value_or("").find("7"), std::string::npos);
+    store.SetInt("loop", 2);
+    store.SetDeferredWrites(false);
+    store.Open(path);
+    EXPECT_EQ(store.GetInt("loop"), 2);
+    EXPECT_TRUE(store.SetInt("loop", 4));
+    store.Open(path);
+    EXPECT_EQ(store.GetInt("loop"), 4);
+}

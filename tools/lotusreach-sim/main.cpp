@@ -139,7 +139,10 @@ int main(int argc, char** argv)
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
 
     TemporaryStore temporaryStore;
-    engine::SettingsStore::Instance().Open(options.storeFile ? *options.storeFile : temporaryStore.Path());
+    engine::SettingsStore& store = engine::SettingsStore::Instance();
+    store.Open(options.storeFile ? *options.storeFile : temporaryStore.Path());
+    // Merits change many times a second here: the store is written after each life instead.
+    store.SetDeferredWrites(true);
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
@@ -161,7 +164,11 @@ int main(int argc, char** argv)
             std::cerr << "lotusreach-sim: " << *refusal << "\n";
             return 1;
         }
+        if (options.storeFile) {
+            store.Save();
+        }
     }
+    store.SetDeferredWrites(false);
     std::fflush(stdout);
     if (options.statsFile) {
         const std::string report = statistics.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
