@@ -31,7 +31,14 @@ public:
             GameObject* copy = FindCopy(static_cast<const GameObject*>(original));
             return copy != nullptr ? static_cast<T*>(copy) : original;
         } else {
-            Component* copy = FindCopy(static_cast<const Component*>(original));
+            // A component type, or an interface that components implement.
+            const Component* component = nullptr;
+            if constexpr (std::is_base_of_v<Component, T>) {
+                component = static_cast<const Component*>(original);
+            } else {
+                component = dynamic_cast<const Component*>(original);
+            }
+            Component* copy = FindCopy(component);
             return copy != nullptr ? dynamic_cast<T*>(copy) : original;
         }
     }

@@ -25,8 +25,14 @@ namespace {
 
 const std::string kFixtures = std::string(LOTUS_SOURCE_DIR) + "/tests/engine/fixtures";
 
+// An interface some components implement, referred to as such.
+class Pressable {
+public:
+    virtual ~Pressable() = default;
+};
+
 // A component with plain settings and references, as the screens have.
-class Holder : public engine::Component {
+class Holder : public engine::Component, public Pressable {
 public:
     int count = 1;
     std::string title = "untitled";
@@ -34,6 +40,7 @@ public:
     GameObject* target = nullptr;
     Holder* peer = nullptr;
     std::vector<GameObject*> items;
+    Pressable* pressable = nullptr;
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Holder>(*this); }
     void RemapReferences(const engine::ReferenceMap& map) override
@@ -41,6 +48,7 @@ public:
         target = map.Remap(target);
         peer = map.Remap(peer);
         map.RemapAll(items);
+        pressable = map.Remap(pressable);
     }
 };
 
@@ -55,6 +63,7 @@ void RegisterTestComponents()
         holder.target = settings.GetObject("target");
         holder.peer = settings.GetComponent<Holder>("peer");
         holder.items = settings.GetObjects("items");
+        holder.pressable = settings.GetComponent<Pressable>("pressable");
     });
 }
 
@@ -100,6 +109,8 @@ TEST_F(LayoutLoading, BuildsTheTreeWithRectanglesSettingsAndReferences)
     // A reference to an object that comes later in the file.
     EXPECT_EQ(main.peer, &driver.Get<Holder>("Canvas/Other"));
     EXPECT_EQ(main.items, (std::vector<GameObject*>{&driver.Get("Canvas/Main/Button"), &driver.Get("Canvas/Other")}));
+    // A reference through an interface the component implements.
+    EXPECT_EQ(main.pressable, static_cast<const Pressable*>(&main));
     // Settings left out keep the component's defaults.
     EXPECT_EQ(driver.Get<Holder>("Canvas/Other").title, "untitled");
 }
@@ -194,6 +205,7 @@ TEST_F(LayoutLoading, InstantiateCopiesDeeplyAndRemapsReferencesIntoTheCopy)
     EXPECT_EQ(holder->target, copiedButton);                       // inside the copy: remapped
     EXPECT_EQ(holder->peer, &driver.Get<Holder>("Canvas/Other"));  // outside: unchanged
     EXPECT_EQ(holder->items, (std::vector<GameObject*>{copiedButton, &driver.Get("Canvas/Other")}));
+    EXPECT_EQ(holder->pressable, static_cast<const Pressable*>(holder));
     // The copy is a new object: creation calls now, Start in the next frame.
     EXPECT_EQ(Calls(), (Strings{"Button.Awake", "Button.OnEnable"}));
     Calls().clear();
