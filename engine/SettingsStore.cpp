@@ -18,6 +18,11 @@ SettingsStore& SettingsStore::Instance()
 
 void SettingsStore::Open(const std::string& storePath)
 {
+    // Deferred changes belong to the store in use: write them before leaving it.
+    if (opened && unsaved) {
+        Save();
+    }
+    unsaved = false;
     path = storePath;
     opened = true;
     Load();

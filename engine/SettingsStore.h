@@ -15,7 +15,8 @@ class SettingsStore {
 public:
     static SettingsStore& Instance();
 
-    // Uses the store file at `path` from now on, reading what it holds.
+    // Uses the store file at `path` from now on, reading what it holds (deferred changes to the
+    // previous file are written first).
     void Open(const std::string& path);
     // The store file in use (opened lazily at the default place on first access).
     const std::string& Path();

@@ -124,3 +124,24 @@ TEST_F(SettingsStoreFile, DeferredWritesReachTheFileOnSaveOrWhenTheDeferralEnds)
     store.Open(path);
     EXPECT_EQ(store.GetInt("loop"), 4);
 }
+
+TEST_F(SettingsStoreFile, DeferredWritesReachTheFileWhenTheDeferralEndsOrTheStoreChanges)
+{
+    store.Open(path);
+    store.SetInt("merits", 1);
+    store.SetDeferredWrites(true);
+    store.SetInt("merits", 2);
+    store.SetInt("loop", 9);
+    EXPECT_EQ(FileSystem::ReadAllText(path), "{\n  \"merits\": 1\n}\n");
+    store.SetDeferredWrites(false);
+    store.Open(path);
+    EXPECT_EQ(store.GetInt("merits"), 2);
+    EXPECT_EQ(store.GetInt("loop"), 9);
+
+    store.SetDeferredWrites(true);
+    store.SetInt("merits", 3);
+    store.Open(folder.File("other.json"));
+    store.SetDeferredWrites(false);
+    store.Open(path);
+    EXPECT_EQ(store.GetInt("merits"), 3);
+}
