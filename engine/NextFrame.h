@@ -7,7 +7,8 @@ namespace engine {
 // `co_await NextFrame{}` inside a routine: go on in the next frame, after its Updates.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle routine) const noexcept { routine.promise().resumeWhen = nullptr; }
+    // Clears any earlier wait condition, so the next resumption pass resumes the routine.
+    void await_suspend(Routine::Handle routine) const noexcept;
     void await_resume() const noexcept {}
 };
 

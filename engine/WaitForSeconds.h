@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Routine.h"
-#include "engine/Time.h"
 
 namespace engine {
 
@@ -9,14 +8,10 @@ namespace engine {
 // time has passed s seconds from now.
 class WaitForSeconds {
 public:
-    explicit WaitForSeconds(double seconds) : until(Time::CurrentTime() + seconds) {}
+    explicit WaitForSeconds(double seconds);
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle routine) const
-    {
-        const double deadline = until;
-        routine.promise().resumeWhen = [deadline] { return Time::CurrentTime() >= deadline; };
-    }
+    void await_suspend(Routine::Handle routine) const;
     void await_resume() const noexcept {}
 
 private:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 
 #include "engine/Routine.h"
 
@@ -12,10 +11,10 @@ namespace engine {
 // for example).
 class WaitUntil {
 public:
-    explicit WaitUntil(std::function<bool()> predicate) : condition(std::move(predicate)) {}
+    explicit WaitUntil(std::function<bool()> predicate);
 
-    bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle routine) { routine.promise().resumeWhen = std::move(condition); }
+    bool await_ready() const;
+    void await_suspend(Routine::Handle routine);
     void await_resume() const noexcept {}
 
 private:

@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Scene.h"
@@ -54,5 +56,49 @@ void BM_DeactivateAndActivate10000Objects(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeactivateAndActivate10000Objects)->Unit(benchmark::kMicrosecond);
+
+// A screen set of 1,000 objects (10 panels of 99 rows), each with a Counter.
+std::string ScreenSetText()
+{
+    std::string rows;
+    for (int i = 0; i < 99; ++i) {
+        rows += std::string(i == 0 ? "" : ",") +
+                R"({"name": "Row", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "sizeDelta": [0, 40]},
+                    "components": [{"type": "Counter"}]})";
+    }
+    std::string panels;
+    for (int p = 0; p < 10; ++p) {
+        panels += std::string(p == 0 ? "" : ",") + R"({"name": "Panel", "components": [{"type": "Counter"}], "children": [)" +
+                  rows + "]}";
+    }
+    return R"({"objects": [{"name": "Canvas", "children": [)" + panels + "]}]}";
+}
+
+void BM_LoadScreenSetOf1000Objects(benchmark::State& state)
+{
+    engine::ComponentRegistry::Instance().Register<Counter>("Counter");
+    const std::string text = ScreenSetText();
+    engine::HeadlessDriver driver;
+    for (auto _ : state) {
+        driver.LoadText(text);
+    }
+    state.SetItemsProcessed(state.iterations() * 1001);
+}
+BENCHMARK(BM_LoadScreenSetOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateRowOf10Objects(benchmark::State& state)
+{
+    engine::HeadlessDriver driver;
+    engine::GameObject* content = engine::GameObject::Create("Content");
+    engine::GameObject* row = engine::GameObject::Create("Row");
+    for (int i = 0; i < 9; ++i) {
+        engine::GameObject::Create("Part", row)->AddComponent<Counter>();
+    }
+    for (auto _ : state) {
+        engine::GameObject::Destroy(engine::GameObject::Instantiate(*row, content));
+        engine::Scene::Instance().FlushDestroyed();
+    }
+}
+BENCHMARK(BM_InstantiateRowOf10Objects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
