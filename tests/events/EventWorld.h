@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -86,7 +88,8 @@ protected:
     {
         engine::Random::SeedAll(20240601);
         storeFolder = std::filesystem::temp_directory_path() /
-                      ("lotus-events-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                      ("lotus-events-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(storeFolder);
         engine::SettingsStore::Instance().Open((storeFolder / "settings.json").string());
         GameData::ResetInstance();
