@@ -4,18 +4,15 @@
 
 const int32_t* AttrPointMap::Find(int32_t kind) const
 {
-    for (const auto& entry : entries) {
+    if (IsDirect(kind)) {
+        return (presentMask & (1u << kind)) != 0 ? &direct[static_cast<std::size_t>(kind)] : nullptr;
+    }
+    for (const auto& entry : others) {
         if (entry.first == kind) {
             return &entry.second;
         }
     }
     return nullptr;
-}
-
-int32_t AttrPointMap::Get(int32_t kind) const
-{
-    const int32_t* value = Find(kind);
-    return value == nullptr ? 0 : *value;
 }
 
 void AttrPointMap::Set(int32_t kind, int32_t value)
@@ -29,13 +26,24 @@ void AttrPointMap::Add(int32_t kind, int32_t value)
     entry = WrappingInt::Add(entry, value);
 }
 
+void AttrPointMap::Clear()
+{
+    direct.fill(0);
+    presentMask = 0;
+    others.clear();
+}
+
 int32_t& AttrPointMap::Entry(int32_t kind)
 {
-    for (auto& entry : entries) {
+    if (IsDirect(kind)) {
+        presentMask |= 1u << kind;
+        return direct[static_cast<std::size_t>(kind)];
+    }
+    for (auto& entry : others) {
         if (entry.first == kind) {
             return entry.second;
         }
     }
-    entries.emplace_back(kind, 0);
-    return entries.back().second;
+    others.emplace_back(kind, 0);
+    return others.back().second;
 }

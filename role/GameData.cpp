@@ -579,10 +579,19 @@ std::optional<std::string> GameData::EscapeValue(std::string_view v)
     return value;
 }
 
-GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::string& out)
+bool GameData::HasKeyPrefix(std::string_view v)
 {
     // Most values are plain texts: only keys start with one of these letters.
     if (v.empty() || (v.front() != 'a' && v.front() != 'V' && v.front() != 'r' && v.front() != 'c')) {
+        return false;
+    }
+    return v.starts_with("att") || v.starts_with("VAR") || v.starts_with("randomRoleName") ||
+           v.starts_with("randomConstantValue") || v.starts_with("constantName");
+}
+
+GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::string& out)
+{
+    if (!HasKeyPrefix(v)) {
         return EscapeResult::unresolved;
     }
     const auto present = [](bool appended) { return appended ? EscapeResult::resolved : EscapeResult::absent; };

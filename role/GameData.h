@@ -120,6 +120,8 @@ public:
 
     // ---- Placeholder keys ----
 
+    // Whether `v` starts like a placeholder key; any other text always stands for itself.
+    static bool HasKeyPrefix(std::string_view v);
     // The value of key `v` (absent when the value is absent), or `v` itself when it is no key.
     std::optional<std::string> EscapeValue(std::string_view v);
     // Resolves key `v`, appending a present value to `out`.

@@ -21,6 +21,9 @@ namespace {
 // is absent, else the value, kept in `storage` (which must be empty).
 std::optional<std::string_view> Resolve(std::string_view value, std::string& storage)
 {
+    if (!GameData::HasKeyPrefix(value)) {
+        return value;
+    }
     switch (GameData::Instance().AppendEscapedValue(value, storage)) {
     case GameData::EscapeResult::unresolved:
         return value;
@@ -193,36 +196,41 @@ bool GameVar::MatchCondition(std::string_view op, std::string_view value) const
 {
     std::string storage;
     const Value expanded = Resolve(value, storage);
+    return MatchResolvedCondition(op, CompareValue{expanded, ParseInt(expanded)});
+}
+
+bool GameVar::MatchResolvedCondition(std::string_view op, const CompareValue& value) const
+{
     switch (varType) {
     case VarType::_auto:
-        return MatchAutoCondition(op, expanded);
+        return MatchAutoCondition(op, value);
     case VarType::_int:
-        return MatchIntCondition(op, expanded, true);
+        return MatchIntCondition(op, value, true);
     case VarType::_str:
-        return MatchStrCondition(op, expanded, true);
+        return MatchStrCondition(op, value.text, true);
     case VarType::_list:
-        return MatchListCondition(op, expanded, true);
+        return MatchListCondition(op, value.text, true);
     }
     return false;
 }
 
-bool GameVar::MatchAutoCondition(std::string_view op, Value value) const
+bool GameVar::MatchAutoCondition(std::string_view op, const CompareValue& value) const
 {
     if (HoldsList()) {
-        return MatchListCondition(op, value, false);
+        return MatchListCondition(op, value.text, false);
     }
     if (HoldsText()) {
-        return MatchStrCondition(op, value, false);
+        return MatchStrCondition(op, value.text, false);
     }
     return MatchIntCondition(op, value, false);
 }
 
-bool GameVar::MatchIntCondition(std::string_view op, Value value, bool printError) const
+bool GameVar::MatchIntCondition(std::string_view op, const CompareValue& value, bool printError) const
 {
-    const auto number = ParseInt(value);
+    const auto& number = value.number;
     if (!number) {
         if (printError) {
-            engine::Log::Error(CompositeFormat::Format("{0}只能用于整数!, 值[{1}]转换失败!", op, value));
+            engine::Log::Error(CompositeFormat::Format("{0}只能用于整数!, 值[{1}]转换失败!", op, value.text));
         }
         return false;
     }

@@ -31,8 +31,18 @@ public:
     std::optional<std::string> InitValue();
     // Applies one assignment ("=", "+=" or "-=" as the kind allows); absent on success.
     std::optional<std::string> SetValue(std::string_view op, std::string_view opv);
+    // A comparison value after placeholder resolution: its text (absent when the key's value is
+    // absent) and its number when the text is an integer text.
+    struct CompareValue {
+        std::optional<std::string_view> text;
+        std::optional<int32_t> number;
+    };
+
     // Tests one comparison ("==", ">", "<", ">=", "<=" as the kind allows).
     bool MatchCondition(std::string_view op, std::string_view value) const;
+    // Tests one comparison with a value already resolved (conditions prepare values that can
+    // be no placeholder key once).
+    bool MatchResolvedCondition(std::string_view op, const CompareValue& value) const;
     // The content written as text: absent only for a text variable that holds no text.
     std::optional<std::string> ValueString() const;
     // Appends the written content to `out`; false (nothing appended) when it is absent.
@@ -66,8 +76,8 @@ private:
     std::optional<std::string> SetListValue(std::string_view op, Value value);
 
     // Comparison by kind; typed variables log their failures, auto variables do not.
-    bool MatchAutoCondition(std::string_view op, Value value) const;
-    bool MatchIntCondition(std::string_view op, Value value, bool printError) const;
+    bool MatchAutoCondition(std::string_view op, const CompareValue& value) const;
+    bool MatchIntCondition(std::string_view op, const CompareValue& value, bool printError) const;
     bool MatchStrCondition(std::string_view op, Value value, bool printError) const;
     bool MatchListCondition(std::string_view op, Value value, bool printError) const;
 

@@ -2,6 +2,8 @@
 
 #include "core/CompositeFormat.h"
 #include "engine/Log.h"
+#include "role/GameData.h"
+#include "script/IntegerText.h"
 #include "script/GameVarContext.h"
 #include "script/StatementText.h"
 
@@ -12,11 +14,36 @@ std::optional<GameVarCondition> GameVarCondition::Parse(std::string_view str, bo
         engine::Log::Error(kiln::CoreModule::CompositeFormat::Format("[{0}]VarCondition无法解析!", str));
         return std::nullopt;
     }
-    return GameVarCondition{std::string(parts->name), std::string(parts->op), std::string(parts->value), bOr};
+    GameVarCondition cdt;
+    cdt.name = std::string(parts->name);
+    cdt.op = std::string(parts->op);
+    cdt.value = std::string(parts->value);
+    cdt.bOr = bOr;
+    cdt.valueHasKeyPrefix = GameData::HasKeyPrefix(cdt.value);
+    if (!cdt.valueHasKeyPrefix) {
+        cdt.valueNumber = IntegerText::Parse(cdt.value);
+    }
+    return cdt;
 }
 
 bool GameVarCondition::MatchCondition(const GameVarContext& context) const
 {
-    const GameVar* var = context.GetVar(name);
-    return var != nullptr && var->MatchCondition(op, value);
+    const GameVar* var = FindVar(context);
+    if (var == nullptr) {
+        return false;
+    }
+    if (valueHasKeyPrefix) {
+        return var->MatchCondition(op, value);
+    }
+    return var->MatchResolvedCondition(op, GameVar::CompareValue{std::string_view(value), valueNumber});
+}
+
+const GameVar* GameVarCondition::FindVar(const GameVarContext& context) const
+{
+    if (cachedContext != &context || cachedGeneration != context.Generation()) {
+        cachedVar = context.GetVar(name);
+        cachedContext = &context;
+        cachedGeneration = context.Generation();
+    }
+    return cachedVar;
 }

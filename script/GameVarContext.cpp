@@ -8,6 +8,19 @@
 
 using kiln::CoreModule::CompositeFormat;
 
+namespace {
+
+// A new value for a context's generation, never given before in this run.
+uint64_t NewGeneration()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+GameVarContext::GameVarContext() : generation(NewGeneration()) {}
+
 void GameVarContext::LoadVarTmpls()
 {
     for (const auto& row : config::export_::excel::VarTmpl::configs) {
@@ -83,6 +96,7 @@ bool GameVarContext::MatchVarsCondition(std::string_view varscdt) const
 
 void GameVarContext::PutVar(std::unique_ptr<GameVar> var)
 {
+    generation = NewGeneration();
     const auto found = index.find(std::string_view(var->name));
     if (found != index.end()) {
         vars[found->second] = std::move(var);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,12 @@ public:
 
     // The variables in order, read-only.
     const std::vector<std::unique_ptr<GameVar>>& Vars() const { return vars; }
+    // Changes whenever a variable is added or replaced; unique among all contexts of the run.
+    uint64_t Generation() const { return generation; }
+
+    GameVarContext();
+    GameVarContext(const GameVarContext&) = delete;
+    GameVarContext& operator=(const GameVarContext&) = delete;
 
 private:
     // Puts `var` under its name, replacing a variable of that name in its place.
@@ -46,4 +53,5 @@ private:
     // Variables in the order their names first came, and the index of each name.
     std::vector<std::unique_ptr<GameVar>> vars;
     std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index;
+    uint64_t generation = 0;
 };
