@@ -11,7 +11,6 @@
 #include <unicode/regex.h>
 
 #include "role/ITextFormatorProvider.h"
-#include "script/TextHash.h"
 
 // Expands the placeholders of a text template: a left brace, one or more word characters of any
 // script, a right brace ("{att_102}", "{VAR_宗门}"). Each key between the braces is handed to a
@@ -43,9 +42,20 @@ private:
     // Templates remembered at most; beyond it the memory starts afresh.
     static constexpr size_t kMaxTemplates = 4096;
 
+    // Hashes a template by its length and its first bytes only: templates are long, and two
+    // that share their start are still told apart by the full comparison of the map.
+    struct TemplateHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const
+        {
+            constexpr size_t kHashedBytes = 48;
+            return std::hash<std::string_view>()(text.substr(0, kHashedBytes)) ^ (text.size() * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+
     std::unique_ptr<icu::RegexMatcher> regex;
     // The reusable text builder, made at the first expansion.
     std::unique_ptr<std::string> formatStrCache;
     // Placeholder ranges by template text.
-    std::unordered_map<std::string, Matches, TextHash, std::equal_to<>> matchesByTemplate;
+    std::unordered_map<std::string, Matches, TemplateHash, std::equal_to<>> matchesByTemplate;
 };
