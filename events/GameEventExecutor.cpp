@@ -219,20 +219,33 @@ bool GameEventExecutor::StartToNextRecordEvent()
 
 void GameEventExecutor::InitCurrentEventOptions()
 {
-    currentOptionsEventId.clear();
-    const std::string& desc = *currentEvent->desc;
-    if (desc.find(kOptionLinkStart) == std::string::npos) {
-        return;
+    const int generation = GameEventHelper::Instance().Generation();
+    if (generation != optionCacheGeneration) {
+        optionCache.clear();
+        optionCacheGeneration = generation;
+    }
+    auto cached = optionCache.find(currentEvent.get());
+    if (cached == optionCache.end()) {
+        cached = optionCache.emplace(currentEvent.get(), EventOptions{currentEvent, ParseOptions(*currentEvent->desc)}).first;
+    }
+    currentOptionsEventId = cached->second.options;
+}
+
+std::vector<int> GameEventExecutor::ParseOptions(std::string_view desc)
+{
+    std::vector<int> found;
+    if (desc.find(kOptionLinkStart) == std::string_view::npos) {
+        return found;
     }
     const icu::RegexPattern& pattern = REG_EVT_MATCH_LINK();
     UErrorCode status = U_ZERO_ERROR;
     const int32_t group = pattern.groupNumberFromName("evtId", -1, status);
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(desc);
+    const icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(desc.data(), static_cast<int32_t>(desc.size())));
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
     if (U_FAILURE(status)) {
-        return;
+        return found;
     }
-    std::vector<int> found;
     while (matcher->find(status) && U_SUCCESS(status)) {
         std::string digits;
         matcher->group(group, status).toUTF8String(digits);
@@ -242,7 +255,8 @@ void GameEventExecutor::InitCurrentEventOptions()
             found.push_back(value);
         }
     }
-    currentOptionsEventId.assign(found.rbegin(), found.rend());
+    std::reverse(found.begin(), found.end());
+    return found;
 }
 
 void GameEventExecutor::OnFinish()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <unicode/regex.h>
@@ -18,7 +20,8 @@ class GameEventObserver;
 // event: it continues the current event's chain, or takes the next pending trigger and draws
 // from its group; silent events in between run at once. While the current event's option links
 // are open the executor waits for one of them to be clicked. Owned by the main screen, which
-// applies the rewards and pushes the texts.
+// applies the rewards and pushes the texts. The options of an event text are found once per
+// event row and kept until the event groups are rebuilt.
 class GameEventExecutor {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
@@ -74,8 +77,18 @@ private:
     bool StartToNextRecordEvent();
     void InitCurrentEventOptions();
     void OnFinish();
+    // The option group ids of an event text, from its last link to its first.
+    static std::vector<int> ParseOptions(std::string_view desc);
 
     GameMain& gameMain;
     engine::Random random;
     GameEventObserver* observer = nullptr;
+
+    // Options by event row (the row kept alive with them), valid for one build of the groups.
+    struct EventOptions {
+        EventPtr evt;
+        std::vector<int> options;
+    };
+    std::unordered_map<const EventTmpl*, EventOptions> optionCache;
+    int optionCacheGeneration = -1;
 };

@@ -25,6 +25,7 @@ void GameEventHelper::Init()
         group->AddEvent(evt);
     }
     triggerIndex.Build();
+    ++generation;
 }
 
 GameEventGroup* GameEventHelper::GetEventGroup(int egid)

@@ -27,6 +27,8 @@ public:
     // Draws one event from group `egid` for the role: null for group 0 (silently), for a
     // missing group (logged) and when no event's conditions hold.
     EventPtr SelectEvent(int egid, GameData& gameData);
+    // Counts the builds; caches of what was derived from the tables compare it.
+    int Generation() const { return generation; }
 
     // The groups by id.
     std::unordered_map<int, std::unique_ptr<GameEventGroup>> evtGroupDic;
@@ -35,4 +37,6 @@ public:
 
 private:
     GameEventHelper() = default;
+
+    int generation = 0;
 };

@@ -44,16 +44,23 @@ public:
     int64_t years = 0;
 };
 
-// Adds `count` trigger rows and `count` event rows that no year of a life takes part in: the
-// triggers are for ages no role reaches, the events in groups that nothing names.
-void AddInertRows(int count)
+// Adds trigger rows and event rows that no year of a life takes part in, until each table holds
+// `factor` times its shipped rows: the triggers are for ages no role reaches, the events are in
+// groups that nothing names.
+void GrowTables(int factor)
 {
+    const size_t triggerRows = TriggerTmpl::configs.size() * static_cast<size_t>(factor - 1);
+    const size_t eventRows = EventTmpl::configs.size() * static_cast<size_t>(factor - 1);
     nlohmann::json triggers = nlohmann::json::array();
     nlohmann::json events = nlohmann::json::array();
-    for (int i = 0; i < count; ++i) {
-        triggers.push_back({{"triggerTime", i % 6}, {"ageMin", 5000 + i}, {"ageMax", 5000 + i},
-                            {"eventGroupId", 900000 + i}, {"pro", 10000}, {"maxState", 1000}});
-        events.push_back({{"id", 900000 + i}, {"eventGroupId", 900000 + i}, {"eventGroupIdWeight", 1},
+    for (size_t i = 0; i < triggerRows; ++i) {
+        const int n = static_cast<int>(i);
+        triggers.push_back({{"triggerTime", n % 6}, {"ageMin", 5000 + n}, {"ageMax", 5000 + n},
+                            {"eventGroupId", 900000 + n}, {"pro", 10000}, {"maxState", 1000}});
+    }
+    for (size_t i = 0; i < eventRows; ++i) {
+        const int n = static_cast<int>(i);
+        events.push_back({{"id", 900000 + n}, {"eventGroupId", 900000 + n}, {"eventGroupIdWeight", 1},
                           {"desc", "无人经历的事"}});
     }
     TriggerTmpl::AddConfigsByJson(nlohmann::json{{"data", triggers}}.dump());
@@ -101,8 +108,8 @@ public:
     int64_t lives = 0;
 };
 
-// A fresh store and role model, replayable draws, the shipped data plus `inertRows` rows.
-void Prepare(int inertRows)
+// A fresh store and role model, replayable draws, the shipped data grown `factor` times.
+void Prepare(int factor)
 {
     static const std::string store = (std::filesystem::temp_directory_path() / "lotus-bench-store.json").string();
     std::filesystem::remove(store);
@@ -112,7 +119,7 @@ void Prepare(int inertRows)
     engine::Random::SeedAll(7);
     GameData::ResetInstance();
     ConfigsLoader::Instance().LoadAllConfigsFromFolder(kConfigs);
-    AddInertRows(inertRows);
+    GrowTables(factor);
     GameEventHelper::Instance().Init();
 }
 
@@ -131,10 +138,12 @@ void BM_Lives(benchmark::State& state)
     state.counters["years_per_life"] =
         static_cast<double>(player.counter.years) / static_cast<double>(std::max<int64_t>(1, player.lives));
     engine::Log::SetConsoleOutput(true);
+
+    state.counters["trigger_rows"] = static_cast<double>(TriggerTmpl::configs.size());
+    state.counters["event_rows"] = static_cast<double>(EventTmpl::configs.size());
 }
 
 }  // namespace
 
-// Argument: inert trigger rows and event rows added to the shipped tables (the shipped data
-// itself has a few hundred rows; 10x and 100x its size are reached with the larger counts).
-BENCHMARK(BM_Lives)->Arg(0)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+// Argument: how many times its shipped size each of the trigger and event tables is made.
+BENCHMARK(BM_Lives)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

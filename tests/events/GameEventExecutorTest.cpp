@@ -56,6 +56,17 @@ TEST_F(World, ASilentEventRunsItsRewardsAndItsChainShowsTheNextText)
     EXPECT_EQ(log.messages.back(), (std::pair<std::string, std::string>{"3岁", kQuiet}));
 }
 
+TEST_F(World, ASilentLoopThroughSeveralGroupsIsStoppedAndLogged)
+{
+    Load(Json::array({Event(1, 10, "", {{"nextEventGroupId", 20}}), Event(2, 20, "", {{"nextEventGroupId", 10}})}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}));
+    Born();
+    Press();
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"event chain stopped: 10001 silent events in a row, the last event 1"});
+    EXPECT_EQ(log.messages, (Messages{{"2岁", kQuiet}}));
+}
+
 TEST_F(World, OpenOptionsHoldThePressesUntilOneIsClicked)
 {
     Load(Json::array({Event(1, 10, "选<link=evt:12>甲</link>或<link=evt:13>乙</link>", {{"nextEventGroupId", 40}}),

@@ -87,6 +87,16 @@ TEST_F(Simulator, TheSameSeedDataAndOptionsGiveTheSameOutput)
               Start(Fixture() + "--seed 12 --lives 4 --format jsonl").out);
 }
 
+TEST_F(Simulator, APackageOfTheLooseFilesPlaysTheSameLives)
+{
+    const std::string package = (folder / "config.bin").string();
+    const std::string pack = std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    const SimRun fromPackage = Start("--package '" + package + "' --seed 8 --lives 3 --format jsonl");
+    ASSERT_EQ(fromPackage.status, 0) << fromPackage.err;
+    EXPECT_EQ(fromPackage.out, Start(Fixture() + "--seed 8 --lives 3 --format jsonl").out);
+}
+
 TEST_F(Simulator, JsonLinesHoldEveryMessageThenTheSummaryOfEachLife)
 {
     const SimRun run = Start(Fixture() + "--seed 3 --lives 2 --format jsonl --surname 王 --name 五 --sex 2 --talents 1,2 "
