@@ -33,11 +33,6 @@ int Realm(GameData& gameData)
     return gameData.GetAttrValue(AttrEntryShowType::role_realm);
 }
 
-bool HasText(const config::export_::excel::EventTmpl& evt)
-{
-    return evt.desc.has_value() && !evt.desc->empty();
-}
-
 }  // namespace
 
 const icu::RegexPattern& GameEventExecutor::REG_EVT_MATCH_LINK()
@@ -152,7 +147,7 @@ void GameEventExecutor::AddTriggers(int trigTimeType)
 
 bool GameEventExecutor::_Start(const EventPtr& evt)
 {
-    if (!HasText(*evt)) {
+    if (IsSilent(*evt)) {
         if (observer != nullptr) {
             observer->OnEventSilent(*evt);
         }

@@ -40,6 +40,9 @@ public:
     // The option links in an event text, "<link=evt:(?<evtId>(\d+))>", compiled once.
     static const icu::RegexPattern& REG_EVT_MATCH_LINK();
 
+    // An event without a text runs its rewards and chain without being shown.
+    static bool IsSilent(const EventTmpl& evt) { return !evt.desc.has_value() || evt.desc->empty(); }
+
     explicit GameEventExecutor(GameMain& gameMain);
 
     // No pending trigger and no current event.

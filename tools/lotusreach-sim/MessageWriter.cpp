@@ -14,12 +14,17 @@ void MessageWriter::WriteLine(const std::string& text)
 
 void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
 {
+    line.clear();
     if (format == SimOptions::OutputFormat::jsonl) {
-        const nlohmann::ordered_json row = {{"life", life}, {"header", msg->header}, {"content", msg->content}};
-        WriteLine(row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        // {"life":L,"header":H,"content":C}, the two texts escaped by the JSON library.
+        line.append("{\"life\":").append(std::to_string(life)).append(",\"header\":");
+        line.append(nlohmann::json(msg->header).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        line.append(",\"content\":");
+        line.append(nlohmann::json(msg->content).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        line.push_back('}');
+        WriteLine(line);
         return;
     }
-    line.clear();
     if (!msg->header.empty()) {
         line.append(engine::RichTextMarkup::StripMarkup(msg->header));
         line.push_back('\n');

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "config/tables/EventTmpl.h"
+#include "events/GameEventExecutor.h"
 #include "events/GameEventHelper.h"
 
 namespace {
@@ -26,6 +27,11 @@ nlohmann::ordered_json Histogram(const std::map<int, int64_t>& counts)
     return out;
 }
 
+nlohmann::ordered_json Histogram(const std::unordered_map<int, int64_t>& counts)
+{
+    return Histogram(std::map<int, int64_t>(counts.begin(), counts.end()));
+}
+
 // Count-weighted mean of an integer histogram; 0 when it is empty.
 double Mean(const std::map<int, int64_t>& counts)
 {
@@ -36,11 +42,6 @@ double Mean(const std::map<int, int64_t>& counts)
         n += count;
     }
     return n == 0 ? 0.0 : sum / static_cast<double>(n);
-}
-
-bool HasText(const config::export_::excel::EventTmpl& evt)
-{
-    return evt.desc.has_value() && !evt.desc->empty();
 }
 
 }  // namespace
@@ -92,9 +93,10 @@ nlohmann::ordered_json SimStatistics::Report() const
     nlohmann::ordered_json eventsNeverShown = nlohmann::ordered_json::array();
     nlohmann::ordered_json silentEventsNeverRun = nlohmann::ordered_json::array();
     for (const auto& evt : config::export_::excel::EventTmpl::configs) {
-        if (HasText(*evt) && !eventsShown.contains(evt->id)) {
+        const bool silent = GameEventExecutor::IsSilent(*evt);
+        if (!silent && !eventsShown.contains(evt->id)) {
             eventsNeverShown.push_back(evt->id);
-        } else if (!HasText(*evt) && !eventsSilent.contains(evt->id)) {
+        } else if (silent && !eventsSilent.contains(evt->id)) {
             silentEventsNeverRun.push_back(evt->id);
         }
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -45,9 +46,9 @@ private:
     int64_t years = 0;
     int64_t presses = 0;
     int64_t quietYears = 0;
-    std::map<int, int64_t> eventsShown;
-    std::map<int, int64_t> eventsSilent;
-    std::map<int, int64_t> triggersFired;
+    std::unordered_map<int, int64_t> eventsShown;
+    std::unordered_map<int, int64_t> eventsSilent;
+    std::unordered_map<int, int64_t> triggersFired;
     std::map<int, int64_t> deathAges;
     std::map<int, int64_t> realms;
     std::map<int, int64_t> meritsPerLife;
