@@ -159,6 +159,20 @@ TEST_F(World, TheFirstHeaderlessMessageOfEachAgeCarriesTheAge)
                                       {"", "甲与2"}}));
 }
 
+TEST_F(World, ANewLifeStartsWithAnEmptyLogAndItsBirthEvent)
+{
+    Load(Json::array({Event(1, 10, "出生"), Event(2, 20, "将死")}),
+         Json::array({Trigger(E::kTrigTimeType_Born, 1, 1, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20)}));
+    Born(2);
+    Press();
+    ASSERT_TRUE(GameData::Instance().IsLifeEnd());
+    EXPECT_EQ(log.messages, (Messages{{"1岁", Shown("出生")}, {"2岁", kGameOver}}));
+    Press();
+    Born();
+    EXPECT_EQ(log.messages, (Messages{{"1岁", Shown("出生")}}));
+    EXPECT_EQ(GameData::Instance().GetAttrValue(AttrEntryShowType::role_loop), 2);
+}
+
 TEST_F(World, WithoutALogListMessagesGoToTheErrorLog)
 {
     main->SetChatListPanel(nullptr);
