@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "tools/lotusreach-check/DataCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kShipped = std::string(LOTUS_SOURCE_DIR) + "/resources/configs";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A copy of the shipped configuration in a fresh folder, removed with the fixture.
+class BrokenCopy {
+public:
+    BrokenCopy() : mFolder(fs::temp_directory_path() / FolderName())
+    {
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder);
+        for (const auto& entry : fs::directory_iterator(kShipped)) {
+            fs::copy_file(entry.path(), mFolder / entry.path().filename());
+        }
+    }
+    ~BrokenCopy() { fs::remove_all(mFolder); }
+
+    // Rewrites the first row of a table that `pick` accepts.
+    void EditRow(const std::string& table, const std::function<bool(const json&)>& pick, const std::function<void(json&)>& edit)
+    {
+        const fs::path path = mFolder / (table + ".json");
+        json file = json::parse(ReadFile(path));
+        for (json& row : file["data"]) {
+            if (pick(row)) {
+                edit(row);
+                break;
+            }
+        }
+        WriteFile(path, file.dump());
+    }
+    void Write(const std::string& name, const std::string& text) { WriteFile(mFolder / name, text); }
+    std::string Read(const std::string& name) const { return ReadFile(mFolder / name); }
+    std::string Folder() const { return mFolder.string(); }
+
+private:
+    // One folder per test, so that tests may run side by side.
+    static std::string FolderName()
+    {
+        std::string name = std::string("lotusreach-check-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        return name;
+    }
+
+    fs::path mFolder;
+};
+
+bool Any(const json&) { return true; }
+bool EventWithText(const json& row) { return row.contains("desc"); }
+bool EventWithStatements(const json& row) { return row.contains("changeVar"); }
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& part)
+{
+    for (const std::string& line : problems) {
+        if (line.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(DataCheck, ShippedConfigurationHasNoProblem)
+{
+    DataCheck check;
+    const std::vector<std::string> problems = check.Run(kShipped);
+    for (const std::string& line : problems) {
+        ADD_FAILURE() << line;
+    }
+    EXPECT_NE(check.Summary().find("no problem found"), std::string::npos);
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* table;
+    std::function<bool(const json&)> pick;
+    std::function<void(json&)> edit;
+    const char* expected;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DataCheckFinds : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(DataCheckFinds, TheFault)
+{
+    const BrokenCase& c = GetParam();
+    BrokenCopy copy;
+    copy.EditRow(c.table, c.pick, c.edit);
+    DataCheck check;
+    const std::vector<std::string> problems = check.Run(copy.Folder());
+    EXPECT_TRUE(Mentions(problems, c.expected)) << "expected a problem mentioning: " << c.expected
+                                                << "\nfirst problem: " << (problems.empty() ? "none" : problems.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DataCheckFinds,
+    ::testing::Values(
+        BrokenCase{"TrailingSemicolon", "EventTmpl", EventWithStatements,
+                   [](json& r) { r["changeVar"] = r["changeVar"].get<std::string>() + ";"; }, "must not end with"},
+        BrokenCase{"ValueWithMinus", "EventTmpl", EventWithStatements, [](json& r) { r["changeVar"] = "善行=-5"; },
+                   "has the operator =-"},
+        BrokenCase{"UndeclaredVariable", "EventTmpl", EventWithStatements, [](json& r) { r["changeVar"] = "无名=1"; },
+                   "does not declare"},
+        BrokenCase{"MixedConnectives", "EventTmpl", Any, [](json& r) { r["varCdt"] = "善行>=1&&恶行<=2||名望==0"; },
+                   "mixes && and ||"},
+        BrokenCase{"SingleEquals", "EventTmpl", Any, [](json& r) { r["varCdt"] = "善行=1"; }, "never true"},
+        BrokenCase{"ListEquality", "EventTmpl", Any, [](json& r) { r["varCdt"] = "特性==仁厚"; }, "only takes >"},
+        BrokenCase{"ComparisonCode", "EventTmpl", Any, [](json& r) { r["attrCdt"] = json::array({102, 5, 16}); },
+                   "comparison code"},
+        BrokenCase{"RewardTriples", "EventTmpl", Any, [](json& r) { r["rewardAttr"] = json::array({4, 1, 5, 4}); },
+                   "rewardAttr length"},
+        BrokenCase{"TalentPairs", "EventTmpl", Any, [](json& r) { r["talentCdt"] = json::array({1}); },
+                   "talentCdt length"},
+        BrokenCase{"MissingNextGroup", "EventTmpl", Any, [](json& r) { r["nextEventGroupId"] = 9999; },
+                   "names group 9999"},
+        BrokenCase{"MissingOptionGroup", "EventTmpl", EventWithText,
+                   [](json& r) { r.erase("nextEventGroupId"); r["desc"] = r["desc"].get<std::string>() + "<link=evt:9998>走</link>"; },
+                   "names group 9998"},
+        BrokenCase{"UnknownPlaceholder", "EventTmpl", EventWithText,
+                   [](json& r) { r["desc"] = r["desc"].get<std::string>() + "{VAR_没有}"; }, "{VAR_没有}"},
+        BrokenCase{"UnknownConstantGroup", "EventTmpl", EventWithText,
+                   [](json& r) { r["desc"] = r["desc"].get<std::string>() + "{randomConstantValue_77}"; }, "constant group [77]"},
+        BrokenCase{"DyingMoment", "TriggerTmpl", Any, [](json& r) { r["triggerTime"] = 4; }, "never show an event"},
+        BrokenCase{"OddBonus", "TriggerTmpl", Any, [](json& r) { r["proAdd"] = json::array({4}); }, "not a list of pairs"},
+        BrokenCase{"TopRealmBreaks", "RoleState", [](const json& r) { return r["id"] == 13; },
+                   [](json& r) { r["exp"] = 100; }, "can break through"},
+        BrokenCase{"TalentArrays", "RoleTalent", [](const json& r) { return r.contains("attrType"); },
+                   [](json& r) { r["attrValue"] = json::array(); }, "differ in length"},
+        BrokenCase{"LongSurname", "SurName", Any, [](json& r) { r["surName"] = "欧阳子"; }, "1 or 2 characters"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(DataCheck, AGroupNoOneDrawsIsReported)
+{
+    BrokenCopy copy;
+    copy.EditRow("EventTmpl", Any, [](json& r) { r["eventGroupId"] = 4242; });
+    DataCheck check;
+    EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "group 4242 is never drawn"));
+}
+
+TEST(DataCheck, AMissingSystemTextIsReported)
+{
+    BrokenCopy copy;
+    std::string texts = copy.Read("textConfig.txt");
+    texts.erase(texts.find("Update_6:"), texts.find('\n', texts.find("Update_6:")) - texts.find("Update_6:") + 1);
+    copy.Write("textConfig.txt", texts);
+    DataCheck check;
+    EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "the key Update_6 is missing"));
+}
+
+TEST(DataCheck, ATableThatIsNoJsonStopsTheCheck)
+{
+    BrokenCopy copy;
+    copy.Write("EventTmpl.json", "{\"data\": [");
+    DataCheck check;
+    EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "EventTmpl.json: cannot be loaded"));
+}
