@@ -10,13 +10,22 @@ std::vector<int64_t> RoleAvatar::headImageWeights;
 
 void RoleAvatar::Init(int32_t faceScore, int32_t sex)
 {
+    // One generator serves the seven draws: a fresh one per part would only cost its seeding.
+    engine::Random random;
     for (int part = 0; part < kPartNum; ++part) {
-        const HeaderImage* row = RandomFaceData(part, faceScore, sex);
+        const HeaderImage* row = RandomFaceData(part, faceScore, sex, random);
         data[static_cast<size_t>(part)] = row == nullptr ? 0 : row->id;
     }
 }
 
 const RoleAvatar::HeaderImage* RoleAvatar::RandomFaceData(int32_t part, int32_t faceScore, int32_t sex)
+{
+    engine::Random random;
+    return RandomFaceData(part, faceScore, sex, random);
+}
+
+const RoleAvatar::HeaderImage* RoleAvatar::RandomFaceData(int32_t part, int32_t faceScore, int32_t sex,
+                                                          engine::Random& random)
 {
     SelectFaceData(part, faceScore, sex);
     headImageWeights.clear();
@@ -25,8 +34,7 @@ const RoleAvatar::HeaderImage* RoleAvatar::RandomFaceData(int32_t part, int32_t 
         headImageWeights.push_back(total);
         total += row->weight;
     }
-    engine::Random draw;
-    const int64_t r = WeightedDraw::DrawBelow(draw, total);
+    const int64_t r = WeightedDraw::DrawBelow(random, total);
     for (size_t i = headImageCache.size(); i-- > 0;) {
         if (headImageWeights[i] <= r) {
             return headImageCache[i];
