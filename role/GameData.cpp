@@ -1,12 +1,9 @@
 #include "role/GameData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
-
-#include <unicode/ustring.h>
 
 #include "config/StringConfig.h"
 #include "config/tables/ConfigDataTools.h"
@@ -15,6 +12,7 @@
 #include "config/tables/RoleState.h"
 #include "config/tables/TriggerTmpl.h"
 #include "core/CompositeFormat.h"
+#include "core/Utf16.h"
 #include "engine/SettingsStore.h"
 #include "role/IGameMain.h"
 #include "role/TableRows.h"
@@ -52,21 +50,10 @@ int32_t TruncateToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-void AppendInt(std::string& out, int64_t value)
+// The length of a text in UTF-16 units, as the name limits count characters.
+size_t Utf16Length(std::string_view text)
 {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
-    out.append(digits, result.ptr);
-}
-
-// The length of a UTF-8 text in UTF-16 units, as the name limits count characters.
-int32_t Utf16Length(std::string_view text)
-{
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
-                         &status);
-    return length;
+    return kiln::CoreModule::Utf16::FromUtf8(text).size();
 }
 
 // A placeholder key cut at '_', '#' and '-' (empty pieces kept): the count of pieces (at most 3
@@ -345,10 +332,10 @@ bool GameData::AppendAttrText(AttrEntryShowType kind, std::string& out) const
 {
     switch (kind) {
     case AttrEntryShowType::role_merits:
-        AppendInt(out, merits);
+        IntegerText::AppendDecimal(out, merits);
         return true;
     case AttrEntryShowType::role_exp:
-        AppendInt(out, exp);
+        IntegerText::AppendDecimal(out, exp);
         return true;
     case AttrEntryShowType::role_age:
         out += CompositeFormat::Format("{0}岁", age);
@@ -374,16 +361,16 @@ bool GameData::AppendAttrText(AttrEntryShowType kind, std::string& out) const
         out += CompositeFormat::Format("{0}%", GetBreachProbability() / 100);
         return true;
     case AttrEntryShowType::role_exp_age_add:
-        AppendInt(out, GetExp_AgeAdd());
+        IntegerText::AppendDecimal(out, GetExp_AgeAdd());
         return true;
     case AttrEntryShowType::role_exp_info:
         out += CompositeFormat::Format("{0}/{1}", exp, GetMaxLevelUpExp());
         return true;
     case AttrEntryShowType::role_loop:
-        AppendInt(out, loop);
+        IntegerText::AppendDecimal(out, loop);
         return true;
     case AttrEntryShowType::role_loop_merits:
-        AppendInt(out, currentLoopMerits);
+        IntegerText::AppendDecimal(out, currentLoopMerits);
         return true;
     case AttrEntryShowType::role_sex:
         if (sex >= 0 && sex < static_cast<int32_t>(kSexStrs.size())) {
@@ -397,14 +384,14 @@ bool GameData::AppendAttrText(AttrEntryShowType kind, std::string& out) const
         out += *name;
         return true;
     case AttrEntryShowType::role_last_point:
-        AppendInt(out, roleAttr.lastPointCount);
+        IntegerText::AppendDecimal(out, roleAttr.lastPointCount);
         return true;
     default:
         break;
     }
     const int32_t number = static_cast<int32_t>(kind);
     if (number <= 9) {
-        AppendInt(out, roleAttr.GetAttrValue(number));
+        IntegerText::AppendDecimal(out, roleAttr.GetAttrValue(number));
     }
     return true;
 }

@@ -9,11 +9,8 @@
 
 void RoleAttributes::Init(const std::vector<TalentRow>& ts)
 {
+    Clear();
     lastPointCount = kDefaultLastPointCount;
-    initAttPoint.Clear();
-    talentAttPoint.Clear();
-    rewardAttPoint.Clear();
-    talents.clear();
     for (const TalentRow& talent : ts) {
         if (!talent) {
             continue;

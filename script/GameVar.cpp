@@ -1,7 +1,6 @@
 #include "script/GameVar.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 #include "config/StringConfig.h"
@@ -319,12 +318,9 @@ bool GameVar::AppendValueString(std::string& out) const
         shown = HoldsList() ? VarType::_list : (HoldsText() ? VarType::_str : VarType::_int);
     }
     switch (shown) {
-    case VarType::_int: {
-        char digits[12];
-        const auto written = std::to_chars(digits, digits + sizeof(digits), intValue);
-        out.append(digits, written.ptr);
+    case VarType::_int:
+        IntegerText::AppendDecimal(out, intValue);
         return true;
-    }
     case VarType::_str:
         if (!strValue) {
             return false;

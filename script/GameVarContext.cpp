@@ -35,9 +35,10 @@ void GameVarContext::LoadVarTmpls()
 
 void GameVarContext::ClearValue()
 {
-    // By index: an initial value may be a placeholder that reads another variable.
-    for (size_t i = 0; i < vars.size(); ++i) {
-        vars[i]->InitValue();
+    // In the order the names first came: an initial value that reads another variable sees
+    // that variable's new value when it comes earlier, its old one when it comes later.
+    for (const std::unique_ptr<GameVar>& var : vars) {
+        var->InitValue();
     }
 }
 

@@ -39,3 +39,10 @@ std::optional<int32_t> IntegerText::Parse(std::string_view text)
     }
     return static_cast<int32_t>(value);
 }
+
+void IntegerText::AppendDecimal(std::string& out, int64_t value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof(digits), value);
+    out.append(digits, written.ptr);
+}

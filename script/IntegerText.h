@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Reads integer texts as the data writes them: optional white space around the number (tab,
@@ -12,4 +13,6 @@ class IntegerText {
 public:
     // The number of `text`, or absent when it is no integer text.
     static std::optional<int32_t> Parse(std::string_view text);
+    // Appends `value` in decimal, with a leading "-" when negative.
+    static void AppendDecimal(std::string& out, int64_t value);
 };
