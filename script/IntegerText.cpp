@@ -1,6 +1,7 @@
 #include "script/IntegerText.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace {
 
@@ -24,17 +25,23 @@ std::optional<int32_t> IntegerText::Parse(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || text.front() < '0' || text.front() > '9') {
+    if (text.empty()) {
         return std::nullopt;
     }
-    // Read the magnitude wider than 32 bits so that "-2147483648" fits before the sign.
+    // The magnitude is gathered wider than 32 bits so that "-2147483648" fits before the sign.
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
     int64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+        if (magnitude > kLimit) {
+            return std::nullopt;
+        }
     }
     const int64_t value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX) {
+    if (value > INT32_MAX) {
         return std::nullopt;
     }
     return static_cast<int32_t>(value);
