@@ -10,6 +10,7 @@
 #include "engine/ReferenceMap.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
+#include "role/WrappingInt.h"
 
 using kiln::CoreModule::CompositeFormat;
 
@@ -23,12 +24,6 @@ constexpr std::string_view kEventIcon = "<sprite=165/>";
 constexpr int kRewardSet = 0;
 constexpr int kRewardAdd = 1;
 constexpr int kRewardSubtract = 2;
-
-// The negated value with 32-bit wrap-around, so the lowest integer stays itself.
-int32_t Negated(int32_t value)
-{
-    return static_cast<int32_t>(0u - static_cast<uint32_t>(value));
-}
 
 }  // namespace
 
@@ -157,7 +152,7 @@ void GameMain::OnGetEventReward(const EventTmpl& evt)
                     gameData.AddAttrValue(kind, value);
                     break;
                 case kRewardSubtract:
-                    gameData.AddAttrValue(kind, Negated(value));
+                    gameData.AddAttrValue(kind, WrappingInt::Sub(0, value));
                     break;
                 default:
                     break;
@@ -237,7 +232,10 @@ void GameMain::NextYear()
     Refresh();
 }
 
-void GameMain::Refresh() {}
+void GameMain::Refresh()
+{
+    // The attribute panel's entries come with the screen layout; this screen has none yet.
+}
 
 void GameMain::Unregister()
 {
