@@ -42,14 +42,19 @@ int Random::Next(int minInclusive, int maxExclusive)
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
-    // Unbiased draw by rejection over the 64-bit output.
+    // Unbiased draw by multiplying the 64-bit output into the range, rejecting the few low
+    // products that would favour some values (Lemire's method: a division only on rejection).
     const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % range;
-    uint64_t value = engine();
-    while (value >= limit) {
-        value = engine();
+    unsigned __int128 product = static_cast<unsigned __int128>(engine()) * range;
+    auto low = static_cast<uint64_t>(product);
+    if (low < range) {
+        const uint64_t threshold = (0 - range) % range;
+        while (low < threshold) {
+            product = static_cast<unsigned __int128>(engine()) * range;
+            low = static_cast<uint64_t>(product);
+        }
     }
-    return static_cast<int>(minInclusive + static_cast<int64_t>(value % range));
+    return static_cast<int>(minInclusive + static_cast<int64_t>(product >> 64));
 }
 
 int Random::Next()
