@@ -14,6 +14,7 @@ GameEventHelper& GameEventHelper::Instance()
 void GameEventHelper::Init()
 {
     evtGroupDic.clear();
+    directGroups.clear();
     for (const EventPtr& evt : EventTmpl::configs) {
         if (evt->eventGroupId == 0) {
             continue;
@@ -24,12 +25,23 @@ void GameEventHelper::Init()
         }
         group->AddEvent(evt);
     }
+    for (const auto& [id, group] : evtGroupDic) {
+        if (id >= 0 && id < kDirectIds) {
+            if (directGroups.size() <= static_cast<size_t>(id)) {
+                directGroups.resize(static_cast<size_t>(id) + 1, nullptr);
+            }
+            directGroups[static_cast<size_t>(id)] = group.get();
+        }
+    }
     triggerIndex.Build();
     ++generation;
 }
 
 GameEventGroup* GameEventHelper::GetEventGroup(int egid)
 {
+    if (egid >= 0 && egid < kDirectIds) {
+        return static_cast<size_t>(egid) < directGroups.size() ? directGroups[static_cast<size_t>(egid)] : nullptr;
+    }
     auto it = evtGroupDic.find(egid);
     return it == evtGroupDic.end() ? nullptr : it->second.get();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "events/GameEventGroup.h"
 #include "events/GameTriggerIndex.h"
@@ -38,5 +39,9 @@ public:
 private:
     GameEventHelper() = default;
 
+    // Groups with ids below kDirectIds, by id (null where there is none): the common case
+    // without a hash lookup.
+    static constexpr int kDirectIds = 1 << 16;
+    std::vector<GameEventGroup*> directGroups;
     int generation = 0;
 };
