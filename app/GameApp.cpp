@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "events/GameEventHelper.h"
 #include "engine/ReferenceMap.h"
+#include "role/GameData.h"
 #include "screens/GameMain.h"
 
 namespace {
@@ -46,6 +47,8 @@ void GameApp::RemapReferences(const engine::ReferenceMap& map)
 
 void GameApp::ShowGameMain()
 {
+    // The role model tells the main screen this controller holds of breakthroughs and death.
+    GameData::Instance().SetGameMain(gameMain);
     if (gameMain != nullptr) {
         gameMain->Show();
     }

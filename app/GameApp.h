@@ -10,7 +10,8 @@ class GameMain;
 // The top-level controller: the single component that holds the game's screens and switches
 // between them, one show method per screen, each showing its screen and hiding the others. When
 // the engine creates it, it becomes Instance() and loads the configuration. The rules reach the
-// main screen through GameApp::Instance()->gameMain, in the window and in the simulator alike.
+// main screen through GameApp::Instance()->gameMain, in the window and in the simulator alike:
+// ShowGameMain hands that screen to the role model before showing it.
 class GameApp : public engine::Component {
 public:
     // The controller, or null before one has been created.

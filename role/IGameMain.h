@@ -3,8 +3,10 @@
 #include <string>
 
 // What the role tells the main screen while it lives: the messages of its breakthroughs, the
-// result of each attempt, and its dying and death. The main screen implements it and registers
-// itself with GameData::SetGameMain; the role model knows nothing else of the screen.
+// result of each attempt, and its dying and death. The main screen implements it; the top-level
+// controller hands the main screen it holds (GameApp::Instance()->gameMain) to
+// GameData::SetGameMain when it shows that screen, so the role model reaches exactly that screen
+// and knows nothing else of it.
 class IGameMain {
 public:
     virtual ~IGameMain() = default;

@@ -37,7 +37,6 @@ GameMain::~GameMain()
 void GameMain::Awake()
 {
     EventExecutor();
-    GameData::Instance().SetGameMain(this);
 }
 
 void GameMain::OnDestroy()
@@ -63,7 +62,6 @@ void GameMain::Show()
 {
     GetGameObject().SetActive(true);
     EventExecutor();
-    GameData::Instance().SetGameMain(this);
     if (mChatListPanel != nullptr) {
         mChatListPanel->ClearMessages();
     }

@@ -255,3 +255,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "触发器模板 事件概率加成配置错误!"}));
 
 }  // namespace
+
+TEST_F(World, TheRoleTellsOnlyTheMainScreenTheControllerHolds)
+{
+    Load(Json::array(), Json::array());
+    Born(2);
+    // A second main screen woken after the first one was shown is not the controller's.
+    engine::GameObject* otherObject = engine::GameObject::Create("OtherMain");
+    GameMain* other = otherObject->AddComponent<GameMain>();
+    RecordingLog otherLog;
+    other->SetChatListPanel(&otherLog);
+    Press();
+    ASSERT_TRUE(GameData::Instance().IsLifeEnd());
+    EXPECT_EQ(log.messages, (Messages{{"2岁", kGameOver}}));
+    EXPECT_TRUE(otherLog.messages.empty());
+    engine::GameObject::Destroy(otherObject);
+}
