@@ -188,6 +188,49 @@ TEST_F(Simulator, StatisticsCountLivesYearsEventsAndLogLines)
     EXPECT_NE(run.err.find("lives 20"), std::string::npos);
 }
 
+// Each case breaks one row of a copy of the fixture. The press that meets the row logs the
+// error and stops; the later presses go on, so the life still ends with its summary.
+TEST_F(Simulator, BrokenRowsAreLoggedAndTheLifeGoesOn)
+{
+    struct Case {
+        std::string table;
+        std::string member;
+        nlohmann::json value;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"EventTmpl", "attrCdt", {201, 0}, "error: 触发器模板 属性条件配置错误!"},
+        {"EventTmpl", "attrCdt", {102, 9, 1}, "error: cdtType error! 9"},
+        {"EventTmpl", "talentCdt", {1}, "error: 触发器模板 天赋条件配置错误!"},
+        {"EventTmpl", "varCdt", "家乡", "error: [家乡]VarCondition无法解析!"},
+        {"EventTmpl", "rewardAttr", {7, 1}, "error: 触发器模板 属性奖励配置错误!"},
+        {"EventTmpl", "nextEventGroupId", 4242, "error: select event failed!4242"},
+        {"TriggerTmpl", "proAdd", {4}, "error: 触发器模板 事件概率加成配置错误!"},
+    };
+    for (const Case& c : cases) {
+        const fs::path data = folder / "data";
+        fs::remove_all(data);
+        fs::copy(kFixture, data);
+        const fs::path file = data / (c.table + ".json");
+        nlohmann::json table = nlohmann::json::parse(ReadFile(file));
+        // The birth event (always shown at age 1), or the yearly trigger that has a bonus.
+        for (nlohmann::json& row : table["data"]) {
+            if (row.value("id", 0) == 101 || row.contains("proAdd")) {
+                row[c.member] = c.value;
+            }
+        }
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << table.dump();
+
+        const SimRun run = Start("--configs '" + data.string() + "' --seed 1 --lives 1 --format jsonl");
+        EXPECT_EQ(run.status, 0) << c.message << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message + "\n"), std::string::npos) << c.message << ": " << run.err;
+        const std::vector<nlohmann::json> lines = Lines(run.out);
+        ASSERT_FALSE(lines.empty()) << c.message;
+        EXPECT_TRUE(lines.back().contains("summary")) << c.message;
+        EXPECT_GT(lines.back()["summary"]["age"].get<int>(), 1) << c.message;
+    }
+}
+
 TEST_F(Simulator, ALifePastItsPressLimitIsAbandoned)
 {
     const SimRun run = Start(Fixture() + "--seed 4 --lives 2 --max-presses 3 --format jsonl");
