@@ -94,7 +94,7 @@ DataTool::DataTool(std::ostream& out, std::ostream& err) : mOut(out), mErr(err) 
 
 int DataTool::Pack(const std::string& directory, const std::string& outputFile)
 {
-    try {
+    return Run(directory, [&] {
         const std::vector<fs::path> files = FilesToPack(directory);
         // The header size follows from the names alone; check it before compressing anything.
         std::int64_t headerEnd = 2;
@@ -121,17 +121,12 @@ int DataTool::Pack(const std::string& directory, const std::string& outputFile)
         WriteFile(outputFile, bytes);
         WriteFile(md5File.string(), std::vector<std::uint8_t>(md5.begin(), md5.end()));
         mOut << md5 << '\n';
-        return 0;
-    } catch (const CommandError& error) {
-        return Fail(error.file, error.what());
-    } catch (const std::exception& error) {
-        return Fail(directory, error.what());
-    }
+    });
 }
 
 int DataTool::List(const std::string& packageFile)
 {
-    try {
+    return Run(packageFile, [&] {
         const ConfigFileUnpack unpack = OpenPackage(packageFile);
         std::string lines;
         for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
@@ -140,18 +135,13 @@ int DataTool::List(const std::string& packageFile)
                      std::to_string(unpack.UncompressedSize(record)) + '\n';
         }
         mOut << lines;
-        return 0;
-    } catch (const CommandError& error) {
-        return Fail(error.file, error.what());
-    } catch (const std::exception& error) {
-        return Fail(packageFile, error.what());
-    }
+    });
 }
 
 int DataTool::Extract(const std::string& packageFile, const std::string& name,
                       const std::optional<std::string>& outputFile)
 {
-    try {
+    return Run(packageFile, [&] {
         const ConfigFileUnpack unpack = OpenPackage(packageFile);
         const std::optional<std::vector<std::uint8_t>> bytes = unpack.TryGetFileBytes(name);
         if (!bytes) {
@@ -163,28 +153,18 @@ int DataTool::Extract(const std::string& packageFile, const std::string& name,
             mOut.write(reinterpret_cast<const char*>(bytes->data()),
                        static_cast<std::streamsize>(bytes->size()));
         }
-        return 0;
-    } catch (const CommandError& error) {
-        return Fail(error.file, error.what());
-    } catch (const std::exception& error) {
-        return Fail(packageFile, error.what());
-    }
+    });
 }
 
 int DataTool::Verify(const std::string& packageFile)
 {
-    try {
+    return Run(packageFile, [&] {
         const ConfigFileUnpack unpack = OpenPackage(packageFile);
         for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
             unpack.GetRecordBytes(record);
         }
         mOut << packageFile << ": " << unpack.Records().size() << " entries, all whole\n";
-        return 0;
-    } catch (const CommandError& error) {
-        return Fail(error.file, error.what());
-    } catch (const std::exception& error) {
-        return Fail(packageFile, error.what());
-    }
+    });
 }
 
 std::string DataTool::Md5Hex(std::span<const std::uint8_t> bytes)
@@ -205,6 +185,18 @@ std::string DataTool::Md5Hex(std::span<const std::uint8_t> bytes)
         hex += kDigits[digest[i] & 0x0F];
     }
     return hex;
+}
+
+int DataTool::Run(const std::string& file, const std::function<void()>& command)
+{
+    try {
+        command();
+        return 0;
+    } catch (const CommandError& error) {
+        return Fail(error.file, error.what());
+    } catch (const std::exception& error) {
+        return Fail(file, error.what());
+    }
 }
 
 int DataTool::Fail(const std::string& file, const std::string& what)

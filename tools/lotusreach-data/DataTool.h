@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -32,6 +33,9 @@ public:
     static std::string Md5Hex(std::span<const std::uint8_t> bytes);
 
 private:
+    // Runs one command: 0 when it returns, else the failure printed as by Fail (naming `file`
+    // unless the failure names its own).
+    int Run(const std::string& file, const std::function<void()>& command);
     // Prints "lotusreach-data: FILE: WHAT" as one line and returns 1.
     int Fail(const std::string& file, const std::string& what);
 
