@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
+
+#include <pcg_random.hpp>
 
 namespace engine {
 
 // A uniform pseudo-random integer generator. A default-made generator is seeded from the
 // clock, unless the whole process has been switched to replay with SeedAll: then every
 // generator made afterwards gets the next seed of one sequence derived from that number, so a
-// run with the same seed and the same calls draws the same numbers.
+// run with the same seed and the same calls draws the same numbers. The generator is PCG
+// (64-bit output of a 128-bit state): cheap to make and to draw from, so short-lived
+// generators and the year loop's many draws cost little.
 class Random {
 public:
     // Seeded from the clock, or from the replay sequence after SeedAll.
@@ -33,7 +36,7 @@ public:
 private:
     static uint64_t NextSeed();
 
-    std::mt19937_64 engine;
+    pcg64 engine;
 };
 
 }  // namespace engine
