@@ -5,15 +5,15 @@
 
 #include "config/tables/EventTmpl.h"
 #include "engine/Random.h"
+#include "events/GameEventConditionTable.h"
 
 class GameData;
-class GameVarConditionGroup;
 
 // The events that share one group id, in table order, and the weighted draw among those whose
 // attribute, variable and talent conditions hold for the role. Each group has its own random
-// source; all groups share one scratch list of candidates, so a draw allocates nothing. Each
-// event's variable condition is looked up in the parse cache once, at its first test, and kept
-// beside the event.
+// source; all groups share one scratch list of candidates, so a draw allocates nothing. The
+// events' conditions and weights are kept in a compact table beside the list, so a draw only
+// visits the row it returns.
 class GameEventGroup {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
@@ -34,13 +34,9 @@ public:
     engine::Random random;
 
 private:
-    // The event's variable condition as the role tests it: parsed on first use, then kept.
-    bool MatchVarCondition(size_t index, GameData& gameData);
+    // Per event of evtList: its conditions and weight.
+    GameEventConditionTable conditions;
 
-    // Per event of evtList: its parsed variable condition (null: none) once looked up.
-    std::vector<const GameVarConditionGroup*> varConditions;
-    std::vector<bool> varConditionKnown;
-
-    // Candidates of the draw in progress (entries of evtList); cleared at the start of every draw.
-    static std::vector<const EventPtr*> _cache_evtList;
+    // Candidates of the draw in progress (indices into evtList); cleared at the start of every draw.
+    static std::vector<size_t> _cache_evtList;
 };

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "config/tables/EventTmpl.h"
+
+class GameData;
+class GameVarConditionGroup;
+
+// The conditions of one group's events, read out of the event rows once into flat arrays kept
+// with the group, so a draw tests them without visiting the rows themselves. A row's attribute
+// triples and talent pairs are checked when it is added; a row whose lists are malformed (a
+// length that does not divide, an unknown comparison code) is tested through the role model's
+// own row tests instead, which report the configuration error at the moment they always did.
+// The variable condition is looked up in the parse cache at the row's first test and kept.
+class GameEventConditionTable {
+public:
+    using EventTmpl = config::export_::excel::EventTmpl;
+
+    // Appends the conditions of `evt`, which must outlive the table (the group keeps it).
+    void Add(const EventTmpl& evt);
+    // Whether the attribute, variable and talent conditions of row `index` hold for the role,
+    // tested in that order.
+    bool Match(size_t index, GameData& gameData);
+    // The draw weight of row `index`.
+    int32_t Weight(size_t index) const { return rows[index].weight; }
+
+private:
+    // One attribute triple: the kind's value compared with `value` by code 0 to 4.
+    struct AttrTest {
+        int32_t attrType;
+        int32_t cdtType;
+        int32_t value;
+    };
+    // One talent pair that has an effect: the role must have (or lack) the talent.
+    struct TalentTest {
+        int32_t talentId;
+        bool mustHave;
+    };
+    struct Row {
+        const EventTmpl* evt;
+        const GameVarConditionGroup* varCondition;
+        uint32_t attrBegin;
+        uint32_t attrEnd;
+        uint32_t talentBegin;
+        uint32_t talentEnd;
+        int32_t weight;
+        // The lists were read out whole; otherwise the row is tested through the role model.
+        bool compact;
+        bool varConditionKnown;
+    };
+
+    // Reads the attribute triples and talent pairs of `evt` into `row`; false when malformed.
+    bool ReadLists(const EventTmpl& evt, Row& row);
+    // The compact lists of a row that was read out whole.
+    bool MatchAttrs(const Row& row, const GameData& gameData) const;
+    bool MatchTalents(const Row& row, const GameData& gameData) const;
+    bool MatchVarCondition(Row& row, GameData& gameData);
+
+    std::vector<Row> rows;
+    std::vector<AttrTest> attrTests;
+    std::vector<TalentTest> talentTests;
+};
