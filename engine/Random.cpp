@@ -32,34 +32,14 @@ Random::Random() : engine(NextSeed()) {}
 
 Random::Random(uint64_t seed) : engine(seed) {}
 
-int Random::Next(int maxExclusive)
+uint64_t Random::RejectLow(uint64_t range, unsigned __int128 product)
 {
-    return Next(0, maxExclusive);
-}
-
-int Random::Next(int minInclusive, int maxExclusive)
-{
-    if (maxExclusive <= minInclusive) {
-        return minInclusive;
+    // Lemire's method: the few low products below 2^64 mod range would favour some values.
+    const uint64_t threshold = (0 - range) % range;
+    while (static_cast<uint64_t>(product) < threshold) {
+        product = static_cast<unsigned __int128>(engine()) * range;
     }
-    // Unbiased draw by multiplying the 64-bit output into the range, rejecting the few low
-    // products that would favour some values (Lemire's method: a division only on rejection).
-    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-    unsigned __int128 product = static_cast<unsigned __int128>(engine()) * range;
-    auto low = static_cast<uint64_t>(product);
-    if (low < range) {
-        const uint64_t threshold = (0 - range) % range;
-        while (low < threshold) {
-            product = static_cast<unsigned __int128>(engine()) * range;
-            low = static_cast<uint64_t>(product);
-        }
-    }
-    return static_cast<int>(minInclusive + static_cast<int64_t>(product >> 64));
-}
-
-int Random::Next()
-{
-    return Next(0, 0x7FFFFFFF);
+    return static_cast<uint64_t>(product >> 64);
 }
 
 void Random::SeedAll(uint64_t seed)

@@ -20,11 +20,23 @@ public:
     explicit Random(uint64_t seed);
 
     // A uniform integer with 0 <= r < maxExclusive (0 when maxExclusive <= 0).
-    int Next(int maxExclusive);
+    int Next(int maxExclusive) { return Next(0, maxExclusive); }
     // A uniform integer with minInclusive <= r < maxExclusive (minInclusive when the range is empty).
-    int Next(int minInclusive, int maxExclusive);
+    int Next(int minInclusive, int maxExclusive)
+    {
+        if (maxExclusive <= minInclusive) {
+            return minInclusive;
+        }
+        // The 64-bit output multiplied into the range; its high half is the draw, unless the low
+        // half falls among the few products that must be redrawn (checked out of line).
+        const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+        const unsigned __int128 product = static_cast<unsigned __int128>(engine()) * range;
+        const uint64_t offset =
+            static_cast<uint64_t>(product) < range ? RejectLow(range, product) : static_cast<uint64_t>(product >> 64);
+        return static_cast<int>(minInclusive + static_cast<int64_t>(offset));
+    }
     // A uniform integer with 0 <= r < 2^31 - 1.
-    int Next();
+    int Next() { return Next(0, 0x7FFFFFFF); }
 
     // Seeds every generator made from now on from `seed` (the replay switch).
     static void SeedAll(uint64_t seed);
@@ -35,6 +47,9 @@ public:
 
 private:
     static uint64_t NextSeed();
+    // The draw's offset for a product whose low half is below `range`: redraws while it falls
+    // below the threshold that keeps every value equally likely.
+    uint64_t RejectLow(uint64_t range, unsigned __int128 product);
 
     pcg64 engine;
 };
