@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,12 +43,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    SimRun Start(const std::string& arguments)
+    // Runs the simulator; `input` becomes its standard input when given.
+    SimRun Start(const std::string& arguments, const std::optional<std::string>& input = std::nullopt,
+                 const std::string& environment = "")
     {
         const fs::path out = folder / "out.txt";
         const fs::path err = folder / "err.txt";
-        const std::string command = std::string("'") + LOTUS_SIM_PATH + "' " + arguments + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
+        const fs::path in = folder / "in.txt";
+        std::ofstream(in, std::ios::binary) << input.value_or("");
+        const std::string command = environment + " '" + LOTUS_SIM_PATH + "' " + arguments + " <'" + in.string() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         SimRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -241,4 +246,78 @@ TEST_F(Simulator, ALifePastItsPressLimitIsAbandoned)
     }
 }
 
+// ---- Interactive mode ----
+
+// The lines a player types: surname, given name, sex, talent numbers, then `after`.
+std::string Typed(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
+{
+    // Every later "1" is a next-year press, the first option when options are open, another
+    // life after game over; the input then ends, which quits.
+    std::vector<std::string> lines = {"王", "五", "2", "2 3", "2 3", ""};
+    lines.insert(lines.end(), 300, "1");
+    const std::string store = (folder / "store.json").string();
+    const SimRun run = Start(Fixture() + "--seed 3 --interactive --store '" + store + "'", Typed(lines));
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string expected : {"  3. 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  2. 智力 3+2",
+                                       "剩余点数 7> ", "你出生在柳溪村，名叫王五。", "  1. 拜入玄水宫", "  2. 留在家中",
+                                       "  [1岁 · 凡胎 · 寿元", "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年",
+                                       "第1世", "天赋：悟性、长寿", "再会。"}) {
+        EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.out.find("<color"), std::string::npos);
+    EXPECT_NE(ReadFile(store).find("\"loop\": 2"), std::string::npos) << ReadFile(store);
+}
+
+TEST_F(Simulator, InteractiveCreationShowsTheRefusalsAsTips)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::string tip;
+        // A refused pick drops that talent only and creation goes on; a refused role does not.
+        bool created;
+    };
+    const std::vector<Case> cases = {
+        {{"", "", "", "1 1"}, "! 选择重复!", true},
+        {{"", "", "", "9"}, "! 没有第9条天赋", true},
+        {{"", "", "", "x"}, "! 请输入天赋编号", false},
+        {{"", "", "3"}, "! 请输入 0、1 或 2", false},
+        {{"欧阳长风", "", "", ""}, "! [姓]最多2个文字!", false},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = Start(Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'",
+                                 Typed(c.lines) + "q\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.tip), std::string::npos) << c.tip << "\n" << run.out;
+        EXPECT_EQ(run.out.find("== 分配属性") != std::string::npos, c.created) << c.tip;
+    }
+}
+
+TEST_F(Simulator, InteractiveCreationRefusesTalentsAboveTheMeritsHeld)
+{
+    const SimRun run = Start(Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'",
+                             Typed({"", "", "", "1 2 3", "", "", "", "", "q"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("功德 500/0\n! 功德点数不足,无法开启所选天赋!"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("== 分配属性"), std::string::npos);
+}
+
+TEST_F(Simulator, InteractivePlayKeepsMeritsAndLivesInThePlayersStore)
+{
+    const SimRun run = Start(Fixture() + "--seed 1 --interactive", Typed({"", "", "", "", "q"}),
+                             "XDG_DATA_HOME='" + folder.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadFile(folder / "lotusreach" / "settings.json").find("\"loop\": 1"), std::string::npos);
+}
+
 }  // namespace
+

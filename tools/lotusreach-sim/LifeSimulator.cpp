@@ -38,22 +38,37 @@ LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, S
 std::optional<std::string> LifeSimulator::ResolveTalents()
 {
     talents.clear();
-    talentCost = 0;
     for (const int id : options.talents) {
         RoleAttributes::TalentRow row = config::export_::excel::RoleTalent::Find(id);
         if (!row) {
             return CompositeFormat::Format("no talent of id {0}", id);
         }
-        if (std::find(talents.begin(), talents.end(), row) != talents.end()) {
-            return std::string(kTalentRepeated);
+        if (std::optional<std::string> refusal = AddTalent(talents, row)) {
+            return refusal;
         }
-        if (talents.size() >= kMaxTalents) {
-            return std::string(kTooManyTalents);
-        }
-        talents.push_back(row);
-        talentCost += row->costMerit;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> LifeSimulator::AddTalent(std::vector<TalentRow>& selection, const TalentRow& row)
+{
+    if (std::find(selection.begin(), selection.end(), row) != selection.end()) {
+        return std::string(kTalentRepeated);
+    }
+    if (selection.size() >= kMaxTalents) {
+        return std::string(kTooManyTalents);
+    }
+    selection.push_back(row);
+    return std::nullopt;
+}
+
+int LifeSimulator::TalentCost(const std::vector<TalentRow>& selection)
+{
+    int cost = 0;
+    for (const TalentRow& row : selection) {
+        cost += row->costMerit;
+    }
+    return cost;
 }
 
 std::optional<std::string> LifeSimulator::PlayLife(int life)
@@ -64,7 +79,7 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
     }
     PlaceAllocation();
     GameData& gameData = GameData::Instance();
-    engine::ErrorBoundary::Run("ShowGameMain", [&] { app->ShowGameMain(); });
+    OpenMainScreen();
     int presses = 0;
     int optionsClicked = 0;
     while (true) {
@@ -82,15 +97,13 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
             statistics->OnPress();
         }
         const bool ended = gameData.IsLifeEnd();
-        const GameEventExecutor& executor = main->EventExecutor();
-        if (!ended && executor.currentEvent != nullptr && !executor.currentOptionsEventId.empty()) {
-            const int option = ChooseOption(executor.currentOptionsEventId);
+        const std::vector<int> openOptions = OpenOptions();
+        if (!openOptions.empty()) {
             ++optionsClicked;
-            engine::ErrorBoundary::Run("OnEventChatItemOptionClicked",
-                                       [&] { main->OnEventChatItemOptionClicked(option); });
+            ClickOption(ChooseOption(openOptions));
             continue;
         }
-        engine::ErrorBoundary::Run("OnNextYearClicked", [&] { main->OnNextYearClicked(); });
+        PressNextYear();
         if (ended) {
             break;
         }
@@ -109,17 +122,49 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
 
 std::optional<std::string> LifeSimulator::CreateRole()
 {
+    return CreateRole(options.surname, options.name, options.sex, talents);
+}
+
+std::optional<std::string> LifeSimulator::CreateRole(const std::optional<std::string>& surname,
+                                                     const std::optional<std::string>& name, int sex,
+                                                     const std::vector<TalentRow>& selection)
+{
     GameData& gameData = GameData::Instance();
-    if (talentCost > gameData.GetMerits()) {
+    const int cost = TalentCost(selection);
+    if (cost > gameData.GetMerits()) {
         return std::string(kNotEnoughMerits);
     }
-    std::string surname = options.surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
-    std::string name = options.name.value_or(config::export_::excel::ConfigDataTools::RandomShortName(options.sex));
-    if (std::optional<std::string> refusal = gameData.InitRoleData(surname, name, options.sex, talents)) {
+    const std::string surnameText = surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
+    const std::string nameText = name.value_or(config::export_::excel::ConfigDataTools::RandomShortName(sex));
+    if (std::optional<std::string> refusal = gameData.InitRoleData(surnameText, nameText, sex, selection)) {
         return refusal;
     }
-    gameData.ReduceMerits(talentCost);
+    gameData.ReduceMerits(cost);
     return std::nullopt;
+}
+
+void LifeSimulator::OpenMainScreen()
+{
+    engine::ErrorBoundary::Run("ShowGameMain", [&] { app->ShowGameMain(); });
+}
+
+std::vector<int> LifeSimulator::OpenOptions() const
+{
+    const GameEventExecutor& executor = main->EventExecutor();
+    if (GameData::Instance().IsLifeEnd() || executor.currentEvent == nullptr) {
+        return {};
+    }
+    return executor.currentOptionsEventId;
+}
+
+void LifeSimulator::PressNextYear()
+{
+    engine::ErrorBoundary::Run("OnNextYearClicked", [&] { main->OnNextYearClicked(); });
+}
+
+void LifeSimulator::ClickOption(int option)
+{
+    engine::ErrorBoundary::Run("OnEventChatItemOptionClicked", [&] { main->OnEventChatItemOptionClicked(option); });
 }
 
 void LifeSimulator::PlaceAllocation()

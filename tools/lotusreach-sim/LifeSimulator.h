@@ -26,13 +26,40 @@ class LifeSimulator {
 public:
     LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics);
 
+    using TalentRow = RoleAttributes::TalentRow;
+
     // Checks the talents to buy; the refusal message, or absent when they can be bought.
     std::optional<std::string> ResolveTalents();
     // Plays one life (counted from 1); the refusal message when the role cannot be created.
     std::optional<std::string> PlayLife(int life);
 
+    // ---- The steps of a life, shared with the interactive mode ----
+
+    // The creation screen's rule for adding a talent to a selection: the refusal message
+    // (repeated, or a sixth talent), or absent when it was appended.
+    static std::optional<std::string> AddTalent(std::vector<TalentRow>& selection, const TalentRow& row);
+    // The merits a selection costs.
+    static int TalentCost(const std::vector<TalentRow>& selection);
+    // Creates the role (absent names drawn at random for the sex) and pays for the talents;
+    // the refusal message or absent.
+    std::optional<std::string> CreateRole(const std::optional<std::string>& surname,
+                                          const std::optional<std::string>& name, int sex,
+                                          const std::vector<TalentRow>& selection);
+    // Opens the main screen for the created role.
+    void OpenMainScreen();
+    // The group ids of the current event's open options (from the last link to the first);
+    // empty when none is open or the life has ended.
+    std::vector<int> OpenOptions() const;
+    // The current event, or null.
+    const GameEventExecutor::EventPtr& CurrentEvent() const { return main->EventExecutor().currentEvent; }
+    // One next-year press / one click on option `option`, through the error boundary.
+    void PressNextYear();
+    void ClickOption(int option);
+    // The summary of the ended life as a reader sees it.
+    std::string SummaryText() const;
+
 private:
-    // Creates the role and pays for the talents; the refusal message or absent.
+    // Creates the role the options describe.
     std::optional<std::string> CreateRole();
     // Places the allocation points one at a time (refusals ignored).
     void PlaceAllocation();
@@ -40,14 +67,11 @@ private:
     int ChooseOption(const std::vector<int>& openOptions);
     // The summary of the ended life.
     nlohmann::ordered_json Summary() const;
-    // The summary as a reader sees it.
-    std::string SummaryText() const;
 
     const SimOptions& options;
     MessageWriter& writer;
     SimStatistics* statistics;
     std::vector<RoleAttributes::TalentRow> talents;
-    int talentCost = 0;
 
     engine::HeadlessDriver driver;
     GameApp* app = nullptr;

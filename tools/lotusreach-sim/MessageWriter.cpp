@@ -1,8 +1,15 @@
 #include "tools/lotusreach-sim/MessageWriter.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
+#include "core/CompositeFormat.h"
 #include "engine/RichTextMarkup.h"
+#include "engine/Utf8.h"
+
+using kiln::CoreModule::CompositeFormat;
 
 MessageWriter::MessageWriter(std::FILE* out, SimOptions::OutputFormat format) : out(out), format(format) {}
 
@@ -25,10 +32,78 @@ void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
         WriteLine(line);
         return;
     }
+    if (keepLinkTexts) {
+        KeepLinkTexts(msg->content);
+    }
     if (!msg->header.empty()) {
-        line.append(engine::RichTextMarkup::StripMarkup(msg->header));
+        line.append(ReaderText(msg->header));
         line.push_back('\n');
     }
-    line.append(engine::RichTextMarkup::StripMarkup(msg->content));
+    line.append(ReaderText(msg->content));
     WriteLine(line);
+}
+
+std::optional<std::string> MessageWriter::LinkText(const std::string& linkId) const
+{
+    const auto it = linkTexts.find(linkId);
+    if (it == linkTexts.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+void MessageWriter::KeepLinkTexts(std::string_view markup)
+{
+    const engine::RichTextDocument document = engine::RichTextMarkup::Parse(markup, 1.0f);
+    for (const std::string& id : document.links) {
+        linkTexts[id].clear();
+    }
+    for (const engine::RichTextChar& unit : document.chars) {
+        if (unit.link >= 0 && !unit.IsSprite()) {
+            linkTexts[document.links[static_cast<size_t>(unit.link)]].append(engine::Utf8::Encode(unit.codePoint));
+        }
+    }
+}
+
+std::string MessageWriter::ReaderText(std::string_view markup) const
+{
+    return ansiColours ? AnsiText(markup) : engine::RichTextMarkup::StripMarkup(markup);
+}
+
+std::string MessageWriter::AnsiText(std::string_view markup)
+{
+    const engine::RichTextDocument document = engine::RichTextMarkup::Parse(markup, 1.0f);
+    std::string text;
+    std::optional<engine::Color> colour;
+    bool inLink = false;
+    bool styled = false;
+    for (const engine::RichTextChar& unit : document.chars) {
+        if (unit.IsSprite()) {
+            continue;
+        }
+        const bool link = unit.link >= 0;
+        if (unit.color != colour || link != inLink) {
+            if (styled) {
+                text.append("\x1b[0m");
+                styled = false;
+            }
+            if (unit.color) {
+                const auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+                text.append(CompositeFormat::Format("\x1b[38;2;{0};{1};{2}m", channel(unit.color->r),
+                                                    channel(unit.color->g), channel(unit.color->b)));
+                styled = true;
+            }
+            if (link) {
+                text.append("\x1b[4m");
+                styled = true;
+            }
+            colour = unit.color;
+            inLink = link;
+        }
+        text.append(engine::Utf8::Encode(unit.codePoint));
+    }
+    if (styled) {
+        text.append("\x1b[0m");
+    }
+    return text;
 }

@@ -30,6 +30,9 @@ struct SimOptions {
     OptionChoice options = OptionChoice::first;
     int maxPresses = 100000;
     OutputFormat format = OutputFormat::text;
+    // Played by a person at the terminal, screen by screen (the player's own settings store
+    // unless one is named).
+    bool interactive = false;
     // Where the statistics report goes; absent: no report.
     std::optional<std::string> statsFile;
 };

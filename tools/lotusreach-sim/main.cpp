@@ -1,9 +1,12 @@
 // lotusreach-sim: plays whole lives of Lotus Reach without a window, through the same role,
 // main screen and event code as the game, and reports what happened.
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -11,6 +14,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Random.h"
 #include "engine/SettingsStore.h"
+#include "tools/lotusreach-sim/InteractivePlay.h"
 #include "tools/lotusreach-sim/LifeSimulator.h"
 #include "tools/lotusreach-sim/SimConfigLoader.h"
 #include "tools/lotusreach-sim/SimOptions.h"
@@ -63,6 +67,27 @@ std::vector<std::pair<int, int>> ParseAlloc(const std::string& text)
     return alloc;
 }
 
+// The interactive mode: the player's settings store (or the one named), written at every change;
+// colours when standard output is a terminal and NO_COLOR is not set.
+int PlayInteractively(const SimOptions& options)
+{
+    if (options.storeFile) {
+        engine::SettingsStore::Instance().Open(*options.storeFile);
+    }
+    MessageWriter writer(stdout, SimOptions::OutputFormat::text);
+    const char* noColour = std::getenv("NO_COLOR");
+    writer.SetAnsiColours(::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0'));
+    LifeSimulator simulator(options, writer, nullptr);
+    if (std::optional<std::string> failure = SimConfigLoader::Load(options)) {
+        std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return 1;
+    }
+    InteractivePlay play(simulator, writer, std::cin, stdout);
+    const int status = play.Run();
+    std::fflush(stdout);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +124,8 @@ int main(int argc, char** argv)
         ->check(CLI::PositiveNumber);
     cli.add_option("--format", format, "output format")->check(CLI::IsMember({"text", "jsonl"}));
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
+    cli.add_flag("--interactive", options.interactive,
+                 "play one life after another yourself: create the role, place the points, press Enter for each year");
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -137,6 +164,10 @@ int main(int argc, char** argv)
     // Every generator is made after this point, so one seed replays the whole run.
     engine::Random::SeedAll(options.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
+
+    if (options.interactive) {
+        return PlayInteractively(options);
+    }
 
     TemporaryStore temporaryStore;
     engine::SettingsStore& store = engine::SettingsStore::Instance();
