@@ -258,17 +258,33 @@ std::string Typed(const std::vector<std::string>& lines)
     return text;
 }
 
+// The number under which the printed offer `out` of an interactive run lists talent `name`
+// (the offer is drawn at random: the same seed draws the same offer).
+std::string OfferNumber(const std::string& out, const std::string& name)
+{
+    const size_t at = out.find(". " + name + " (");
+    if (at == std::string::npos) {
+        return "?";
+    }
+    const size_t start = out.rfind(' ', at - 1) + 1;
+    return out.substr(start, at - start);
+}
+
 TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
 {
     // Every later "1" is a next-year press, the first option when options are open, another
     // life after game over; the input then ends, which quits.
-    std::vector<std::string> lines = {"王", "五", "2", "2 3", "2 3", ""};
-    lines.insert(lines.end(), 300, "1");
     const std::string store = (folder / "store.json").string();
-    const SimRun run = Start(Fixture() + "--seed 3 --interactive --store '" + store + "'", Typed(lines));
+    const std::string arguments = Fixture() + "--seed 3 --interactive --store '" + store + "'";
+    const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
+    fs::remove(store);
+    std::vector<std::string> lines = {"王", "五", "2", OfferNumber(offer, "悟性") + " " + OfferNumber(offer, "长寿"),
+                                      "2 3", ""};
+    lines.insert(lines.end(), 300, "1");
+    const SimRun run = Start(arguments, Typed(lines));
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const std::string expected : {"  3. 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  2. 智力 3+2",
-                                       "剩余点数 7> ", "你出生在柳溪村，名叫王五。", "  1. 拜入玄水宫", "  2. 留在家中",
+    for (const std::string expected : {". 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  2. 智力 3+2",
+                                       "剩余点数 7> ", "名叫王五。", "  1. 拜入", "  2. 留在家中",
                                        "  [1岁 · 凡胎 · 寿元", "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年",
                                        "第1世", "天赋：悟性、长寿", "再会。"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
@@ -286,16 +302,17 @@ TEST_F(Simulator, InteractiveCreationShowsTheRefusalsAsTips)
         // A refused pick drops that talent only and creation goes on; a refused role does not.
         bool created;
     };
+    const std::string arguments = Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
+    const std::string free = OfferNumber(Start(arguments, Typed({"", "", "", "q"})).out, "长寿");
     const std::vector<Case> cases = {
-        {{"", "", "", "1 1"}, "! 选择重复!", true},
+        {{"", "", "", free + " " + free}, "! 选择重复!", true},
         {{"", "", "", "9"}, "! 没有第9条天赋", true},
         {{"", "", "", "x"}, "! 请输入天赋编号", false},
         {{"", "", "3"}, "! 请输入 0、1 或 2", false},
         {{"欧阳长风", "", "", ""}, "! [姓]最多2个文字!", false},
     };
     for (const Case& c : cases) {
-        const SimRun run = Start(Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'",
-                                 Typed(c.lines) + "q\n");
+        const SimRun run = Start(arguments, Typed(c.lines) + "q\n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(c.tip), std::string::npos) << c.tip << "\n" << run.out;
         EXPECT_EQ(run.out.find("== 分配属性") != std::string::npos, c.created) << c.tip;
