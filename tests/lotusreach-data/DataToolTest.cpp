@@ -276,3 +276,17 @@ TEST_F(DataTool, ListsAPackageOfTheWorkedExampleLayout)
                             "textConfig.txt\t" + std::to_string(records[1].range.start) + "\t" +
                             std::to_string(records[1].range.length) + "\t3\n");
 }
+
+TEST_F(DataTool, ListKeepsOneLineOfFourFieldsForNamesWithTabsOrLineEnds)
+{
+    Write("odd.bin", CompressedPackage({{"a\tb\nc.txt", "x"}, {"d.txt", "yz"}}));
+    const ToolRun list = Tool({"list", Path("odd.bin")});
+    ASSERT_EQ(list.status, 0) << list.err;
+    const ConfigFileUnpack unpack(Path("odd.bin"));
+    const auto& records = unpack.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(list.out, "a?b?c.txt\t" + std::to_string(records[0].range.start) + "\t" +
+                            std::to_string(records[0].range.length) + "\t1\n" + "d.txt\t" +
+                            std::to_string(records[1].range.start) + "\t" +
+                            std::to_string(records[1].range.length) + "\t2\n");
+}

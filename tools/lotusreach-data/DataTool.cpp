@@ -80,7 +80,8 @@ std::vector<fs::path> FilesToPack(const std::string& directory)
     return files;
 }
 
-// A message fit for one line: control characters (which a damaged name may hold) become '?'.
+// A text fit for one line or one field: control characters (which a damaged name or a file
+// name may hold, tabs and line ends among them) become '?'.
 std::string OneLine(std::string text)
 {
     std::replace_if(
@@ -130,7 +131,8 @@ int DataTool::List(const std::string& packageFile)
         const ConfigFileUnpack unpack = OpenPackage(packageFile);
         std::string lines;
         for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
-            lines += record.name + '\t' + std::to_string(record.range.start) + '\t' +
+            // A name holding a tab or a line end would break the one-line, tab-separated form.
+            lines += OneLine(record.name) + '\t' + std::to_string(record.range.start) + '\t' +
                      std::to_string(record.range.length) + '\t' +
                      std::to_string(unpack.UncompressedSize(record)) + '\n';
         }

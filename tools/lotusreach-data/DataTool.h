@@ -20,7 +20,7 @@ public:
     // prints the MD5.
     int Pack(const std::string& directory, const std::string& outputFile);
     // Prints one line per entry record in header order: name, data offset, data length and
-    // uncompressed size, separated by tabs.
+    // uncompressed size, separated by tabs (control characters of a name shown as '?').
     int List(const std::string& packageFile);
     // Writes the decompressed bytes of the entry `name` to `outputFile`, or to the output
     // stream when it is absent.
