@@ -108,6 +108,13 @@ std::string Md5Hex(const std::string& bytes)
     return hex;
 }
 
+// One line of the list command: the name as shown, the record's range and the size.
+std::string ListLine(const std::string& shownName, const ConfigFileUnpack::EntryRecord& record, int size)
+{
+    return shownName + "\t" + std::to_string(record.range.start) + "\t" +
+           std::to_string(record.range.length) + "\t" + std::to_string(size) + "\n";
+}
+
 }  // namespace
 
 TEST_F(DataTool, PacksListsExtractsAndVerifies)
@@ -272,9 +279,7 @@ TEST_F(DataTool, ListsAPackageOfTheWorkedExampleLayout)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].range.start, 40);
     EXPECT_EQ(records[1].range.start, 40 + records[0].range.length);
-    EXPECT_EQ(list.out, "GAMECFG.json\t40\t" + std::to_string(records[0].range.length) + "\t2\n" +
-                            "textConfig.txt\t" + std::to_string(records[1].range.start) + "\t" +
-                            std::to_string(records[1].range.length) + "\t3\n");
+    EXPECT_EQ(list.out, ListLine("GAMECFG.json", records[0], 2) + ListLine("textConfig.txt", records[1], 3));
 }
 
 TEST_F(DataTool, ListKeepsOneLineOfFourFieldsForNamesWithTabsOrLineEnds)
@@ -285,8 +290,5 @@ TEST_F(DataTool, ListKeepsOneLineOfFourFieldsForNamesWithTabsOrLineEnds)
     const ConfigFileUnpack unpack(Path("odd.bin"));
     const auto& records = unpack.Records();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(list.out, "a?b?c.txt\t" + std::to_string(records[0].range.start) + "\t" +
-                            std::to_string(records[0].range.length) + "\t1\n" + "d.txt\t" +
-                            std::to_string(records[1].range.start) + "\t" +
-                            std::to_string(records[1].range.length) + "\t2\n");
+    EXPECT_EQ(list.out, ListLine("a?b?c.txt", records[0], 1) + ListLine("d.txt", records[1], 2));
 }
