@@ -32,14 +32,14 @@ Random::Random() : engine(NextSeed()) {}
 
 Random::Random(uint64_t seed) : engine(seed) {}
 
-uint64_t Random::RejectLow(uint64_t range, unsigned __int128 product)
+uint32_t Random::RejectLow(uint32_t range, uint64_t product)
 {
-    // Lemire's method: the few low products below 2^64 mod range would favour some values.
-    const uint64_t threshold = (0 - range) % range;
-    while (static_cast<uint64_t>(product) < threshold) {
-        product = static_cast<unsigned __int128>(engine()) * range;
+    // Lemire's method: the low halves below 2^32 mod range would favour some values.
+    const uint32_t threshold = (0U - range) % range;
+    while (static_cast<uint32_t>(product) < threshold) {
+        product = static_cast<uint64_t>(engine()) * range;
     }
-    return static_cast<uint64_t>(product >> 64);
+    return static_cast<uint32_t>(product >> 32);
 }
 
 void Random::SeedAll(uint64_t seed)

@@ -11,8 +11,9 @@ namespace engine {
 // clock, unless the whole process has been switched to replay with SeedAll: then every
 // generator made afterwards gets the next seed of one sequence derived from that number, so a
 // run with the same seed and the same calls draws the same numbers. The generator is PCG
-// (64-bit output of a 128-bit state): cheap to make and to draw from, so short-lived
-// generators and the year loop's many draws cost little.
+// (32-bit output of a 64-bit state, period 2^64): cheap to make and to draw from, so
+// short-lived generators and the year loop's many draws cost little. Every range of two ints
+// spans fewer than 2^32 values, so one 32-bit output serves a draw.
 class Random {
 public:
     // Seeded from the clock, or from the replay sequence after SeedAll.
@@ -27,12 +28,12 @@ public:
         if (maxExclusive <= minInclusive) {
             return minInclusive;
         }
-        // The 64-bit output multiplied into the range; its high half is the draw, unless the low
+        // The 32-bit output multiplied into the range; its high half is the draw, unless the low
         // half falls among the few products that must be redrawn (checked out of line).
-        const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-        const unsigned __int128 product = static_cast<unsigned __int128>(engine()) * range;
-        const uint64_t offset =
-            static_cast<uint64_t>(product) < range ? RejectLow(range, product) : static_cast<uint64_t>(product >> 64);
+        const auto range = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+        const uint64_t product = static_cast<uint64_t>(engine()) * range;
+        const uint32_t offset =
+            static_cast<uint32_t>(product) < range ? RejectLow(range, product) : static_cast<uint32_t>(product >> 32);
         return static_cast<int>(minInclusive + static_cast<int64_t>(offset));
     }
     // A uniform integer with 0 <= r < 2^31 - 1.
@@ -49,9 +50,9 @@ private:
     static uint64_t NextSeed();
     // The draw's offset for a product whose low half is below `range`: redraws while it falls
     // below the threshold that keeps every value equally likely.
-    uint64_t RejectLow(uint64_t range, unsigned __int128 product);
+    uint32_t RejectLow(uint32_t range, uint64_t product);
 
-    pcg64 engine;
+    pcg32 engine;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -173,6 +174,27 @@ TEST(Random, RangesLikeSystemRandom)
     EXPECT_EQ(random.Next(-4), 0);
     EXPECT_EQ(random.Next(3, 3), 3);
     EXPECT_EQ(random.Next(9, 2), 9);
+}
+
+TEST(Random, DrawsAreUniformEvenWhereTheRangeSplitsTheGeneratorBadly)
+{
+    // A range of 3 * 2^30 values: a plain multiply-and-shift would give every third value twice
+    // the chance of the others; the redraw keeps each residue at a third.
+    Random random(11);
+    constexpr int kDraws = 30000;
+    std::array<int, 3> residues{};
+    std::array<int, 6> faces{};
+    for (int i = 0; i < kDraws; ++i) {
+        const int64_t offset = static_cast<int64_t>(random.Next(INT_MIN, 1 << 30)) - INT_MIN;
+        ++residues[static_cast<size_t>(offset % 3)];
+        ++faces[static_cast<size_t>(random.Next(6))];
+    }
+    for (const int count : residues) {
+        EXPECT_NEAR(count, kDraws / 3, kDraws / 50);
+    }
+    for (const int count : faces) {
+        EXPECT_NEAR(count, kDraws / 6, kDraws / 50);
+    }
 }
 
 TEST(Platform, ReportsOtherUnlessATestPretends)
