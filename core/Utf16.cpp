@@ -2,6 +2,7 @@
 
 #include <unicode/stringpiece.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <limits>
 #include <stdexcept>
@@ -38,7 +39,32 @@ std::string Utf16::ToUtf8(std::u16string_view text)
 
 std::string Utf16::Sanitize(std::string_view bytes)
 {
+    // Well-formed UTF-8 comes back from the round trip unchanged: only the rest is converted.
+    if (IsWellFormedUtf8(bytes)) {
+        return std::string(bytes);
+    }
     return ToUtf8(FromUtf8(bytes));
+}
+
+bool Utf16::IsWellFormedUtf8(std::string_view bytes)
+{
+    const int32_t length = IcuLength(bytes.size());
+    const auto* units = reinterpret_cast<const uint8_t*>(bytes.data());
+    int32_t i = 0;
+    while (i < length) {
+        if (units[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        // ICU's own reading of a sequence: overlong forms, surrogates and values past
+        // U+10FFFF are ill-formed, as in the conversion.
+        UChar32 c = 0;
+        U8_NEXT(units, i, length, c);
+        if (c < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace kiln::CoreModule

@@ -14,8 +14,11 @@ public:
     static std::u16string FromUtf8(std::string_view text);
     // The UTF-8 text of UTF-16 code units.
     static std::string ToUtf8(std::u16string_view text);
-    // A UTF-8 text with every invalid sequence replaced by U+FFFD.
+    // A UTF-8 text with every invalid sequence replaced by U+FFFD (a well-formed text is
+    // returned as it is, without conversion).
     static std::string Sanitize(std::string_view bytes);
+    // Whether `bytes` is well-formed UTF-8: no ill-formed, overlong or surrogate sequence.
+    static bool IsWellFormedUtf8(std::string_view bytes);
 };
 
 }  // namespace kiln::CoreModule

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BufferExtension.h"
@@ -71,6 +72,23 @@ TEST(CodingHelper, DecodeUTF8ChecksItsRange)
     EXPECT_THROW(CodingHelper::DecodeUTF8(bytes, 2, 2), std::out_of_range);
     EXPECT_THROW(CodingHelper::DecodeUTF8(bytes, -1, 1), std::out_of_range);
     EXPECT_THROW(CodingHelper::DecodeUTF8(bytes, 0, -1), std::out_of_range);
+}
+
+TEST(CodingHelper, DecodeUTF8KeepsWellFormedTextAndReplacesEachIllFormedSequence)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\xEF\xBB\xBF{\"data\":1}", "\xEF\xBB\xBF{\"data\":1}"},  // a leading BOM stays
+        {"青山\xE2\x82\xAC", "青山\xE2\x82\xAC"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                      // a stray byte
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // an overlong form
+        {"\xED\xA0\x80" "x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "x"},  // an encoded surrogate
+        {"\xE9\x9D", "\xEF\xBF\xBD"},                        // a sequence cut at the end
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
+    };
+    for (const auto& [in, out] : cases) {
+        const Bytes bytes(in.begin(), in.end());
+        EXPECT_EQ(CodingHelper::DecodeUTF8(bytes, 0, static_cast<std::int32_t>(bytes.size())), out) << in;
+    }
 }
 
 TEST(CodingHelper, DecodeUTF8KeepsEmbeddedNulAndAstralCharacters)
