@@ -275,7 +275,7 @@ TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
     // Every later "1" is a next-year press, the first option when options are open, another
     // life after game over; the input then ends, which quits.
     const std::string store = (folder / "store.json").string();
-    const std::string arguments = Fixture() + "--seed 3 --interactive --store '" + store + "'";
+    const std::string arguments = Fixture() + "--seed 4 --interactive --store '" + store + "'";
     const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
     fs::remove(store);
     std::vector<std::string> lines = {"王", "五", "2", OfferNumber(offer, "悟性") + " " + OfferNumber(offer, "长寿"),
