@@ -125,15 +125,15 @@ void GameEventExecutor::AddTriggers(int trigTimeType)
 {
     GameData& gameData = GameData::Instance();
     const int age = Age(gameData);
-    const std::vector<TriggerPtr>& rows = GameEventHelper::Instance().triggerIndex.RowsAt(trigTimeType, age);
+    const std::vector<GameTriggerIndex::Roll>& rolls = GameEventHelper::Instance().triggerIndex.RowsAt(trigTimeType, age);
     // From the last row to the first, so that the rows of one moment are taken in table order.
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const TriggerPtr& row = *it;
+    for (auto it = rolls.rbegin(); it != rolls.rend(); ++it) {
         const int64_t draw = random.Next(10000);
-        const int64_t bonus = gameData.GetTriggerProbabilityAdd(*row);
-        if (draw - bonus > row->pro) {
+        const int64_t bonus = it->hasBonus ? gameData.GetTriggerProbabilityAdd(*it->row) : 0;
+        if (draw - bonus > it->pro) {
             continue;
         }
+        const TriggerPtr& row = it->row;
         auto pending = std::find(triggerList.begin(), triggerList.end(), row);
         if (pending != triggerList.end()) {
             triggerList.erase(pending);

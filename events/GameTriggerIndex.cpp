@@ -4,9 +4,9 @@
 
 namespace {
 
-const std::vector<GameTriggerIndex::TriggerPtr>& NoRows()
+const std::vector<GameTriggerIndex::Roll>& NoRows()
 {
-    static const std::vector<GameTriggerIndex::TriggerPtr> none;
+    static const std::vector<GameTriggerIndex::Roll> none;
     return none;
 }
 
@@ -37,7 +37,7 @@ void GameTriggerIndex::Build()
     }
 }
 
-const std::vector<GameTriggerIndex::TriggerPtr>& GameTriggerIndex::RowsAt(int trigTimeType, int age)
+const std::vector<GameTriggerIndex::Roll>& GameTriggerIndex::RowsAt(int trigTimeType, int age)
 {
     if (trigTimeType < 0 || trigTimeType >= kMomentCount) {
         return NoRows();
@@ -47,12 +47,12 @@ const std::vector<GameTriggerIndex::TriggerPtr>& GameTriggerIndex::RowsAt(int tr
     if (after == moment.bounds.begin() || after == moment.bounds.end()) {
         return NoRows();
     }
-    std::optional<std::vector<TriggerPtr>>& rows = moment.spans[static_cast<size_t>(after - moment.bounds.begin()) - 1];
+    std::optional<std::vector<Roll>>& rows = moment.spans[static_cast<size_t>(after - moment.bounds.begin()) - 1];
     if (!rows) {
         rows.emplace();
         for (const TriggerPtr& row : moment.rows) {
             if (row->ageMin <= age && age <= row->ageMax) {
-                rows->push_back(row);
+                rows->push_back(Roll{row, row->pro, row->proAdd.has_value() && !row->proAdd->empty()});
             }
         }
     }

@@ -12,8 +12,8 @@ using namespace eventworld;
 std::vector<int> Positions(GameTriggerIndex& index, int moment, int age)
 {
     std::vector<int> out;
-    for (const GameTriggerIndex::TriggerPtr& row : index.RowsAt(moment, age)) {
-        out.push_back(index.RowIndex(row.get()));
+    for (const GameTriggerIndex::Roll& roll : index.RowsAt(moment, age)) {
+        out.push_back(index.RowIndex(roll.row.get()));
     }
     return out;
 }
