@@ -1,5 +1,7 @@
 #include "events/GameEventGroup.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tests/events/EventWorld.h"
@@ -71,6 +73,29 @@ TEST_F(World, NoEligibleEventGivesNothingSilently)
     Born();
     EXPECT_EQ(GameEventHelper::Instance().SelectEvent(1, GameData::Instance()), nullptr);
     EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(World, AMalformedConditionIsAnErrorOnlyWhenItsTestIsReached)
+{
+    // A failing first triple or a failing attribute list leaves the malformed rest untested.
+    Load(Json::array({Event(1, 1, "a", {{"attrCdt", {102, 0, -5, 102, 5, 1}}}),
+                      Event(2, 1, "b", {{"attrCdt", {102, 0, -5}}, {"talentCdt", {1}}}), Event(3, 1, "c"),
+                      Event(4, 2, "d", {{"attrCdt", {102, 3, -1000000, 102, 5, 1}}}),
+                      Event(5, 3, "e", {{"talentCdt", {1}}})}),
+         Json::array());
+    Born();
+    GameEventHelper& helper = GameEventHelper::Instance();
+    EXPECT_EQ(helper.SelectEvent(1, GameData::Instance())->id, 3);
+    const auto message = [&](int group) {
+        try {
+            helper.SelectEvent(group, GameData::Instance());
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message(2), "cdtType error! 5");
+    EXPECT_EQ(message(3), "触发器模板 天赋条件配置错误!");
 }
 
 TEST_F(World, GroupZeroIsNoGroupAndAMissingGroupIsLogged)
