@@ -338,3 +338,55 @@ TEST_F(Simulator, InteractivePlayKeepsMeritsAndLivesInThePlayersStore)
 
 }  // namespace
 
+
+TEST_F(Simulator, BadOptionsEndWithOneMessageNamingTheOptionAndStatusOne)
+{
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"--talents abc", "lotusreach-sim: --talents: bad value abc\n"},
+        {"--talents 1,99999999999", "lotusreach-sim: --talents: bad value 99999999999\n"},
+        {"--alloc FOO=3", "lotusreach-sim: --alloc: bad value FOO=3\n"},
+        {"--alloc 1=99999999999", "lotusreach-sim: --alloc: bad value 1=99999999999\n"},
+        {"--alloc 1=-3", "lotusreach-sim: --alloc: bad value 1=-3\n"},
+        {"--alloc 1", "lotusreach-sim: --alloc: bad value 1\n"},
+        {"--sex 9", "--sex"},
+        {"--format xml", "xml"},
+        {"--configs /nonexist", "/nonexist"},
+        {"--no-such-flag", "--no-such-flag"},
+    };
+    for (const Case& c : cases) {
+        const SimRun run = Start("--seed 1 " + c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.err.find("stoi"), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.arguments;
+    }
+    const SimRun help = Start("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--alloc"), std::string::npos);
+}
+
+TEST_F(Simulator, AllocationBeyondTheFreePointsStopsWhenThePointsAreUsedUp)
+{
+    // More than the free points gives the same life as many more, and a later kind gets none.
+    const SimRun some = Start(Fixture() + "--seed 3 --format jsonl --alloc 1=1000");
+    const SimRun huge = Start(Fixture() + "--seed 3 --format jsonl --alloc 1=2000000000,2=5");
+    ASSERT_EQ(some.status, 0) << some.err;
+    ASSERT_EQ(huge.status, 0) << huge.err;
+    EXPECT_EQ(some.out, huge.out);
+}
+
+TEST_F(Simulator, AStoreThatCannotBeWrittenIsReportedOnceForALife)
+{
+    std::ofstream(folder / "file") << "not a folder";
+    const SimRun run = Start(Fixture() + "--seed 2 --lives 1 --store '" + (folder / "file" / "store.json").string() + "'");
+    size_t reports = 0;
+    for (size_t at = run.err.find("could not be written"); at != std::string::npos;
+         at = run.err.find("could not be written", at + 1)) {
+        ++reports;
+    }
+    EXPECT_EQ(reports, 1u) << run.err;
+}

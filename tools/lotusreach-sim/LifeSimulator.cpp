@@ -171,8 +171,8 @@ void LifeSimulator::PlaceAllocation()
 {
     RoleAttributes& attributes = GameData::Instance().roleAttr;
     for (const auto& [kind, count] : options.alloc) {
-        for (int i = 0; i < count; ++i) {
-            attributes.AddInitAttrPoint(kind, 1);
+        // One point at a time, as the player clicks; a refused click means the free points are used up.
+        for (int i = 0; i < count && attributes.AddInitAttrPoint(kind, 1); ++i) {
         }
     }
 }

@@ -61,7 +61,7 @@ public:
 private:
     // Creates the role the options describe.
     std::optional<std::string> CreateRole();
-    // Places the allocation points one at a time (refusals ignored).
+    // Places the allocation points one at a time, each kind until its count or the first refusal.
     void PlaceAllocation();
     // The option to click among the open ones.
     int ChooseOption(const std::vector<int>& openOptions);

@@ -3,11 +3,15 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
@@ -23,6 +27,24 @@
 
 namespace {
 
+// `piece` as a whole integer, or absent (not a number, trailing text, out of range).
+std::optional<int> ParseInt(const std::string& piece)
+{
+    int value = 0;
+    const char* end = piece.data() + piece.size();
+    const auto [stop, error] = std::from_chars(piece.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The one-line refusal of a bad value of `option`.
+std::invalid_argument BadValue(const std::string& option, const std::string& value)
+{
+    return std::invalid_argument(option + ": bad value " + value);
+}
+
 // "1,2,3" as integers.
 std::vector<int> ParseIdList(const std::string& text)
 {
@@ -33,17 +55,16 @@ std::vector<int> ParseIdList(const std::string& text)
         if (piece.empty()) {
             continue;
         }
-        size_t used = 0;
-        const int id = std::stoi(piece, &used);
-        if (used != piece.size()) {
-            throw std::invalid_argument("not an integer: " + piece);
+        const std::optional<int> id = ParseInt(piece);
+        if (!id) {
+            throw BadValue("--talents", piece);
         }
-        ids.push_back(id);
+        ids.push_back(*id);
     }
     return ids;
 }
 
-// "KIND=N,KIND=N" as (kind, count) pairs.
+// "KIND=N,KIND=N" as (kind, count) pairs; a count is never negative.
 std::vector<std::pair<int, int>> ParseAlloc(const std::string& text)
 {
     std::vector<std::pair<int, int>> alloc;
@@ -55,14 +76,14 @@ std::vector<std::pair<int, int>> ParseAlloc(const std::string& text)
         }
         const size_t equals = piece.find('=');
         if (equals == std::string::npos) {
-            throw std::invalid_argument("expected KIND=N: " + piece);
+            throw BadValue("--alloc", piece);
         }
-        const std::vector<int> kind = ParseIdList(piece.substr(0, equals));
-        const std::vector<int> count = ParseIdList(piece.substr(equals + 1));
-        if (kind.size() != 1 || count.size() != 1) {
-            throw std::invalid_argument("expected KIND=N: " + piece);
+        const std::optional<int> kind = ParseInt(piece.substr(0, equals));
+        const std::optional<int> count = ParseInt(piece.substr(equals + 1));
+        if (!kind || !count || *count < 0) {
+            throw BadValue("--alloc", piece);
         }
-        alloc.emplace_back(kind.front(), count.front());
+        alloc.emplace_back(*kind, *count);
     }
     return alloc;
 }
@@ -126,7 +147,12 @@ int main(int argc, char** argv)
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
     cli.add_flag("--interactive", options.interactive,
                  "play one life after another yourself: create the role, place the points, press Enter for each year");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Usage errors exit with 1 like every other failure; --help exits with 0.
+        return cli.exit(error) == 0 ? 0 : 1;
+    }
 
     try {
         options.talents = ParseIdList(talents);
@@ -199,7 +225,8 @@ int main(int argc, char** argv)
             store.Save();
         }
     }
-    store.SetDeferredWrites(false);
+    // Each life's changes were saved after it (a store that cannot be written has said so once
+    // for that life); the temporary store needs no last write.
     std::fflush(stdout);
     if (options.statsFile) {
         const std::string report = statistics.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
