@@ -40,6 +40,9 @@ ConfigsLoader::~ConfigsLoader() = default;
 
 ConfigsLoader::FileProvider& ConfigsLoader::GetFileProvider()
 {
+    if (fileProviderForFolder) {
+        return *fileProviderForFolder;
+    }
     if (fileProviderForBin) {
         return *fileProviderForBin;
     }
@@ -55,6 +58,14 @@ void ConfigsLoader::InitFileProviderForBin(const std::string& configBinFile, con
     // Built first: a package that cannot be read leaves the installed provider in place.
     auto provider = std::make_unique<ConfigsFileProviderForBin>(configBinFile, configBinMD5);
     fileProviderForBin = std::move(provider);
+}
+
+void ConfigsLoader::InitFileProviderForFolder(const std::string& folder)
+{
+    if (!std::filesystem::is_directory(folder)) {
+        throw std::runtime_error("configuration folder not found: " + folder);
+    }
+    fileProviderForFolder = std::make_unique<ConfigsFileProviderForFolder>(folder);
 }
 
 void ConfigsLoader::LoadAllConfigs()
@@ -89,6 +100,7 @@ void ConfigsLoader::SetRebuildEventGroups(std::function<void()> rebuild)
 void ConfigsLoader::ResetForTesting()
 {
     fileProviderForBin.reset();
+    fileProviderForFolder.reset();
     configVersion.reset();
 }
 

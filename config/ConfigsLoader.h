@@ -12,6 +12,7 @@
 class ConfigsFileProviderForPC;
 class ConfigsFileProviderForResources;
 class ConfigsFileProviderForBin;
+class ConfigsFileProviderForFolder;
 
 // Loads the whole configuration (tunables, text table, the ten data tables, the word list)
 // from one source in a fixed order. The source is the downloaded package once one is
@@ -38,13 +39,18 @@ public:
     ConfigsLoader& operator=(const ConfigsLoader&) = delete;
 
     // ---- Choosing the source.
-    // The package provider if one is installed, otherwise the packaged-resource provider.
+    // The folder provider if one is installed, else the package provider if one is installed,
+    // otherwise the packaged-resource provider.
     FileProvider& GetFileProvider();
     // Installs a package provider for `configBinFile` with version `configBinMD5`, unless the
     // installed one has exactly this path and version (then the file is not read again). A
     // file that cannot be read or whose header is damaged throws std::runtime_error and the
     // previous provider stays.
     void InitFileProviderForBin(const std::string& configBinFile, const std::string& configBinMD5);
+    // Makes the loose files of `folder` the source in force, above any package and the packaged
+    // resources (tools given a configuration folder install it before the first load, so nothing
+    // else is read). A folder that does not exist throws std::runtime_error.
+    void InitFileProviderForFolder(const std::string& folder);
 
     // ---- Loading.
     // Loads everything from GetFileProvider(), unless its version text equals the last
@@ -72,7 +78,7 @@ public:
     ConfigsFileProviderForResources& FileProviderForResources() { return *fileProviderForResources; }
     // The installed package provider, or null.
     const ConfigsFileProviderForBin* FileProviderForBin() const { return fileProviderForBin.get(); }
-    // Forgets the package provider and the last version (tests).
+    // Forgets the package and folder providers and the last version (tests).
     void ResetForTesting();
 
 private:
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<ConfigsFileProviderForPC> fileProviderForPC;
     std::unique_ptr<ConfigsFileProviderForResources> fileProviderForResources;
     std::unique_ptr<ConfigsFileProviderForBin> fileProviderForBin;
+    std::unique_ptr<ConfigsFileProviderForFolder> fileProviderForFolder;
 
     // ---- Loads.
     std::optional<std::string> configVersion;

@@ -275,7 +275,7 @@ TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
     // Every later "1" is a next-year press, the first option when options are open, another
     // life after game over; the input then ends, which quits.
     const std::string store = (folder / "store.json").string();
-    const std::string arguments = Fixture() + "--seed 4 --interactive --store '" + store + "'";
+    const std::string arguments = Fixture() + "--seed 5 --interactive --store '" + store + "'";
     const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
     fs::remove(store);
     std::vector<std::string> lines = {"王", "五", "2", OfferNumber(offer, "悟性") + " " + OfferNumber(offer, "长寿"),
@@ -389,4 +389,15 @@ TEST_F(Simulator, AStoreThatCannotBeWrittenIsReportedOnceForALife)
         ++reports;
     }
     EXPECT_EQ(reports, 1u) << run.err;
+}
+
+TEST_F(Simulator, AChosenFolderThatCannotBeLoadedEndsWithTheReasonAndStatusOne)
+{
+    const fs::path broken = folder / "configs";
+    fs::copy(kFixture, broken);
+    std::ofstream(broken / "EventTmpl.json", std::ios::trunc) << "{broken";
+    const SimRun run = Start("--configs '" + broken.string() + "' --seed 1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("lotusreach-sim: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out.substr(0, 200);
 }

@@ -8,6 +8,7 @@
 #include "engine/ErrorBoundary.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/LogCapture.h"
 #include "role/GameData.h"
 
 using kiln::CoreModule::CompositeFormat;
@@ -26,7 +27,14 @@ LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, S
     : options(options), writer(writer), statistics(statistics)
 {
     engine::GameObject* root = engine::GameObject::Create("GameApp");
-    app = root->AddComponent<GameApp>();
+    {
+        engine::LogCapture capture(false);
+        app = root->AddComponent<GameApp>();
+        const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
+        if (!errors.empty()) {
+            loadFailure = errors.front();
+        }
+    }
     engine::GameObject* screen = engine::GameObject::Create("Main", root);
     screen->SetActive(false);
     main = screen->AddComponent<GameMain>();

@@ -26,6 +26,10 @@ class LifeSimulator {
 public:
     LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics);
 
+    // The first error logged while the controller loaded the configuration, or absent when the
+    // load went through.
+    const std::optional<std::string>& LoadFailure() const { return loadFailure; }
+
     using TalentRow = RoleAttributes::TalentRow;
 
     // Checks the talents to buy; the refusal message, or absent when they can be bought.
@@ -76,5 +80,6 @@ private:
     engine::HeadlessDriver driver;
     GameApp* app = nullptr;
     GameMain* main = nullptr;
+    std::optional<std::string> loadFailure;
     engine::Random optionRandom;
 };

@@ -5,12 +5,13 @@
 
 #include "tools/lotusreach-sim/SimOptions.h"
 
-// The simulator's configuration source. The top-level controller has loaded the packaged
-// resources when it was created, as the game does; a folder of loose files or a package given
-// on the command line then replaces everything (tables, text table, word list, tunables), so
-// that nothing comes from elsewhere.
+// The simulator's configuration source. A folder of loose files or a package given on the
+// command line becomes the loader's source in force before the top-level controller is
+// created, so the controller's own load (as the game does it at start) reads that source alone
+// (tables, text table, word list, tunables) and nothing of the packaged configuration.
 class SimConfigLoader {
 public:
-    // Loads the folder or package named by the options, if any; the reason when it fails.
+    // Installs the folder or package named by the options, if any; the reason when it cannot
+    // be used. Call before the controller is created.
     static std::optional<std::string> Load(const SimOptions& options);
 };

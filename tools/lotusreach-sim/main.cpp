@@ -98,9 +98,13 @@ int PlayInteractively(const SimOptions& options)
     MessageWriter writer(stdout, SimOptions::OutputFormat::text);
     const char* noColour = std::getenv("NO_COLOR");
     writer.SetAnsiColours(::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0'));
-    LifeSimulator simulator(options, writer, nullptr);
     if (std::optional<std::string> failure = SimConfigLoader::Load(options)) {
         std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return 1;
+    }
+    LifeSimulator simulator(options, writer, nullptr);
+    if (simulator.LoadFailure()) {
+        std::cerr << "lotusreach-sim: " << *simulator.LoadFailure() << "\n";
         return 1;
     }
     InteractivePlay play(simulator, writer, std::cin, stdout);
@@ -206,9 +210,13 @@ int main(int argc, char** argv)
 
     SimStatistics statistics;
     MessageWriter writer(stdout, options.format);
-    LifeSimulator simulator(options, writer, &statistics);
     if (std::optional<std::string> failure = SimConfigLoader::Load(options)) {
         std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return 1;
+    }
+    LifeSimulator simulator(options, writer, &statistics);
+    if (simulator.LoadFailure()) {
+        std::cerr << "lotusreach-sim: " << *simulator.LoadFailure() << "\n";
         return 1;
     }
     if (std::optional<std::string> refusal = simulator.ResolveTalents()) {

@@ -1,0 +1,98 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameApp.h"
+#include "config/ConfigsFileProviderForResources.h"
+#include "config/ConfigsLoader.h"
+#include "config/tables/RoleTalent.h"
+#include "engine/GameObject.h"
+#include "engine/LogCapture.h"
+#include "engine/Resources.h"
+#include "tools/lotusreach-sim/SimConfigLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = std::string(LOTUS_SOURCE_DIR) + "/tests/tools/fixtures/sim";
+
+// The packaged resources replaced by a copy whose configuration cannot be read: a load that
+// touches it logs an error.
+class SimConfigSource : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("lotus-sim-source-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "resources" / "configs");
+        for (const char* table : {"EventTmpl.json", "RoleTalent.json"}) {
+            std::ofstream(folder / "resources" / "configs" / table) << "{broken";
+        }
+        engine::Resources::SetRoot((folder / "resources").string());
+        ConfigsLoader::Instance().ResetForTesting();
+    }
+    void TearDown() override
+    {
+        ConfigsLoader::Instance().ResetForTesting();
+        engine::Resources::SetRoot("");
+        fs::remove_all(folder);
+    }
+
+    // Creates the top-level controller as the simulator does; the errors logged meanwhile.
+    static std::vector<std::string> CreateController()
+    {
+        engine::LogCapture capture;
+        engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
+        return capture.Texts(engine::LogLevel::Error);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(SimConfigSource, TheChosenFolderOrPackageIsAllTheControllerReads)
+{
+    const std::string package = (folder / "config.bin").string();
+    const std::string pack = std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    SimOptions fromFolder;
+    fromFolder.configsDir = kFixture;
+    SimOptions fromPackage;
+    fromPackage.packageFile = package;
+    for (const SimOptions& options : {fromFolder, fromPackage}) {
+        ConfigsLoader::Instance().ResetForTesting();
+        ASSERT_EQ(SimConfigLoader::Load(options), std::nullopt);
+        EXPECT_EQ(CreateController(), std::vector<std::string>{});
+        // The fixture's own talent row, not the packaged one.
+        const auto talent = config::export_::excel::RoleTalent::Find(3);
+        ASSERT_TRUE(talent);
+        EXPECT_EQ(talent->costMerit, 500);
+    }
+}
+
+TEST_F(SimConfigSource, WithoutAChosenSourceThePackagedConfigurationIsRead)
+{
+    ASSERT_EQ(SimConfigLoader::Load(SimOptions{}), std::nullopt);
+    EXPECT_FALSE(CreateController().empty());
+}
+
+TEST_F(SimConfigSource, AMissingFolderOrUnreadablePackageIsRefused)
+{
+    SimOptions missingFolder;
+    missingFolder.configsDir = (folder / "missing").string();
+    SimOptions missingPackage;
+    missingPackage.packageFile = (folder / "missing.bin").string();
+    for (const SimOptions& options : {missingFolder, missingPackage}) {
+        EXPECT_NE(SimConfigLoader::Load(options), std::nullopt);
+        EXPECT_EQ(&ConfigsLoader::Instance().GetFileProvider(),
+                  &ConfigsLoader::Instance().FileProviderForResources());
+    }
+}
+
+}  // namespace
