@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "app/HeadlessGame.h"
 #include "config/ConfigsLoader.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/TriggerTmpl.h"
-#include "engine/GameObject.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -72,13 +72,9 @@ class Player {
 public:
     Player()
     {
-        engine::GameObject* root = engine::GameObject::Create("GameApp");
-        app = root->AddComponent<GameApp>();
-        engine::GameObject* screen = engine::GameObject::Create("Main", root);
-        screen->SetActive(false);
-        main = screen->AddComponent<GameMain>();
-        app->gameMain = main;
-        main->SetChatListPanel(&log);
+        const HeadlessGame game(&log);
+        app = game.app;
+        main = game.main;
         main->SetObserver(&counter);
     }
 

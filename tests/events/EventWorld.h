@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "app/HeadlessGame.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/JsonFileProvider.h"
 #include "config/tables/RoleSpiritRoot.h"
@@ -21,7 +22,6 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
-#include "engine/GameObject.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/LogCapture.h"
 #include "engine/Random.h"
@@ -93,13 +93,9 @@ protected:
         std::filesystem::create_directories(storeFolder);
         engine::SettingsStore::Instance().Open((storeFolder / "settings.json").string());
         GameData::ResetInstance();
-        engine::GameObject* root = engine::GameObject::Create("GameApp");
-        app = root->AddComponent<GameApp>();
-        engine::GameObject* screen = engine::GameObject::Create("Main", root);
-        screen->SetActive(false);
-        main = screen->AddComponent<GameMain>();
-        app->gameMain = main;
-        main->SetChatListPanel(&log);
+        const HeadlessGame game(&log);
+        app = game.app;
+        main = game.main;
         Load({}, {});
     }
 

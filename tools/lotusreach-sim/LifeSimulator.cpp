@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/HeadlessGame.h"
 #include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
 #include "engine/ErrorBoundary.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/LogCapture.h"
 #include "role/GameData.h"
@@ -26,20 +26,14 @@ constexpr std::string_view kNotEnoughMerits = "功德点数不足,无法开启�
 LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics)
     : options(options), writer(writer), statistics(statistics)
 {
-    engine::GameObject* root = engine::GameObject::Create("GameApp");
-    {
-        engine::LogCapture capture(false);
-        app = root->AddComponent<GameApp>();
-        const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
-        if (!errors.empty()) {
-            loadFailure = errors.front();
-        }
+    engine::LogCapture capture(false);
+    const HeadlessGame game(&writer);
+    const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
+    if (!errors.empty()) {
+        loadFailure = errors.front();
     }
-    engine::GameObject* screen = engine::GameObject::Create("Main", root);
-    screen->SetActive(false);
-    main = screen->AddComponent<GameMain>();
-    app->gameMain = main;
-    main->SetChatListPanel(&writer);
+    app = game.app;
+    main = game.main;
     main->SetObserver(statistics);
 }
 

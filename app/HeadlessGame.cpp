@@ -1,0 +1,16 @@
+#include "app/HeadlessGame.h"
+
+#include "app/GameApp.h"
+#include "engine/GameObject.h"
+#include "screens/GameMain.h"
+
+HeadlessGame::HeadlessGame(ChatMsgSink* chatListPanel)
+{
+    engine::GameObject* root = engine::GameObject::Create("GameApp");
+    app = root->AddComponent<GameApp>();
+    engine::GameObject* screen = engine::GameObject::Create("Main", root);
+    screen->SetActive(false);
+    main = screen->AddComponent<GameMain>();
+    app->gameMain = main;
+    main->SetChatListPanel(chatListPanel);
+}
