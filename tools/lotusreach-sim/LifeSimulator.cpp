@@ -26,6 +26,8 @@ constexpr std::string_view kNotEnoughMerits = "功德点数不足,无法开启�
 LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics)
     : options(options), writer(writer), statistics(statistics)
 {
+    // The controller loads the configuration as it is created: an error logged meanwhile is
+    // that load failing.
     engine::LogCapture capture(false);
     const HeadlessGame game(&writer);
     const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
