@@ -21,6 +21,7 @@
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
 #include "engine/FileSystem.h"
+#include "engine/Utf8.h"
 
 using namespace config::export_::excel;
 
@@ -73,14 +74,6 @@ std::vector<std::string> KeyPieces(const std::string& key)
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Number of characters of a UTF-8 text (every Chinese character counts one).
-size_t CharacterCount(const std::string& text)
-{
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
 }
 
 // Cuts "name op value" the way statements and conditions are cut: the operator runs from the
@@ -287,13 +280,13 @@ void DataCheck::CheckNames()
     }
     for (const auto& row : SurName::configs) {
         const std::string name = row->surName.value_or("");
-        if (name.empty() || CharacterCount(name) > 2) {
+        if (name.empty() || engine::Utf8::Length(name) > 2) {
             Problem("SurName.json", "surname [" + name + "] must have 1 or 2 characters");
         }
     }
     const auto checkGiven = [&](const std::string& file, const std::optional<std::string>& given) {
         const std::string name = given.value_or("");
-        if (name.empty() || CharacterCount(name) > 5) {
+        if (name.empty() || engine::Utf8::Length(name) > 5) {
             Problem(file, "given name [" + name + "] must have 1 to 5 characters");
         }
     };
