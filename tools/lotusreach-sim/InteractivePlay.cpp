@@ -112,11 +112,8 @@ bool InteractivePlay::AllocatePoints()
         }
         const int kind = kAttributeRows[static_cast<size_t>(numbers->front() - 1)].first;
         const int count = numbers->size() == 2 ? (*numbers)[1] : 1;
-        // One point per press, as the plus and minus buttons place them; refusals are silent.
-        for (int i = 0; i < count && attributes.AddInitAttrPoint(kind, 1); ++i) {
-        }
-        for (int i = 0; i > count && attributes.ReduceInitAttrPoint(kind, 1); --i) {
-        }
+        // Refusals are silent, as on the plus and minus buttons.
+        LifeSimulator::PlacePoints(kind, count);
     }
 }
 

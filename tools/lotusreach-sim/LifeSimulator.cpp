@@ -171,13 +171,20 @@ void LifeSimulator::ClickOption(int option)
     engine::ErrorBoundary::Run("OnEventChatItemOptionClicked", [&] { main->OnEventChatItemOptionClicked(option); });
 }
 
+void LifeSimulator::PlacePoints(int kind, int count)
+{
+    // One point per click; a refused click means the free (or placed) points are used up.
+    RoleAttributes& attributes = GameData::Instance().roleAttr;
+    for (int i = 0; i < count && attributes.AddInitAttrPoint(kind, 1); ++i) {
+    }
+    for (int i = 0; i > count && attributes.ReduceInitAttrPoint(kind, 1); --i) {
+    }
+}
+
 void LifeSimulator::PlaceAllocation()
 {
-    RoleAttributes& attributes = GameData::Instance().roleAttr;
     for (const auto& [kind, count] : options.alloc) {
-        // One point at a time, as the player clicks; a refused click means the free points are used up.
-        for (int i = 0; i < count && attributes.AddInitAttrPoint(kind, 1); ++i) {
-        }
+        PlacePoints(kind, count);
     }
 }
 

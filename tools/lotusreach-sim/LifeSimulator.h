@@ -49,6 +49,9 @@ public:
     std::optional<std::string> CreateRole(const std::optional<std::string>& surname,
                                           const std::optional<std::string>& name, int sex,
                                           const std::vector<TalentRow>& selection);
+    // Places `count` allocation points on `kind` one at a time, as the plus button does (a
+    // negative count takes points back, as the minus button does), until the first refusal.
+    static void PlacePoints(int kind, int count);
     // Opens the main screen for the created role.
     void OpenMainScreen();
     // The group ids of the current event's open options (from the last link to the first);
@@ -65,7 +68,7 @@ public:
 private:
     // Creates the role the options describe.
     std::optional<std::string> CreateRole();
-    // Places the allocation points one at a time, each kind until its count or the first refusal.
+    // Places the allocation points the options name, kind by kind.
     void PlaceAllocation();
     // The option to click among the open ones.
     int ChooseOption(const std::vector<int>& openOptions);
