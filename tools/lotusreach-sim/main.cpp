@@ -6,9 +6,9 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -88,6 +88,24 @@ std::vector<std::pair<int, int>> ParseAlloc(const std::string& text)
     return alloc;
 }
 
+// Points the configuration loader at the chosen source and creates the simulator, whose
+// controller loads the configuration; null, the reason printed, when either fails.
+std::unique_ptr<LifeSimulator> StartSimulator(const SimOptions& options, MessageWriter& writer,
+                                              SimStatistics* statistics)
+{
+    std::optional<std::string> failure = SimConfigLoader::Load(options);
+    std::unique_ptr<LifeSimulator> simulator;
+    if (!failure) {
+        simulator = std::make_unique<LifeSimulator>(options, writer, statistics);
+        failure = simulator->LoadFailure();
+    }
+    if (failure) {
+        std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return nullptr;
+    }
+    return simulator;
+}
+
 // The interactive mode: the player's settings store (or the one named), written at every change;
 // colours when standard output is a terminal and NO_COLOR is not set.
 int PlayInteractively(const SimOptions& options)
@@ -98,16 +116,11 @@ int PlayInteractively(const SimOptions& options)
     MessageWriter writer(stdout, SimOptions::OutputFormat::text);
     const char* noColour = std::getenv("NO_COLOR");
     writer.SetAnsiColours(::isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0'));
-    if (std::optional<std::string> failure = SimConfigLoader::Load(options)) {
-        std::cerr << "lotusreach-sim: " << *failure << "\n";
+    const std::unique_ptr<LifeSimulator> simulator = StartSimulator(options, writer, nullptr);
+    if (!simulator) {
         return 1;
     }
-    LifeSimulator simulator(options, writer, nullptr);
-    if (simulator.LoadFailure()) {
-        std::cerr << "lotusreach-sim: " << *simulator.LoadFailure() << "\n";
-        return 1;
-    }
-    InteractivePlay play(simulator, writer, std::cin, stdout);
+    InteractivePlay play(*simulator, writer, std::cin, stdout);
     const int status = play.Run();
     std::fflush(stdout);
     return status;
@@ -210,21 +223,16 @@ int main(int argc, char** argv)
 
     SimStatistics statistics;
     MessageWriter writer(stdout, options.format);
-    if (std::optional<std::string> failure = SimConfigLoader::Load(options)) {
-        std::cerr << "lotusreach-sim: " << *failure << "\n";
+    const std::unique_ptr<LifeSimulator> simulator = StartSimulator(options, writer, &statistics);
+    if (!simulator) {
         return 1;
     }
-    LifeSimulator simulator(options, writer, &statistics);
-    if (simulator.LoadFailure()) {
-        std::cerr << "lotusreach-sim: " << *simulator.LoadFailure() << "\n";
-        return 1;
-    }
-    if (std::optional<std::string> refusal = simulator.ResolveTalents()) {
+    if (std::optional<std::string> refusal = simulator->ResolveTalents()) {
         std::cerr << "lotusreach-sim: " << *refusal << "\n";
         return 1;
     }
     for (int life = 1; life <= options.lives; ++life) {
-        if (std::optional<std::string> refusal = simulator.PlayLife(life)) {
+        if (std::optional<std::string> refusal = simulator->PlayLife(life)) {
             std::fflush(stdout);
             std::cerr << "lotusreach-sim: " << *refusal << "\n";
             return 1;
