@@ -24,15 +24,7 @@ namespace {
 template <class Handler>
 Handler* HandlerOn(const GameObject* object)
 {
-    if (object == nullptr) {
-        return nullptr;
-    }
-    for (Component* component : object->GetComponentList()) {
-        if (auto* handler = dynamic_cast<Handler*>(component)) {
-            return handler;
-        }
-    }
-    return nullptr;
+    return object == nullptr ? nullptr : object->GetComponent<Handler>();
 }
 
 // The nearest object at or above `object` with a Handler, or null.
@@ -66,9 +58,8 @@ void RaycastSubtree(GameObject& object, Vector2 position, GameObject*& hit)
             return;  // the groups above were checked on the way down
         }
     }
-    for (Component* component : object.GetComponentList()) {
-        auto* graphic = dynamic_cast<Graphic*>(component);
-        if (graphic != nullptr && graphic->IsRaycastTarget() && graphic->Raycast(position)) {
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (graphic->IsRaycastTarget() && graphic->Raycast(position)) {
             hit = &object;
         }
     }
