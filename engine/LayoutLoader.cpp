@@ -35,7 +35,7 @@ public:
         if (!description.is_object()) {
             throw Fail("an object must be a JSON object");
         }
-        const std::string name = Text(description, "name", "");
+        const std::string name = description.contains("name") ? Get<std::string>(description, "name", "") : "";
         if (name.empty()) {
             throw Fail("an object has no name" + (parent == nullptr ? "" : " (under " + parent->GetPath() + ")"));
         }
@@ -147,9 +147,6 @@ private:
     std::string Text(const nlohmann::json& description, const std::string& key, const std::string& path) const
     {
         if (!description.contains(key)) {
-            if (key == "name") {
-                return {};
-            }
             throw Fail(path + ": '" + key + "' is missing");
         }
         return Get<std::string>(description, key, path);
