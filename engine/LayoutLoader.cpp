@@ -206,6 +206,14 @@ std::vector<GameObject*> LayoutLoader::LoadText(std::string_view json, const std
     }
 
     scene.DestroyLoadedObjects();
+    // A file that fails leaves nothing of itself behind.
+    const auto undo = [&scene, &builder] {
+        scene.EndCreation();
+        for (GameObject* root : builder.roots) {
+            GameObject::Destroy(root);
+        }
+        scene.FlushDestroyed();
+    };
     scene.BeginCreation();
     try {
         for (const nlohmann::json& description : document.at("objects")) {
@@ -213,22 +221,14 @@ std::vector<GameObject*> LayoutLoader::LoadText(std::string_view json, const std
         }
         builder.ReadSettings();
     } catch (const std::runtime_error& error) {
-        scene.EndCreation();
-        for (GameObject* root : builder.roots) {
-            GameObject::Destroy(root);
-        }
-        scene.FlushDestroyed();
+        undo();
         const std::string what = error.what();
         if (what.rfind("screen set ", 0) == 0) {
             throw;
         }
         throw builder.Fail(what);
     } catch (...) {
-        scene.EndCreation();
-        for (GameObject* root : builder.roots) {
-            GameObject::Destroy(root);
-        }
-        scene.FlushDestroyed();
+        undo();
         throw;
     }
     scene.EndCreation();
