@@ -55,15 +55,8 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent)
 {
-    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
-    GameObject* raw = object.get();
     Scene& scene = Scene::Instance();
-    if (parent == nullptr) {
-        scene.AdoptRoot(std::move(object));
-    } else {
-        raw->parent = parent;
-        parent->children.push_back(std::move(object));
-    }
+    GameObject* raw = scene.Attach(std::unique_ptr<GameObject>(new GameObject(std::move(name))), parent);
     if (!scene.CreationSuspended()) {
         scene.TakeSizesAsReported(*raw);
     }
@@ -101,13 +94,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
     try {
         std::unique_ptr<GameObject> tree = original.CopyTree(map, copies);
         tree->name += "(Clone)";
-        copy = tree.get();
-        if (parent == nullptr) {
-            scene.AdoptRoot(std::move(tree));
-        } else {
-            copy->parent = parent;
-            parent->children.push_back(std::move(tree));
-        }
+        copy = scene.Attach(std::move(tree), parent);
         if (worldPositionStays) {
             Place(copy->GetRectTransform(), PlacementOf(original.GetRectTransform()));
         }
@@ -238,13 +225,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
     }
     const WorldPlacement placement = PlacementOf(*rectTransform);
     Scene& scene = Scene::Instance();
-    std::unique_ptr<GameObject> self = scene.Detach(*this);
-    if (newParent == nullptr) {
-        scene.AdoptRoot(std::move(self));
-    } else {
-        parent = newParent;
-        newParent->children.push_back(std::move(self));
-    }
+    scene.Attach(scene.Detach(*this), newParent);
     if (worldPositionStays) {
         Place(*rectTransform, placement);
     }

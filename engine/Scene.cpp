@@ -180,15 +180,11 @@ GameObject* Scene::Find(std::string_view path) const
     return nullptr;
 }
 
-GameObject* Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index)
+GameObject* Scene::Attach(std::unique_ptr<GameObject> object, GameObject* parent)
 {
     GameObject* raw = object.get();
-    raw->parent = nullptr;
-    if (index < 0 || index >= static_cast<int>(roots.size())) {
-        roots.push_back(std::move(object));
-    } else {
-        roots.insert(roots.begin() + index, std::move(object));
-    }
+    raw->parent = parent;
+    (parent == nullptr ? roots : parent->children).push_back(std::move(object));
     return raw;
 }
 

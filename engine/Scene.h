@@ -63,7 +63,8 @@ private:
     ~Scene();
 
     // --- tree ownership
-    GameObject* AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
+    // Makes `object` the last child of `parent`, or the last root when `parent` is null.
+    GameObject* Attach(std::unique_ptr<GameObject> object, GameObject* parent);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
 
