@@ -193,8 +193,9 @@ void InputField::Replace(std::string value, bool notify)
     if (caret > text.size()) {
         caret = text.size();
     }
-    while (caret > 0 && caret < text.size() && (static_cast<unsigned char>(text[caret]) & 0xC0u) == 0x80u) {
-        --caret;
+    if (caret < text.size()) {
+        // Back to the start of the character the caret is inside.
+        caret = Utf8::PreviousBoundary(text, caret + 1);
     }
     UpdateLabel();
     if (notify) {
