@@ -143,10 +143,15 @@ void Scene::ReportDimensionChanges(GameObject& object, float parentWidth, float 
 
 void Scene::TakeSizesAsReported(GameObject& root)
 {
-    RectTransform& rect = root.GetRectTransform();
-    rect.reportedSize = rect.GetSize();
-    for (const auto& child : root.children) {
-        TakeSizesAsReported(*child);
+    TakeSizesAsReported(root, root.GetRectTransform().GetParentRect().Size());
+}
+
+void Scene::TakeSizesAsReported(GameObject& object, Vector2 parentSize)
+{
+    RectTransform& rect = object.GetRectTransform();
+    rect.reportedSize = SizeIn(rect, parentSize);
+    for (const auto& child : object.children) {
+        TakeSizesAsReported(*child, rect.reportedSize);
     }
 }
 

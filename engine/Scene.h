@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Vector2.h"
+
 namespace engine {
 
 class Component;
@@ -78,6 +80,8 @@ private:
     void RemoveActive(Component& component);
     void CompactActive();
     void TakeSizesAsReported(GameObject& root);
+    // The sizes of a subtree, each from its parent's size (handed down, not walked up to again).
+    void TakeSizesAsReported(GameObject& object, Vector2 parentSize);
     void ReportDimensionChanges(GameObject& object, float parentWidth, float parentHeight);
 
     // --- destruction
