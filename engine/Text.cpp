@@ -104,10 +104,7 @@ std::optional<std::string> Text::FindSpritePicture(int index) const
 float Text::PreferredWidth() const
 {
     if (!preferredWidth) {
-        std::shared_ptr<const Font> used = GetFont();
-        TextLayoutSettings settings = Settings(0.0f, 0.0f, false);
-        settings.font = used.get();
-        preferredWidth = TextLayout::Build(GetDocument(), settings).Width();
+        preferredWidth = BuildLayout(0.0f, 0.0f, false).Width();
     }
     return *preferredWidth;
 }
@@ -158,10 +155,7 @@ const TextLayout& Text::GetLayout() const
 {
     const Vector2 size = GetRectTransform().GetSize();
     if (!layout || !(layoutSize == size) || !(layoutColor == GetColor())) {
-        std::shared_ptr<const Font> used = GetFont();
-        TextLayoutSettings settings = Settings(size.x, size.y, wordWrap);
-        settings.font = used.get();
-        layout = TextLayout::Build(GetDocument(), settings);
+        layout = BuildLayout(size.x, size.y, wordWrap);
         layoutSize = size;
         layoutColor = GetColor();
     }
@@ -174,9 +168,12 @@ Vector3 Text::BoxToWorld(float x, float y) const
     return GetRectTransform().TransformPoint(Vector3{rect.XMin() + x, rect.YMax() - y, 0.0f});
 }
 
-TextLayoutSettings Text::Settings(float width, float height, bool wrap) const
+TextLayout Text::BuildLayout(float width, float height, bool wrap) const
 {
+    // Kept for as long as the layout is built.
+    const std::shared_ptr<const Font> used = GetFont();
     TextLayoutSettings settings;
+    settings.font = used.get();
     settings.fontSize = fontSize;
     settings.color = GetColor();
     settings.width = width;
@@ -184,7 +181,7 @@ TextLayoutSettings Text::Settings(float width, float height, bool wrap) const
     settings.wordWrap = wrap;
     settings.alignment = alignment;
     settings.lineSpacing = lineSpacing;
-    return settings;
+    return TextLayout::Build(GetDocument(), settings);
 }
 
 void Text::Invalidate()

@@ -72,7 +72,8 @@ public:
     Vector3 BoxToWorld(float x, float y) const;
 
 private:
-    TextLayoutSettings Settings(float width, float height, bool wrap) const;
+    // The text laid out in a box of this size with the label's settings.
+    TextLayout BuildLayout(float width, float height, bool wrap) const;
     void Invalidate();
 
     // --- settings
