@@ -29,16 +29,4 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object)
     return product;
 }
 
-bool CanvasGroup::TakesInput(const GameObject& object)
-{
-    bool takes = true;
-    object.VisitComponentsInParent(true, [&takes](Component& component) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(&component); group != nullptr && !group->blocksRaycasts) {
-            takes = false;
-        }
-        return takes;
-    });
-    return takes;
-}
-
 }  // namespace engine

@@ -19,8 +19,6 @@ public:
 
     // The product of the opacities of the groups on `object` and its ancestors.
     static float EffectiveAlpha(const GameObject& object);
-    // False when a group on `object` or an ancestor takes no pointer input.
-    static bool TakesInput(const GameObject& object);
 
 private:
     float alpha = 1.0f;
