@@ -105,7 +105,7 @@ void Scene::Step(float deltaTime)
     const Vector2 screen{Screen::Width(), Screen::Height()};
     for (size_t i = 0; i < roots.size(); ++i) {
         if (roots[i]->ActiveSelf()) {
-            ReportDimensionChanges(*roots[i], screen.x, screen.y);
+            ReportDimensionChanges(*roots[i], screen);
         }
     }
     if (renderHook) {
@@ -121,10 +121,10 @@ void Scene::SetRenderHook(std::function<void()> hook)
     renderHook = std::move(hook);
 }
 
-void Scene::ReportDimensionChanges(GameObject& object, float parentWidth, float parentHeight)
+void Scene::ReportDimensionChanges(GameObject& object, Vector2 parentSize)
 {
     RectTransform& rect = object.GetRectTransform();
-    const Vector2 size = SizeIn(rect, {parentWidth, parentHeight});
+    const Vector2 size = SizeIn(rect, parentSize);
     if (!(size == rect.reportedSize)) {
         rect.reportedSize = size;
         for (size_t i = 0; i < object.components.size(); ++i) {
@@ -136,7 +136,7 @@ void Scene::ReportDimensionChanges(GameObject& object, float parentWidth, float 
     for (size_t i = 0; i < object.children.size(); ++i) {
         GameObject& child = *object.children[i];
         if (child.ActiveSelf()) {
-            ReportDimensionChanges(child, size.x, size.y);
+            ReportDimensionChanges(child, size);
         }
     }
 }

@@ -82,7 +82,7 @@ private:
     void TakeSizesAsReported(GameObject& root);
     // The sizes of a subtree, each from its parent's size (handed down, not walked up to again).
     void TakeSizesAsReported(GameObject& object, Vector2 parentSize);
-    void ReportDimensionChanges(GameObject& object, float parentWidth, float parentHeight);
+    void ReportDimensionChanges(GameObject& object, Vector2 parentSize);
 
     // --- destruction
     void RequestDestroy(GameObject& object);
