@@ -71,11 +71,6 @@ std::vector<std::string> KeyPieces(const std::string& key)
     return pieces;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Cuts "name op value" the way statements and conditions are cut: the operator runs from the
 // first to the last of the operator characters. False when there is none.
 bool Cut(const std::string& text, const std::string& operatorChars, std::string& name, std::string& op,
@@ -259,11 +254,11 @@ void DataCheck::CheckVariables()
             Problem("VarTmpl.json", where + ": varType outside 0 to 3");
         }
         const std::string init = row->initValue.value_or("");
-        if (row->varType == 1 && !init.empty() && !IsIntegerText(init) && !StartsWith(init, "att")) {
+        if (row->varType == 1 && !init.empty() && !IsIntegerText(init) && !init.starts_with("att")) {
             Problem("VarTmpl.json", where + ": the initial value of an integer variable is not an integer");
         }
         if (row->varType == 3 && !init.empty() && !(init.front() == '[' && init.back() == ']') &&
-            !StartsWith(init, "randomConstantValueList")) {
+            !init.starts_with("randomConstantValueList")) {
             Problem("VarTmpl.json", where + ": the initial value of a list variable is not a list text");
         }
         if (init.find_first_of("=+-") != std::string::npos) {
@@ -466,13 +461,13 @@ void DataCheck::CheckStatements(const std::string& where, const std::string& sta
             const int type = VarType(name);
             if (type < 0) {
                 Problem(where, "statement [" + statement + "] sets [" + name + "], which VarTmpl does not declare");
-            } else if ((type == 1 || (type == 0 && op != "=")) && !IsIntegerText(value) && !StartsWith(value, "att") &&
-                       !StartsWith(value, "VAR")) {
+            } else if ((type == 1 || (type == 0 && op != "=")) && !IsIntegerText(value) && !value.starts_with("att") &&
+                       !value.starts_with("VAR")) {
                 Problem(where, "statement [" + statement + "] gives an integer variable a value that is no integer");
             } else if (type == 2 && op != "=") {
                 Problem(where, "statement [" + statement + "]: a text variable only takes \"=\"");
-            } else if (type == 3 && op == "=" && !StartsWith(value, "[") && !StartsWith(value, "randomConstantValueList") &&
-                       !StartsWith(value, "VAR")) {
+            } else if (type == 3 && op == "=" && !value.starts_with("[") && !value.starts_with("randomConstantValueList") &&
+                       !value.starts_with("VAR")) {
                 Problem(where, "statement [" + statement + "] assigns a list variable a value that is no list text");
             }
             CheckValueKey(where, value);
@@ -528,7 +523,7 @@ void DataCheck::CheckCondition(const std::string& where, const std::string& cond
         const int type = VarType(name);
         if (type < 0) {
             Problem(where, "comparison [" + comparison + "] tests [" + name + "], which VarTmpl does not declare");
-        } else if (type == 1 && !IsIntegerText(value) && !StartsWith(value, "att") && !StartsWith(value, "VAR")) {
+        } else if (type == 1 && !IsIntegerText(value) && !value.starts_with("att") && !value.starts_with("VAR")) {
             Problem(where, "comparison [" + comparison + "] compares an integer variable with a value that is no integer");
         } else if (type == 3 && op != ">" && op != "<") {
             Problem(where, "comparison [" + comparison + "]: a list variable only takes > (contains) and < (lacks)");
@@ -540,8 +535,8 @@ void DataCheck::CheckCondition(const std::string& where, const std::string& cond
 void DataCheck::CheckValueKey(const std::string& where, const std::string& value)
 {
     // Only keys that resolve are worth a look: others pass as plain text.
-    if (StartsWith(value, "VAR") || StartsWith(value, "randomConstantValue") || StartsWith(value, "constantName") ||
-        (StartsWith(value, "att") && KeyPieces(value).size() >= 2)) {
+    if (value.starts_with("VAR") || value.starts_with("randomConstantValue") || value.starts_with("constantName") ||
+        (value.starts_with("att") && KeyPieces(value).size() >= 2)) {
         CheckPlaceholder(where, value);
     }
 }
@@ -600,17 +595,17 @@ void DataCheck::CheckPlaceholder(const std::string& where, const std::string& ke
             Problem(where, "{" + key + "} names constant group [" + piece + "], which the text table does not hold");
         }
     };
-    if (StartsWith(key, "att")) {
+    if (key.starts_with("att")) {
         if (pieces.size() < 2 || !IsIntegerText(pieces[1]) || !kAttrKinds.contains(std::stoi(pieces[1]))) {
             Problem(where, "{" + key + "} names no attribute kind");
         }
-    } else if (StartsWith(key, "VAR")) {
+    } else if (key.starts_with("VAR")) {
         if (pieces.size() < 2 || VarType(pieces[1]) < 0) {
             Problem(where, "{" + key + "} names a variable VarTmpl does not declare");
         }
-    } else if (StartsWith(key, "randomRoleName")) {
+    } else if (key.starts_with("randomRoleName")) {
         // Any mode resolves (an unknown one gives a name of either sex).
-    } else if (StartsWith(key, "randomConstantValueList")) {
+    } else if (key.starts_with("randomConstantValueList")) {
         if (pieces.size() < 2) {
             Problem(where, "{" + key + "} names no constant group");
         } else {
@@ -619,7 +614,7 @@ void DataCheck::CheckPlaceholder(const std::string& where, const std::string& ke
                 Problem(where, "{" + key + "} has a count that is no integer");
             }
         }
-    } else if (StartsWith(key, "randomConstantValue") || StartsWith(key, "constantName")) {
+    } else if (key.starts_with("randomConstantValue") || key.starts_with("constantName")) {
         if (pieces.size() < 2) {
             Problem(where, "{" + key + "} names no constant group");
         } else {
