@@ -28,11 +28,26 @@ void ConfigFilePack::AddFile(const std::string& name, std::span<const std::uint8
 
 std::int64_t ConfigFilePack::HeaderEnd() const
 {
-    std::int64_t headerEnd = 2;
+    std::int64_t headerEnd = kHeaderStart;
     for (const Entry& entry : entries) {
-        headerEnd += 6 + static_cast<std::int64_t>(entry.name.size());
+        headerEnd += RecordSize(entry.name);
     }
     return headerEnd;
+}
+
+std::int64_t ConfigFilePack::HeaderEndOf(std::span<const std::string> names)
+{
+    std::int64_t headerEnd = kHeaderStart;
+    for (const std::string& name : names) {
+        headerEnd += RecordSize(name);
+    }
+    return headerEnd;
+}
+
+std::int64_t ConfigFilePack::RecordSize(const std::string& name)
+{
+    // Name length (16-bit), the name, data length (32-bit).
+    return 6 + static_cast<std::int64_t>(name.size());
 }
 
 std::vector<std::uint8_t> ConfigFilePack::ToBytes() const

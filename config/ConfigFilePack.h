@@ -20,6 +20,9 @@ public:
 
     // The header end H of the package as it stands: 2 plus 6 + name length for every entry.
     std::int64_t HeaderEnd() const;
+    // The header end of a package whose entries have the names `names` (known before any
+    // content is compressed).
+    static std::int64_t HeaderEndOf(std::span<const std::string> names);
     // The number of entries added.
     std::size_t Count() const { return entries.size(); }
 
@@ -28,6 +31,10 @@ public:
     std::vector<std::uint8_t> ToBytes() const;
 
 private:
+    // The header bytes before the first record, and those of the record of one name.
+    static constexpr std::int64_t kHeaderStart = 2;
+    static std::int64_t RecordSize(const std::string& name);
+
     struct Entry {
         std::string name;
         std::vector<std::uint8_t> area;  // the framed, compressed data area

@@ -97,19 +97,23 @@ int DataTool::Pack(const std::string& directory, const std::string& outputFile)
 {
     return Run(directory, [&] {
         const std::vector<fs::path> files = FilesToPack(directory);
-        // The header size follows from the names alone; check it before compressing anything.
-        std::int64_t headerEnd = 2;
+        std::vector<std::string> names;
+        names.reserve(files.size());
         for (const fs::path& file : files) {
-            headerEnd += 6 + static_cast<std::int64_t>(file.filename().string().size());
+            names.push_back(file.filename().string());
         }
+        // The header size follows from the names alone; check it before compressing anything.
+        const std::int64_t headerEnd = ConfigFilePack::HeaderEndOf(names);
         if (headerEnd > ConfigFilePack::kMaxHeaderEnd) {
             throw CommandError(directory, "package header of " + std::to_string(headerEnd) +
                                               " bytes for " + std::to_string(files.size()) +
-                                              " files is over the limit of 32767 bytes");
+                                              " files is over the limit of " +
+                                              std::to_string(ConfigFilePack::kMaxHeaderEnd) +
+                                              " bytes");
         }
         ConfigFilePack pack;
-        for (const fs::path& file : files) {
-            pack.AddFile(file.filename().string(), ReadFile(file.string()));
+        for (size_t i = 0; i < files.size(); ++i) {
+            pack.AddFile(names[i], ReadFile(files[i].string()));
         }
         std::vector<std::uint8_t> bytes;
         try {
