@@ -24,6 +24,18 @@
 using namespace config::export_::excel;
 using kiln::CoreModule::ChatFilterConfig;
 
+namespace {
+
+// Throws std::runtime_error when `folder` is not an existing directory.
+void RequireFolder(const std::string& folder)
+{
+    if (!std::filesystem::is_directory(folder)) {
+        throw std::runtime_error("configuration folder not found: " + folder);
+    }
+}
+
+}  // namespace
+
 ConfigsLoader& ConfigsLoader::Instance()
 {
     static ConfigsLoader instance;
@@ -62,9 +74,7 @@ void ConfigsLoader::InitFileProviderForBin(const std::string& configBinFile, con
 
 void ConfigsLoader::InitFileProviderForFolder(const std::string& folder)
 {
-    if (!std::filesystem::is_directory(folder)) {
-        throw std::runtime_error("configuration folder not found: " + folder);
-    }
+    RequireFolder(folder);
     fileProviderForFolder = std::make_unique<ConfigsFileProviderForFolder>(folder);
 }
 
@@ -81,9 +91,7 @@ void ConfigsLoader::LoadAllConfigs()
 
 void ConfigsLoader::LoadAllConfigsFromFolder(const std::string& folder)
 {
-    if (!std::filesystem::is_directory(folder)) {
-        throw std::runtime_error("configuration folder not found: " + folder);
-    }
+    RequireFolder(folder);
     LoadFromAlone(ConfigsFileProviderForFolder(folder));
 }
 
@@ -107,10 +115,7 @@ void ConfigsLoader::ResetForTesting()
 void ConfigsLoader::LoadFrom(const FileProvider& provider)
 {
     // Tunables first.
-    const std::optional<std::string> gameConfig = provider.GetJsonFile("GAMECFG");
-    if (gameConfig && !gameConfig->empty()) {
-        GAMECFG::LoadConfig(gameConfig);
-    }
+    GAMECFG::LoadConfig(provider.GetJsonFile("GAMECFG"));
 
     // The text table merges into what is there.
     StringConfig::LoadFromFile(provider.TryGetFileText("textConfig.txt"));
