@@ -45,9 +45,6 @@ std::optional<std::string> ConfigsFileProviderForFolder::PathOf(const std::optio
     if (!folder || folder->empty()) {
         return std::nullopt;
     }
-    std::string path = engine::FileSystem::Combine(*folder, fileName);
-    if (!engine::FileSystem::Exists(path)) {
-        return std::nullopt;
-    }
-    return path;
+    // No existence check of its own: the read finds a missing file absent in the same call.
+    return engine::FileSystem::Combine(*folder, fileName);
 }
