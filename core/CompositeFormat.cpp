@@ -38,6 +38,14 @@ bool ParseNumber(std::string_view text, size_t& pos, long long& out)
     return pos > start;
 }
 
+// Moves pos past the spaces at text[pos...].
+void SkipSpaces(std::string_view text, size_t& pos)
+{
+    while (pos < text.size() && text[pos] == ' ') {
+        ++pos;
+    }
+}
+
 }  // namespace
 
 std::string CompositeFormat::FormatTexts(std::string_view format, std::span<const std::string> args)
@@ -67,23 +75,17 @@ std::string CompositeFormat::FormatTexts(std::string_view format, std::span<cons
         }
         // An item: {index[,alignment][:format]}
         ++pos;
-        while (pos < format.size() && format[pos] == ' ') {
-            ++pos;
-        }
+        SkipSpaces(format, pos);
         long long index = 0;
         if (!ParseNumber(format, pos, index)) {
             Malformed(format);
         }
-        while (pos < format.size() && format[pos] == ' ') {
-            ++pos;
-        }
+        SkipSpaces(format, pos);
         long long alignment = 0;
         bool leftAlign = false;
         if (pos < format.size() && format[pos] == ',') {
             ++pos;
-            while (pos < format.size() && format[pos] == ' ') {
-                ++pos;
-            }
+            SkipSpaces(format, pos);
             if (pos < format.size() && format[pos] == '-') {
                 leftAlign = true;
                 ++pos;
@@ -91,9 +93,7 @@ std::string CompositeFormat::FormatTexts(std::string_view format, std::span<cons
             if (!ParseNumber(format, pos, alignment)) {
                 Malformed(format);
             }
-            while (pos < format.size() && format[pos] == ' ') {
-                ++pos;
-            }
+            SkipSpaces(format, pos);
         }
         if (pos < format.size() && format[pos] == ':') {
             while (pos < format.size() && format[pos] != '}') {
