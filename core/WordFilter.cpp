@@ -276,9 +276,7 @@ std::int32_t WordFilter::TestHit(std::u16string_view content, std::int32_t pos) 
     if (first->IsEnd()) {
         return 1;
     }
-    if (pos == Length(content) - 1) {
-        return 0;
-    }
+    // At the last position HitChild finds no next character and gives 0.
     return first->HitChild(content, pos + 1);
 }
 
