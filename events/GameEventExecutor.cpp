@@ -1,8 +1,8 @@
 #include "events/GameEventExecutor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +14,7 @@
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
 #include "screens/GameMain.h"
+#include "script/IntegerText.h"
 
 namespace {
 
@@ -244,10 +245,8 @@ std::vector<int> GameEventExecutor::ParseOptions(std::string_view desc)
     while (matcher->find(status) && U_SUCCESS(status)) {
         std::string digits;
         matcher->group(group, status).toUTF8String(digits);
-        int value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (error == std::errc() && end == digits.data() + digits.size()) {
-            found.push_back(value);
+        if (const std::optional<int32_t> value = IntegerText::Parse(digits)) {
+            found.push_back(*value);
         }
     }
     std::reverse(found.begin(), found.end());
