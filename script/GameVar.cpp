@@ -342,7 +342,8 @@ bool GameVar::AppendValueString(std::string& out) const
 
 std::optional<std::vector<std::string_view>> GameVar::ParseStringArray(std::string_view value)
 {
-    if (value.empty() || value.front() != '[' || value.back() != ']' || value.size() < 2) {
+    // A text that starts with '[' and ends with ']' has at least two characters.
+    if (value.empty() || value.front() != '[' || value.back() != ']') {
         return std::nullopt;
     }
     std::vector<std::string_view> elements;
