@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -61,10 +63,11 @@ public:
     std::string Folder() const { return mFolder.string(); }
 
 private:
-    // One folder per test, so that tests may run side by side.
+    // One folder per test and process, so that tests (and other builds' runs) may run side by side.
     static std::string FolderName()
     {
-        std::string name = std::string("lotusreach-check-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = "lotusreach-check-" + std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
         return name;
     }
