@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <exception>
 #include <functional>
 #include <map>
@@ -22,6 +21,7 @@
 #include "config/tables/VarTmpl.h"
 #include "engine/FileSystem.h"
 #include "engine/Utf8.h"
+#include "script/IntegerText.h"
 
 using namespace config::export_::excel;
 
@@ -37,24 +37,10 @@ const std::set<int> kAttrKinds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102, 103,
 // The kinds a reward can change (text-only and computed kinds cannot be written back).
 const std::set<int> kRewardKinds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102, 103, 104, 105, 201, 999};
 
-// A decimal 32-bit integer with optional white space around it and an optional sign.
+// An integer text as the game's scripts read it.
 bool IsIntegerText(const std::string& text)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return false;
-    }
-    const size_t last = text.find_last_not_of(" \t");
-    size_t begin = first;
-    if (text[begin] == '+' || text[begin] == '-') {
-        ++begin;
-    }
-    if (begin > last) {
-        return false;
-    }
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data() + begin, text.data() + last + 1, value);
-    return error == std::errc() && end == text.data() + last + 1;
+    return IntegerText::Parse(text).has_value();
 }
 
 // Pieces of a placeholder key, split at '_', '#' and '-' with empty pieces kept.
@@ -591,12 +577,14 @@ void DataCheck::CheckPlaceholder(const std::string& where, const std::string& ke
 {
     const std::vector<std::string> pieces = KeyPieces(key);
     const auto constantGroup = [&](const std::string& piece) {
-        if (!IsIntegerText(piece) || !mConstantGroups.contains(std::stoi(piece))) {
+        const std::optional<int32_t> group = IntegerText::Parse(piece);
+        if (!group || !mConstantGroups.contains(*group)) {
             Problem(where, "{" + key + "} names constant group [" + piece + "], which the text table does not hold");
         }
     };
     if (key.starts_with("att")) {
-        if (pieces.size() < 2 || !IsIntegerText(pieces[1]) || !kAttrKinds.contains(std::stoi(pieces[1]))) {
+        const std::optional<int32_t> kind = pieces.size() < 2 ? std::nullopt : IntegerText::Parse(pieces[1]);
+        if (!kind || !kAttrKinds.contains(*kind)) {
             Problem(where, "{" + key + "} names no attribute kind");
         }
     } else if (key.starts_with("VAR")) {
