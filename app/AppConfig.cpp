@@ -3,10 +3,10 @@
 #include "config/ConfigsFileProviderForPC.h"
 #include "config/JsonHelper.h"
 #include "core/CompositeFormat.h"
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/Resources.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/Log.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Resources.h"
 
 using kiln::CoreModule::CompositeFormat;
 

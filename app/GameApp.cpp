@@ -1,9 +1,9 @@
 #include "app/GameApp.h"
 
 #include "config/ConfigsLoader.h"
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "events/GameEventHelper.h"
-#include "engine/ReferenceMap.h"
+#include "engine/scene/ReferenceMap.h"
 #include "role/GameData.h"
 #include "screens/GameMain.h"
 

@@ -1,7 +1,7 @@
 #include "app/HeadlessGame.h"
 
 #include "app/GameApp.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "screens/GameMain.h"
 
 HeadlessGame::HeadlessGame(ChatMsgSink* chatListPanel)

@@ -12,7 +12,7 @@
 #include "core/ByteBuffer.h"
 #include "core/CodingHelper.h"
 #include "core/MemoryStreamCache.h"
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 
 namespace {
 

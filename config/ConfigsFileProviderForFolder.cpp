@@ -1,6 +1,6 @@
 #include "config/ConfigsFileProviderForFolder.h"
 
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 
 ConfigsFileProviderForFolder::ConfigsFileProviderForFolder(std::string folder) : folder(std::move(folder)) {}
 

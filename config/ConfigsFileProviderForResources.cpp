@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Resources.h"
+#include "engine/services/Resources.h"
 
 std::optional<std::vector<uint8_t>> ConfigsFileProviderForResources::TryGetHotFixScriptFileData(
     const std::string& fileName) const

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "engine/Platform.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Random.h"
+#include "engine/services/Resources.h"
 
 StringConfig::TextMap StringConfig::mStrDic;
 std::unordered_map<int32_t, std::vector<std::string>> StringConfig::mConsGroupValuesDic;

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/CompositeFormat.h"
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "events/GameEventHelper.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"

@@ -9,7 +9,7 @@
 
 #include "config/tables/EventTmpl.h"
 #include "config/tables/TriggerTmpl.h"
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 
 class GameMain;
 class GameEventObserver;

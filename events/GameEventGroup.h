@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/tables/EventTmpl.h"
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 #include "events/GameEventConditionTable.h"
 
 class GameData;

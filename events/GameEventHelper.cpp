@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "role/GameData.h"
 
 GameEventHelper& GameEventHelper::Instance()

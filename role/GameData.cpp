@@ -13,7 +13,7 @@
 #include "config/tables/TriggerTmpl.h"
 #include "core/CompositeFormat.h"
 #include "core/Utf16.h"
-#include "engine/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 #include "role/IGameMain.h"
 #include "role/TableRows.h"
 #include "role/WeightedDraw.h"

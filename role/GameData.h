@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 #include "role/AttrEntryShowType.h"
 #include "role/ITextFormatorProvider.h"
 #include "role/RoleAttributes.h"

@@ -4,11 +4,11 @@
 
 #include "config/tables/HeaderImage.h"
 #include "core/CompositeFormat.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Image.h"
-#include "engine/LayoutSettings.h"
-#include "engine/ReferenceMap.h"
-#include "engine/Scene.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/LayoutSettings.h"
+#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/Scene.h"
 #include "role/GameData.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "role/RoleAvatar.h"
 
 #include "config/tables/HeaderImage.h"
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 #include "role/TableRows.h"
 #include "role/WeightedDraw.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/tables/RoleTalent.h"
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 #include "role/TableRows.h"
 
 std::vector<RoleTalentSelectHelper::TalentRow> RoleTalentSelectHelper::allTalentList;

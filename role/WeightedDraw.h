@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 
 // Draws for weighted picks whose total weight may exceed the 32-bit range.
 class WeightedDraw {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/GameApp.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/ReferenceMap.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/Log.h"
+#include "engine/scene/ReferenceMap.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
 #include "role/WrappingInt.h"

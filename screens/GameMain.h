@@ -6,7 +6,7 @@
 
 #include "config/tables/EventTmpl.h"
 #include "core/CompositeFormat.h"
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 #include "events/GameEventExecutor.h"
 #include "role/IGameMain.h"
 #include "role/TextFormator.h"

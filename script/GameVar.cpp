@@ -6,7 +6,7 @@
 #include "config/StringConfig.h"
 #include "config/tables/VarTmpl.h"
 #include "core/CompositeFormat.h"
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "role/GameData.h"
 #include "role/WrappingInt.h"
 #include "script/IntegerText.h"

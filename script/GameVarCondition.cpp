@@ -1,7 +1,7 @@
 #include "script/GameVarCondition.h"
 
 #include "core/CompositeFormat.h"
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "role/GameData.h"
 #include "script/IntegerText.h"
 #include "script/GameVarContext.h"

@@ -2,7 +2,7 @@
 
 #include "config/tables/VarTmpl.h"
 #include "core/CompositeFormat.h"
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "script/GameVarConditionParser.h"
 #include "script/StatementText.h"
 

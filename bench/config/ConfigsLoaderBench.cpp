@@ -25,8 +25,8 @@
 #include "config/ConfigFileUnpack.h"
 #include "config/ConfigsLoader.h"
 #include "config/LZMAHelper.h"
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/Log.h"
 
 namespace {
 

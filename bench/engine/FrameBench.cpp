@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/Scene.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "config/tables/RoleSpiritRoot.h"
 #include "config/tables/RoleState.h"
 #include "config/tables/VarTmpl.h"
-#include "engine/SettingsStore.h"
+#include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
 #include "role/TextFormator.h"
 

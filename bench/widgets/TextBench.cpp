@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/RectTransform.h"
-#include "engine/RichTextMarkup.h"
-#include "engine/Text.h"
-#include "engine/Utf8.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/text/RichTextMarkup.h"
+#include "engine/ui/Text.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "config/tables/FemaleName.h"
 #include "config/tables/MaleName.h"
 #include "config/tables/SurName.h"
-#include "engine/Random.h"
+#include "engine/services/Random.h"
 
 namespace config::export_::excel {
 

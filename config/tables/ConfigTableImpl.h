@@ -7,7 +7,7 @@
 
 #include "config/JsonHelper.h"
 #include "config/tables/ConfigTable.h"
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 
 namespace config::export_::excel {
 

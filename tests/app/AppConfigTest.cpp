@@ -11,9 +11,9 @@
 
 #include "app/AppConfig.h"
 #include "config/ConfigsFileProviderForPC.h"
-#include "engine/LogCapture.h"
-#include "engine/Platform.h"
-#include "engine/Resources.h"
+#include "engine/services/LogCapture.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Resources.h"
 
 using engine::LogLevel;
 using engine::RuntimePlatform;

@@ -4,7 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessGame.h"
-#include "engine/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "screens/ChatMsgSink.h"
 #include "screens/GameMain.h"
 

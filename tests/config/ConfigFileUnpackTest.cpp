@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/ConfigFileUnpack.h"
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 #include "tests/config/PackageFixture.h"
 
 using packagefixture::AppendLE;

@@ -16,7 +16,7 @@
 #include "config/tables/SurName.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 #include "tests/config/FixtureProvider.h"
 
 using namespace config::export_::excel;

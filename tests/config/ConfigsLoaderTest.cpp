@@ -20,8 +20,8 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
 #include "core/ChatFilterConfig.h"
-#include "engine/FileSystem.h"
-#include "engine/Resources.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/Resources.h"
 #include "tests/config/PackageFixture.h"
 
 using namespace config::export_::excel;

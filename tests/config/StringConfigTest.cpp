@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "config/StringConfig.h"
-#include "engine/Platform.h"
-#include "engine/Resources.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Resources.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WidgetFixture.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 using engine::Button;
 using engine::GameObject;

@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/CanvasGroup.h"
-#include "engine/EventSystem.h"
-#include "engine/IBeginDragHandler.h"
-#include "engine/IDragHandler.h"
-#include "engine/IEndDragHandler.h"
-#include "engine/IPointerClickHandler.h"
-#include "engine/IPointerDownHandler.h"
-#include "engine/IPointerUpHandler.h"
-#include "engine/IScrollHandler.h"
-#include "engine/Image.h"
-#include "engine/LogCapture.h"
-#include "engine/Mask.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/IBeginDragHandler.h"
+#include "engine/input/IDragHandler.h"
+#include "engine/input/IEndDragHandler.h"
+#include "engine/input/IPointerClickHandler.h"
+#include "engine/input/IPointerDownHandler.h"
+#include "engine/input/IPointerUpHandler.h"
+#include "engine/input/IScrollHandler.h"
+#include "engine/ui/Image.h"
+#include "engine/services/LogCapture.h"
+#include "engine/ui/Mask.h"
 
 using engine::EventSystem;
 using engine::GameObject;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/scene/Event.h"
 
 using engine::Event;
 

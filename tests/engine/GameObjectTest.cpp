@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/LogCapture.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/services/LogCapture.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 
 using engine::GameObject;
 using engine_test::Calls;

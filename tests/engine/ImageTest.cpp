@@ -5,10 +5,10 @@
 
 #include "TempFolder.h"
 #include "WidgetFixture.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Image.h"
-#include "engine/Resources.h"
-#include "engine/Text.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/services/Resources.h"
+#include "engine/ui/Text.h"
 
 using engine::GameObject;
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/InputField.h"
-#include "engine/Utf8.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/ui/InputField.h"
+#include "engine/text/Utf8.h"
 
 namespace {
 

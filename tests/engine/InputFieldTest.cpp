@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/EventSystem.h"
-#include "engine/Image.h"
-#include "engine/InputField.h"
-#include "engine/Text.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 
 using engine::GameObject;
 using engine::InputField;

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/Application.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/LayoutSettings.h"
-#include "engine/RectTransform.h"
-#include "engine/ReferenceMap.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/LayoutSettings.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/ReferenceMap.h"
+#include "engine/services/Resources.h"
+#include "engine/scene/Scene.h"
 
 using engine::GameObject;
 using engine::Vector2;

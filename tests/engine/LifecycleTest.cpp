@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/LogCapture.h"
-#include "engine/NextFrame.h"
-#include "engine/Scene.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/services/LogCapture.h"
+#include "engine/scene/NextFrame.h"
+#include "engine/scene/Scene.h"
 
 using engine::GameObject;
 using engine::Scene;

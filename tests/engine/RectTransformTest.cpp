@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Screen.h"
 
 using engine::GameObject;
 using engine::Rect;

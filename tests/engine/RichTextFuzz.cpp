@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/FixedFont.h"
-#include "engine/RichTextMarkup.h"
-#include "engine/TextLayout.h"
+#include "engine/text/FixedFont.h"
+#include "engine/text/RichTextMarkup.h"
+#include "engine/text/TextLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

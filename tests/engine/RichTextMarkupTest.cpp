@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/RichTextMarkup.h"
-#include "engine/Utf8.h"
+#include "engine/text/RichTextMarkup.h"
+#include "engine/text/Utf8.h"
 
 using engine::Color;
 using engine::RichTextChar;

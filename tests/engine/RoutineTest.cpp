@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/LogCapture.h"
-#include "engine/NextFrame.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/WaitForSeconds.h"
-#include "engine/WaitUntil.h"
+#include "engine/scene/GameObject.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/services/LogCapture.h"
+#include "engine/scene/NextFrame.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/WaitForSeconds.h"
+#include "engine/scene/WaitUntil.h"
 
 using engine::GameObject;
 using engine::Routine;

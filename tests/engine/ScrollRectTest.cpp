@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/EventSystem.h"
-#include "engine/Image.h"
-#include "engine/Mask.h"
-#include "engine/RectTransform.h"
-#include "engine/ScrollRect.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 using engine::GameObject;
 using engine::ScrollRect;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "engine/ErrorBoundary.h"
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/LogCapture.h"
-#include "engine/Platform.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
+#include "engine/scene/ErrorBoundary.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/Log.h"
+#include "engine/services/LogCapture.h"
+#include "engine/services/Platform.h"
+#include "engine/services/Random.h"
+#include "engine/services/Resources.h"
 
 using engine::FileSystem;
 using engine::LogLevel;

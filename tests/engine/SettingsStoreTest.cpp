@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "engine/FileSystem.h"
-#include "engine/LogCapture.h"
-#include "engine/SettingsStore.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/LogCapture.h"
+#include "engine/services/SettingsStore.h"
 
 using engine::FileSystem;
 using engine::LogLevel;

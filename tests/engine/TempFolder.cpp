@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 
 namespace engine_test {
 

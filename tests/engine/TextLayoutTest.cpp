@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/FixedFont.h"
-#include "engine/RichTextMarkup.h"
-#include "engine/TextLayout.h"
-#include "engine/Utf8.h"
+#include "engine/text/FixedFont.h"
+#include "engine/text/RichTextMarkup.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 
 using engine::FixedFont;
 using engine::RichTextMarkup;

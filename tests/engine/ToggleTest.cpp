@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/Image.h"
-#include "engine/Toggle.h"
-#include "engine/ToggleGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 using engine::GameObject;
 using engine::Toggle;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/RichTextMarkup.h"
-#include "engine/TextLayout.h"
-#include "engine/TtfFont.h"
+#include "engine/text/RichTextMarkup.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TtfFont.h"
 
 using engine::TtfFont;
 

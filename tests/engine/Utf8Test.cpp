@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Utf8.h"
+#include "engine/text/Utf8.h"
 
 using engine::Utf8;
 

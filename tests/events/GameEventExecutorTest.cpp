@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ErrorBoundary.h"
+#include "engine/scene/ErrorBoundary.h"
 #include "tests/events/EventWorld.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/ConfigFileUnpack.h"
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 #include "tests/config/PackageFixture.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/WidgetComponents.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/ui/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
 #include "tests/role/RoleTestFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/LogCapture.h"
+#include "engine/services/LogCapture.h"
 #include "script/GameVarConditionParser.h"
 #include "script/GameVarContext.h"
 #include "tests/role/RoleTestFixture.h"

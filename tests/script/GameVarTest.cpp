@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/LogCapture.h"
+#include "engine/services/LogCapture.h"
 #include "script/GameVar.h"
 #include "tests/role/RoleTestFixture.h"
 

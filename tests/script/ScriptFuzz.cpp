@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
-#include "engine/SettingsStore.h"
+#include "engine/services/Log.h"
+#include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
 #include "role/TextFormator.h"
 

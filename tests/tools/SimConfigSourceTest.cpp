@@ -12,9 +12,9 @@
 #include "config/ConfigsFileProviderForResources.h"
 #include "config/ConfigsLoader.h"
 #include "config/tables/RoleTalent.h"
-#include "engine/GameObject.h"
-#include "engine/LogCapture.h"
-#include "engine/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/LogCapture.h"
+#include "engine/services/Resources.h"
 #include "tools/lotusreach-sim/SimConfigLoader.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "config/tables/SurName.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
-#include "engine/FileSystem.h"
-#include "engine/Utf8.h"
+#include "engine/services/FileSystem.h"
+#include "engine/text/Utf8.h"
 #include "script/IntegerText.h"
 
 using namespace config::export_::excel;

@@ -10,7 +10,7 @@
 
 #include "config/ConfigFilePack.h"
 #include "config/ConfigFileUnpack.h"
-#include "engine/FileSystem.h"
+#include "engine/services/FileSystem.h"
 
 namespace {
 

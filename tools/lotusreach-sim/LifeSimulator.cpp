@@ -6,9 +6,9 @@
 #include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
-#include "engine/ErrorBoundary.h"
-#include "engine/Log.h"
-#include "engine/LogCapture.h"
+#include "engine/scene/ErrorBoundary.h"
+#include "engine/services/Log.h"
+#include "engine/services/LogCapture.h"
 #include "role/GameData.h"
 
 using kiln::CoreModule::CompositeFormat;

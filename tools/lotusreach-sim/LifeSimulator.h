@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/Random.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/services/Random.h"
 #include "role/RoleAttributes.h"
 #include "screens/GameMain.h"
 #include "tools/lotusreach-sim/MessageWriter.h"

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CompositeFormat.h"
-#include "engine/RichTextMarkup.h"
-#include "engine/Utf8.h"
+#include "engine/text/RichTextMarkup.h"
+#include "engine/text/Utf8.h"
 
 using kiln::CoreModule::CompositeFormat;
 

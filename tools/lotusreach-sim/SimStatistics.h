@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "engine/services/Log.h"
 #include "events/GameEventObserver.h"
 
 // What the simulator counts over all the lives it plays: lives, years and presses; how often

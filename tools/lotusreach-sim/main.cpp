@@ -15,9 +15,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/FileSystem.h"
-#include "engine/Random.h"
-#include "engine/SettingsStore.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/Random.h"
+#include "engine/services/SettingsStore.h"
 #include "tools/lotusreach-sim/InteractivePlay.h"
 #include "tools/lotusreach-sim/LifeSimulator.h"
 #include "tools/lotusreach-sim/SimConfigLoader.h"

@@ -1,0 +1,144 @@
+#include "engine/headless/HeadlessDriver.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/LayoutLoader.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+namespace engine {
+
+HeadlessDriver::HeadlessDriver(float seconds) : deltaTime(seconds)
+{
+    Scene::Instance().Reset();
+    EventSystem::Instance().Reset();
+}
+
+HeadlessDriver::~HeadlessDriver()
+{
+    Scene::Instance().Reset();
+    EventSystem::Instance().Reset();
+}
+
+std::vector<GameObject*> HeadlessDriver::LoadFile(const std::string& path)
+{
+    return LayoutLoader::LoadFile(path);
+}
+
+std::vector<GameObject*> HeadlessDriver::LoadText(std::string_view json)
+{
+    return LayoutLoader::LoadText(json, "(text)");
+}
+
+std::vector<GameObject*> HeadlessDriver::LoadResource(const std::string& path)
+{
+    return LayoutLoader::LoadResource(path);
+}
+
+void HeadlessDriver::Step(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        Scene::Instance().Step(deltaTime);
+    }
+}
+
+int HeadlessDriver::FrameCount() const
+{
+    return Time::FrameCount();
+}
+
+GameObject* HeadlessDriver::Find(std::string_view path) const
+{
+    return Scene::Instance().Find(path);
+}
+
+GameObject& HeadlessDriver::Get(std::string_view path) const
+{
+    GameObject* object = Find(path);
+    if (object == nullptr) {
+        throw std::out_of_range("no object at " + std::string(path));
+    }
+    return *object;
+}
+
+void HeadlessDriver::Press(Vector2 point)
+{
+    EventSystem::Instance().PointerDown(point);
+}
+
+void HeadlessDriver::Press(std::string_view path)
+{
+    Press(PointOf(path));
+}
+
+void HeadlessDriver::Release(Vector2 point)
+{
+    EventSystem::Instance().PointerUp(point);
+}
+
+void HeadlessDriver::Release(std::string_view path)
+{
+    Release(PointOf(path));
+}
+
+void HeadlessDriver::Click(Vector2 point)
+{
+    Press(point);
+    Release(point);
+}
+
+void HeadlessDriver::Click(std::string_view path)
+{
+    Click(PointOf(path));
+}
+
+void HeadlessDriver::Hold(Vector2 point, int frames)
+{
+    Press(point);
+    Step(frames);
+    Release(point);
+}
+
+void HeadlessDriver::Hold(std::string_view path, int frames)
+{
+    Hold(PointOf(path), frames);
+}
+
+void HeadlessDriver::Drag(Vector2 from, Vector2 to, int steps)
+{
+    steps = steps < 1 ? 1 : steps;
+    Press(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        EventSystem::Instance().PointerMove(from + (to - from) * t);
+        Step();
+    }
+    Release(to);
+}
+
+void HeadlessDriver::Drag(std::string_view fromPath, Vector2 to, int steps)
+{
+    Drag(PointOf(fromPath), to, steps);
+}
+
+void HeadlessDriver::Scroll(Vector2 point, Vector2 delta)
+{
+    EventSystem::Instance().Scroll(point, delta);
+}
+
+void HeadlessDriver::TypeText(std::string_view text)
+{
+    EventSystem::Instance().TextInput(text);
+}
+
+void HeadlessDriver::PressKey(KeyCode key)
+{
+    EventSystem::Instance().KeyDown(key);
+}
+
+Vector2 HeadlessDriver::PointOf(std::string_view path) const
+{
+    return Graphic::ScreenBoundsOf(Get(path).GetRectTransform()).Center();
+}
+
+}  // namespace engine

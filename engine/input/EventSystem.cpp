@@ -1,0 +1,236 @@
+#include "engine/input/EventSystem.h"
+
+#include <functional>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/scene/ErrorBoundary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/input/IBeginDragHandler.h"
+#include "engine/input/IDragHandler.h"
+#include "engine/input/IEndDragHandler.h"
+#include "engine/input/IPointerClickHandler.h"
+#include "engine/input/IPointerDownHandler.h"
+#include "engine/input/IPointerUpHandler.h"
+#include "engine/input/IScrollHandler.h"
+#include "engine/input/ITextInputHandler.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// The first component of `object` that implements Handler, or null.
+template <class Handler>
+Handler* HandlerOn(const GameObject* object)
+{
+    return object == nullptr ? nullptr : object->GetComponent<Handler>();
+}
+
+// The nearest object at or above `object` with a Handler, or null.
+template <class Handler>
+GameObject* NearestHandler(GameObject* object)
+{
+    for (GameObject* at = object; at != nullptr; at = at->GetParent()) {
+        if (HandlerOn<Handler>(at) != nullptr) {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+// Calls `call` on the Handler of `object`, inside the error boundary.
+template <class Handler>
+void Send(GameObject* object, std::string_view where, const std::function<void(Handler&)>& call)
+{
+    if (Handler* handler = HandlerOn<Handler>(object)) {
+        ErrorBoundary::Run(where, [&] { call(*handler); });
+    }
+}
+
+void RaycastSubtree(GameObject& object, Vector2 position, GameObject*& hit)
+{
+    if (!object.ActiveSelf() || object.IsDestroyRequested()) {
+        return;
+    }
+    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->GetBlocksRaycasts()) {
+            return;  // the groups above were checked on the way down
+        }
+    }
+    for (Graphic* graphic : object.GetComponents<Graphic>()) {
+        if (graphic->IsRaycastTarget() && graphic->Raycast(position)) {
+            hit = &object;
+        }
+    }
+    for (int i = 0; i < object.GetChildCount(); ++i) {
+        RaycastSubtree(*object.GetChild(i), position, hit);
+    }
+}
+
+bool Contains(const GameObject& root, const GameObject* object)
+{
+    if (&root == object) {
+        return true;
+    }
+    for (int i = 0; i < root.GetChildCount(); ++i) {
+        if (Contains(*root.GetChild(i), object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Instance()
+{
+    static EventSystem instance;
+    return instance;
+}
+
+void EventSystem::PointerDown(Vector2 position)
+{
+    if (pressed) {
+        PointerUp(data.position);
+    }
+    GameObject* hit = Raycast(position);
+    data = PointerEventData{};
+    data.position = position;
+    data.pressPosition = position;
+    data.pointerCurrentRaycast = hit;
+    pressed = true;
+
+    GameObject* textTarget = NearestHandler<ITextInputHandler>(hit);
+    if (textTarget != nullptr && !HandlerOn<ITextInputHandler>(textTarget)->CanBeSelected()) {
+        textTarget = nullptr;
+    }
+    if (textTarget != selected) {
+        SetSelected(textTarget);
+    }
+
+    clickTarget = NearestHandler<IPointerClickHandler>(hit);
+    dragTarget = NearestHandler<IDragHandler>(hit);
+    GameObject* downTarget = NearestHandler<IPointerDownHandler>(hit);
+    pressTarget = downTarget != nullptr ? downTarget : clickTarget;
+    data.pointerPress = pressTarget;
+    Send<IPointerDownHandler>(downTarget, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void EventSystem::PointerMove(Vector2 position)
+{
+    data.delta = position - data.position;
+    data.position = position;
+    if (!pressed) {
+        return;
+    }
+    data.pointerCurrentRaycast = Raycast(position);
+    if (!IsAlive(dragTarget)) {
+        dragTarget = nullptr;
+        return;
+    }
+    if (!data.dragging && Vector2::SqrDistance(position, data.pressPosition) >= dragThreshold * dragThreshold) {
+        data.dragging = true;
+        Send<IBeginDragHandler>(dragTarget, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+    }
+    if (data.dragging && IsAlive(dragTarget)) {
+        Send<IDragHandler>(dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+    }
+}
+
+void EventSystem::PointerUp(Vector2 position)
+{
+    if (!pressed) {
+        return;
+    }
+    if (!(position == data.position)) {
+        PointerMove(position);
+    }
+    pressed = false;
+    GameObject* hit = Raycast(position);
+    data.pointerCurrentRaycast = hit;
+    if (IsAlive(pressTarget)) {
+        Send<IPointerUpHandler>(pressTarget, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    }
+    GameObject* releaseClick = NearestHandler<IPointerClickHandler>(hit);
+    if (!data.dragging && clickTarget != nullptr && releaseClick == clickTarget && IsAlive(clickTarget)) {
+        Send<IPointerClickHandler>(clickTarget, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    if (data.dragging && IsAlive(dragTarget)) {
+        Send<IEndDragHandler>(dragTarget, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    }
+    pressTarget = nullptr;
+    clickTarget = nullptr;
+    dragTarget = nullptr;
+}
+
+void EventSystem::Scroll(Vector2 position, Vector2 delta)
+{
+    PointerEventData scroll = data;
+    scroll.position = position;
+    scroll.scrollDelta = delta;
+    scroll.pointerCurrentRaycast = Raycast(position);
+    GameObject* target = NearestHandler<IScrollHandler>(scroll.pointerCurrentRaycast);
+    Send<IScrollHandler>(target, "OnScroll", [&](IScrollHandler& h) { h.OnScroll(scroll); });
+}
+
+void EventSystem::TextInput(std::string_view text)
+{
+    GameObject* target = GetSelected();
+    Send<ITextInputHandler>(target, "OnTextInput", [&](ITextInputHandler& h) { h.OnTextInput(text); });
+}
+
+void EventSystem::KeyDown(KeyCode key)
+{
+    GameObject* target = GetSelected();
+    Send<ITextInputHandler>(target, "OnKeyDown", [&](ITextInputHandler& h) { h.OnKeyDown(key); });
+}
+
+GameObject* EventSystem::GetSelected() const
+{
+    return IsAlive(selected) && selected->ActiveInHierarchy() ? selected : nullptr;
+}
+
+void EventSystem::SetSelected(GameObject* object)
+{
+    GameObject* previous = GetSelected();
+    selected = object;
+    if (previous != nullptr && previous != object) {
+        Send<ITextInputHandler>(previous, "OnDeselect", [](ITextInputHandler& h) { h.OnDeselect(); });
+    }
+}
+
+GameObject* EventSystem::Raycast(Vector2 position) const
+{
+    GameObject* hit = nullptr;
+    for (GameObject* root : Scene::Instance().GetRootObjects()) {
+        RaycastSubtree(*root, position, hit);
+    }
+    return hit;
+}
+
+void EventSystem::Reset()
+{
+    data = PointerEventData{};
+    pressed = false;
+    pressTarget = nullptr;
+    clickTarget = nullptr;
+    dragTarget = nullptr;
+    selected = nullptr;
+    dragThreshold = kDefaultDragThreshold;
+}
+
+bool EventSystem::IsAlive(const GameObject* object)
+{
+    if (object == nullptr) {
+        return false;
+    }
+    for (GameObject* root : Scene::Instance().GetRootObjects()) {
+        if (Contains(*root, object)) {
+            return !object->IsDestroyRequested();
+        }
+    }
+    return false;
+}
+
+}  // namespace engine

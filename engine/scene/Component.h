@@ -1,0 +1,139 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+class ReferenceMap;
+class Scene;
+
+// A piece of behaviour attached to a GameObject. The engine calls its hooks:
+// - Awake: once, the first time the object is active in the hierarchy (at creation if it is);
+// - OnEnable / OnDisable: each time the object becomes active / inactive in the hierarchy
+//   (OnEnable right after Awake);
+// - Start: once, at the start of the first frame in which the component is enabled, before its
+//   first Update;
+// - Update every frame, then the routines, then LateUpdate every frame;
+// - OnRectTransformDimensionsChange: at the end of a frame in which the size of the object's
+//   layout rectangle changed;
+// - OnDestroy: when the component or its object is destroyed, if Awake ran.
+// Every call runs inside ErrorBoundary. A component type can be copied by Instantiate through
+// Clone (usually `return std::make_unique<MyType>(*this);`) and fixes the references it holds
+// in RemapReferences.
+class Component {
+public:
+    virtual ~Component();
+    Component& operator=(const Component&) = delete;
+
+    // --- lifecycle hooks
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnRectTransformDimensionsChange() {}
+
+    // --- copying
+    // A new component with this one's settings (not attached to any object).
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Points the references this copy holds into the copied subtree (see ReferenceMap).
+    virtual void RemapReferences(const ReferenceMap& map);
+
+    // --- where it lives
+    GameObject& GetGameObject() const { return *gameObject; }
+    RectTransform& GetRectTransform() const;
+    // The first component of type T on the same object.
+    template <class T>
+    T* GetComponent() const;
+    // The same lookups as GameObject's, from this component's object.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    // Whether OnEnable has run and OnDisable has not run since.
+    bool IsEnabled() const { return enabled; }
+    bool IsStarted() const { return started; }
+
+    // --- routines
+    // Runs `routine` at once up to its first wait and keeps it running on the following frames
+    // until it returns or this component is disabled or destroyed. The object must be active.
+    // Returns an id for StopRoutine, or 0 when the routine finished in that first run.
+    int StartRoutine(Routine routine);
+    // Stops one routine (no effect when it has finished).
+    void StopRoutine(int routineId);
+    // Stops every routine of this component.
+    void StopAllRoutines();
+    // Whether the routine with this id is still running.
+    bool IsRoutineRunning(int routineId) const;
+
+protected:
+    Component();
+    // A copy starts unattached and fresh: the lifecycle state is not copied.
+    Component(const Component& other);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    struct RoutineSlot {
+        int id = 0;
+        int lastFrame = 0;
+        bool stopped = false;
+        Routine routine;
+    };
+
+    void ResumeRoutines(int frame);
+    void PurgeStoppedRoutines();
+
+    GameObject* gameObject = nullptr;
+    // --- lifecycle state
+    bool awoken = false;
+    bool enabled = false;
+    bool started = false;
+    bool destroyRequested = false;
+    int activeIndex = -1;
+    // --- routines
+    std::vector<RoutineSlot> routines;
+    int nextRoutineId = 1;
+};
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const
+{
+    return gameObject->GetComponent<T>();
+}
+
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return gameObject->GetComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return gameObject->GetComponentsInChildren<T>(includeInactive);
+}
+
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const
+{
+    return gameObject->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/scene/NextFrame.h"
+
+namespace engine {
+
+void NextFrame::await_suspend(Routine::Handle routine) const noexcept
+{
+    routine.promise().resumeWhen = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/services/Random.h"
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+
+struct ReplayState {
+    std::optional<uint64_t> seed;
+    uint64_t counter = 0;
+};
+
+ReplayState& Replay()
+{
+    static ReplayState state;
+    return state;
+}
+
+// SplitMix64: spreads consecutive numbers into unrelated seeds.
+uint64_t Mix(uint64_t value)
+{
+    value += 0x9E3779B97F4A7C15ULL;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+}  // namespace
+
+Random::Random() : engine(NextSeed()) {}
+
+Random::Random(uint64_t seed) : engine(seed) {}
+
+uint32_t Random::RejectLow(uint32_t range, uint64_t product)
+{
+    // Lemire's method: the low halves below 2^32 mod range would favour some values.
+    const uint32_t threshold = (0U - range) % range;
+    while (static_cast<uint32_t>(product) < threshold) {
+        product = static_cast<uint64_t>(engine()) * range;
+    }
+    return static_cast<uint32_t>(product >> 32);
+}
+
+void Random::SeedAll(uint64_t seed)
+{
+    Replay().seed = seed;
+    Replay().counter = 0;
+}
+
+void Random::SeedFromClock()
+{
+    Replay().seed.reset();
+}
+
+std::optional<uint64_t> Random::ReplaySeed()
+{
+    return Replay().seed;
+}
+
+uint64_t Random::NextSeed()
+{
+    ReplayState& state = Replay();
+    ++state.counter;
+    if (state.seed) {
+        return Mix(*state.seed ^ Mix(state.counter));
+    }
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return Mix(static_cast<uint64_t>(now) ^ Mix(state.counter));
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/text/Font.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// A font file read through FreeType (SDL2_ttf; no window or video subsystem needed). Sizes are
+// pixel sizes; the file is opened once per whole pixel size and style, and fractional sizes
+// scale the nearest one. Advances are cached per character, size and style.
+class TtfFont : public Font {
+public:
+    // Opens the font at `file` (face `faceIndex` of a collection); absent if it cannot be read.
+    static std::shared_ptr<TtfFont> Open(const std::string& file, long faceIndex = 0);
+    // The system's sans-serif font that covers Chinese, found through fontconfig; absent if none.
+    static std::shared_ptr<TtfFont> OpenSystemFont();
+    // The file and face index of the system's sans-serif font for Chinese text, or absent.
+    static std::optional<std::pair<std::string, long>> FindSystemFontFile();
+
+    ~TtfFont() override;
+    TtfFont(const TtfFont&) = delete;
+    TtfFont& operator=(const TtfFont&) = delete;
+
+    FontMetrics Metrics(float size) const override;
+    float Advance(char32_t codePoint, float size, bool bold) const override;
+    // The file this font was read from.
+    const std::string& File() const { return mFile; }
+
+private:
+    TtfFont(std::string file, long faceIndex);
+    // The opened face at the whole pixel size nearest `size` (clamped to 1..kMaxPixelSize).
+    TTF_Font* FaceAt(int pixelSize, bool bold) const;
+    static int PixelSize(float size);
+
+    static constexpr int kMaxPixelSize = 512;
+
+    // -- source
+    std::string mFile;
+    long mFaceIndex = 0;
+    // -- opened faces and cached advances
+    mutable std::map<std::pair<int, bool>, TTF_Font*> mFaces;
+    mutable std::unordered_map<unsigned long long, float> mAdvances;
+};
+
+}  // namespace engine

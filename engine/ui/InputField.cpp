@@ -1,0 +1,216 @@
+#include "engine/ui/InputField.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/ReferenceMap.h"
+#include "engine/ui/Text.h"
+#include "engine/text/Utf8.h"
+
+namespace engine {
+
+InputField::InputField(const InputField& other)
+    : Component(other),
+      text(other.text),
+      caret(other.caret),
+      characterLimit(other.characterLimit),
+      interactable(other.interactable),
+      textComponent(other.textComponent),
+      placeholder(other.placeholder)
+{
+}
+
+std::unique_ptr<Component> InputField::Clone() const
+{
+    return std::make_unique<InputField>(*this);
+}
+
+void InputField::RemapReferences(const ReferenceMap& map)
+{
+    textComponent = map.Remap(textComponent);
+    placeholder = map.Remap(placeholder);
+}
+
+void InputField::OnEnable()
+{
+    UpdateLabel();
+}
+
+void InputField::SetText(std::string_view value)
+{
+    Replace(Clean(value), true);
+}
+
+void InputField::SetTextWithoutNotify(std::string_view value)
+{
+    Replace(Clean(value), false);
+}
+
+void InputField::SetCharacterLimit(int value)
+{
+    characterLimit = value < 0 ? 0 : value;
+    Replace(Clean(text), true);
+}
+
+void InputField::SetTextComponent(Text* value)
+{
+    textComponent = value;
+    if (textComponent != nullptr) {
+        textComponent->SetRichText(false);
+    }
+    UpdateLabel();
+}
+
+void InputField::SetPlaceholder(Graphic* value)
+{
+    placeholder = value;
+    UpdateLabel();
+}
+
+std::size_t InputField::GetCaretPosition() const
+{
+    return Utf8::Length(std::string_view(text).substr(0, caret));
+}
+
+void InputField::SetCaretPosition(std::size_t characters)
+{
+    caret = Utf8::OffsetOfCharacter(text, characters);
+}
+
+bool InputField::IsFocused() const
+{
+    return EventSystem::Instance().GetSelected() == &GetGameObject();
+}
+
+void InputField::ActivateInputField()
+{
+    if (interactable) {
+        EventSystem::Instance().SetSelected(&GetGameObject());
+        caret = text.size();
+    }
+}
+
+void InputField::DeactivateInputField()
+{
+    if (IsFocused()) {
+        EventSystem::Instance().SetSelected(nullptr);
+    }
+}
+
+void InputField::OnPointerClick(PointerEventData& /*eventData*/)
+{
+    ActivateInputField();
+}
+
+void InputField::OnTextInput(std::string_view typed)
+{
+    if (!interactable) {
+        return;
+    }
+    std::string inserted = Clean(typed);
+    if (characterLimit > 0) {
+        const std::size_t room = static_cast<std::size_t>(characterLimit) - Utf8::Length(text);
+        inserted.resize(Utf8::OffsetOfCharacter(inserted, room));
+    }
+    if (inserted.empty()) {
+        return;
+    }
+    std::string edited = text;
+    edited.insert(caret, inserted);
+    const std::size_t newCaret = caret + inserted.size();
+    Replace(std::move(edited), true);
+    caret = newCaret;
+}
+
+void InputField::OnKeyDown(KeyCode key)
+{
+    if (!interactable) {
+        return;
+    }
+    switch (key) {
+    case KeyCode::Backspace:
+        if (caret > 0) {
+            const std::size_t start = Utf8::PreviousBoundary(text, caret);
+            std::string edited = text;
+            edited.erase(start, caret - start);
+            caret = start;
+            Replace(std::move(edited), true);
+        }
+        break;
+    case KeyCode::Delete:
+        if (caret < text.size()) {
+            std::string edited = text;
+            edited.erase(caret, Utf8::NextBoundary(text, caret) - caret);
+            Replace(std::move(edited), true);
+        }
+        break;
+    case KeyCode::LeftArrow:
+        caret = Utf8::PreviousBoundary(text, caret);
+        break;
+    case KeyCode::RightArrow:
+        caret = Utf8::NextBoundary(text, caret);
+        break;
+    case KeyCode::Home:
+        caret = 0;
+        break;
+    case KeyCode::End:
+        caret = text.size();
+        break;
+    case KeyCode::Return:
+        DeactivateInputField();
+        break;
+    }
+}
+
+std::string InputField::Clean(std::string_view value) const
+{
+    const std::string repaired = Utf8::Sanitize(value);
+    std::string clean;
+    clean.reserve(repaired.size());
+    std::size_t count = 0;
+    std::size_t offset = 0;
+    while (offset < repaired.size()) {
+        const std::size_t start = offset;
+        const char32_t codePoint = Utf8::Next(repaired, offset);
+        if (codePoint < U' ' || codePoint == 0x7F) {
+            continue;
+        }
+        if (characterLimit > 0 && count == static_cast<std::size_t>(characterLimit)) {
+            break;
+        }
+        clean.append(repaired, start, offset - start);
+        ++count;
+    }
+    return clean;
+}
+
+void InputField::Replace(std::string value, bool notify)
+{
+    if (value == text) {
+        return;
+    }
+    text = std::move(value);
+    if (caret > text.size()) {
+        caret = text.size();
+    }
+    if (caret < text.size()) {
+        // Back to the start of the character the caret is inside.
+        caret = Utf8::PreviousBoundary(text, caret + 1);
+    }
+    UpdateLabel();
+    if (notify) {
+        onValueChanged.Invoke(text);
+    }
+}
+
+void InputField::UpdateLabel()
+{
+    if (textComponent != nullptr) {
+        textComponent->SetText(text);
+    }
+    if (placeholder != nullptr && &placeholder->GetGameObject() != &GetGameObject()) {
+        placeholder->GetGameObject().SetActive(text.empty());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/input/IPointerClickHandler.h"
+#include "engine/input/ITextInputHandler.h"
+
+namespace engine {
+
+class Graphic;
+class Text;
+
+// A one-line text input field. Its text is always well-formed UTF-8 without line breaks and,
+// with a character limit above 0, at most that many characters (code points). Typed text
+// (UTF-8 input events) goes in at the caret while the field is selected; backspace and delete
+// remove the whole character before or after the caret; the caret moves by whole characters.
+// Every change of the text, typed or set by code, notifies onValueChanged (SetTextWithoutNotify
+// excepted). The text label shows the text (without markup); the placeholder's object is shown
+// while the text is empty.
+class InputField : public Component, public ITextInputHandler, public IPointerClickHandler {
+public:
+    InputField() = default;
+    // A copy has the settings and text; run-time listeners are not copied.
+    InputField(const InputField& other);
+    std::unique_ptr<Component> Clone() const override;
+    void RemapReferences(const ReferenceMap& map) override;
+    void OnEnable() override;
+
+    // --- text
+    const std::string& GetText() const { return text; }
+    // Sets the text (repaired, line breaks removed, cut to the limit) and notifies a change.
+    void SetText(std::string_view value);
+    void SetTextWithoutNotify(std::string_view value);
+    // The character limit; 0 for none. Lowering it cuts the text (and notifies).
+    int GetCharacterLimit() const { return characterLimit; }
+    void SetCharacterLimit(int value);
+
+    // --- widgets
+    Text* GetTextComponent() const { return textComponent; }
+    void SetTextComponent(Text* value);
+    Graphic* GetPlaceholder() const { return placeholder; }
+    void SetPlaceholder(Graphic* value);
+    bool IsInteractable() const { return interactable; }
+    void SetInteractable(bool value) { interactable = value; }
+
+    // --- editing
+    // The caret, in characters from the start.
+    std::size_t GetCaretPosition() const;
+    void SetCaretPosition(std::size_t characters);
+    // Whether the field is the event system's selected object (it then takes typed text).
+    bool IsFocused() const;
+    // Selects the field and puts the caret at the end.
+    void ActivateInputField();
+    void DeactivateInputField();
+
+    bool CanBeSelected() const override { return interactable; }
+    void OnPointerClick(PointerEventData& eventData) override;
+    void OnTextInput(std::string_view typed) override;
+    void OnKeyDown(KeyCode key) override;
+
+    Event<const std::string&> onValueChanged;
+
+private:
+    // The text made valid for the field: repaired, without control characters, within the limit.
+    std::string Clean(std::string_view value) const;
+    void Replace(std::string value, bool notify);
+    void UpdateLabel();
+
+    // --- content
+    std::string text;
+    std::size_t caret = 0;  // byte offset, always at a character boundary
+    int characterLimit = 0;
+    bool interactable = true;
+    // --- widgets
+    Text* textComponent = nullptr;
+    Graphic* placeholder = nullptr;
+};
+
+}  // namespace engine

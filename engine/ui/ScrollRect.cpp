@@ -1,0 +1,239 @@
+#include "engine/ui/ScrollRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/ReferenceMap.h"
+
+namespace engine {
+
+namespace {
+
+// Differences below this are float noise, not a position outside the viewport.
+constexpr float kClampTolerance = 0.001f;
+
+}  // namespace
+
+ScrollRect::ScrollRect(const ScrollRect& other)
+    : Component(other),
+      content(other.content),
+      viewport(other.viewport),
+      horizontal(other.horizontal),
+      vertical(other.vertical),
+      scrollSensitivity(other.scrollSensitivity)
+{
+}
+
+std::unique_ptr<Component> ScrollRect::Clone() const
+{
+    return std::make_unique<ScrollRect>(*this);
+}
+
+void ScrollRect::RemapReferences(const ReferenceMap& map)
+{
+    content = map.Remap(content);
+    viewport = map.Remap(viewport);
+}
+
+void ScrollRect::OnEnable()
+{
+    if (content != nullptr) {
+        observed = Observe();
+    }
+}
+
+void ScrollRect::SetContent(RectTransform* value)
+{
+    content = value;
+    if (content != nullptr) {
+        observed = Observe();
+    }
+}
+
+void ScrollRect::LateUpdate()
+{
+    if (content == nullptr) {
+        return;
+    }
+    if (!dragging) {
+        Clamp();
+    }
+    NotifyIfMoved();
+}
+
+Vector2 ScrollRect::GetNormalizedPosition() const
+{
+    if (content == nullptr) {
+        return {};
+    }
+    const Bounds view = ViewBounds();
+    const Bounds bounds = ContentBounds();
+    Vector2 normalized;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float hidden = bounds.Size()[axis] - view.Size()[axis];
+        if (hidden <= kClampTolerance) {
+            normalized[axis] = view.min[axis] > bounds.min[axis] + kClampTolerance ? 1.0f : 0.0f;
+        } else {
+            normalized[axis] = std::clamp((view.min[axis] - bounds.min[axis]) / hidden, 0.0f, 1.0f);
+        }
+    }
+    return normalized;
+}
+
+void ScrollRect::SetNormalizedPosition(Vector2 value)
+{
+    if (content == nullptr) {
+        return;
+    }
+    const Bounds view = ViewBounds();
+    const Bounds bounds = ContentBounds();
+    Vector2 delta;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float v = std::isnan(value[axis]) ? 0.0f : std::clamp(value[axis], 0.0f, 1.0f);
+        const float hidden = bounds.Size()[axis] - view.Size()[axis];
+        delta[axis] = view.min[axis] - v * hidden - bounds.min[axis];
+    }
+    content->SetAnchoredPosition(content->GetAnchoredPosition() + ToContentParent(delta));
+    Clamp();
+    NotifyIfMoved();
+}
+
+void ScrollRect::OnBeginDrag(PointerEventData& eventData)
+{
+    if (content == nullptr) {
+        return;
+    }
+    // The content keeps to the point where it was grabbed, threshold included.
+    dragging = true;
+    pointerStart = View().ScreenPointToLocalPoint(eventData.pressPosition);
+    contentStart = content->GetAnchoredPosition();
+}
+
+void ScrollRect::OnDrag(PointerEventData& eventData)
+{
+    if (!dragging || content == nullptr) {
+        return;
+    }
+    const Vector2 pointer = View().ScreenPointToLocalPoint(eventData.position);
+    MoveContentTo(contentStart + ToContentParent(pointer - pointerStart));
+}
+
+void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/)
+{
+    dragging = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& eventData)
+{
+    if (content == nullptr) {
+        return;
+    }
+    // The wheel turned away from the user shows what lies above: the content moves down.
+    Vector2 delta{eventData.scrollDelta.x, -eventData.scrollDelta.y};
+    if (vertical && !horizontal) {
+        delta = {0.0f, std::abs(delta.x) > std::abs(delta.y) ? delta.x : delta.y};
+    } else if (horizontal && !vertical) {
+        delta = {std::abs(delta.y) > std::abs(delta.x) ? delta.y : delta.x, 0.0f};
+    }
+    MoveContentTo(content->GetAnchoredPosition() + ToContentParent(delta * scrollSensitivity));
+}
+
+RectTransform& ScrollRect::View() const
+{
+    return viewport != nullptr ? *viewport : GetRectTransform();
+}
+
+ScrollRect::Bounds ScrollRect::ViewBounds() const
+{
+    const Rect rect = View().GetRect();
+    return Bounds{rect.Position(), {rect.XMax(), rect.YMax()}};
+}
+
+ScrollRect::Bounds ScrollRect::ContentBounds() const
+{
+    const RectTransform& view = View();
+    Bounds bounds;
+    bool first = true;
+    for (const Vector3& corner : content->GetWorldCorners()) {
+        const Vector2 point = view.InverseTransformPoint(corner).XY();
+        if (first) {
+            bounds = Bounds{point, point};
+            first = false;
+        }
+        bounds.min = {std::min(bounds.min.x, point.x), std::min(bounds.min.y, point.y)};
+        bounds.max = {std::max(bounds.max.x, point.x), std::max(bounds.max.y, point.y)};
+    }
+    const Vector2 viewSize = ViewBounds().Size();
+    const Vector2 pivot = content->GetPivot();
+    for (int axis = 0; axis < 2; ++axis) {
+        const float excess = viewSize[axis] - bounds.Size()[axis];
+        if (excess > 0.0f) {
+            bounds.min[axis] -= excess * pivot[axis];
+            bounds.max[axis] = bounds.min[axis] + viewSize[axis];
+        }
+    }
+    return bounds;
+}
+
+Vector2 ScrollRect::ToContentParent(Vector2 viewDelta) const
+{
+    const RectTransform& view = View();
+    const Vector3 from = view.TransformPoint(Vector3{});
+    const Vector3 to = view.TransformPoint(Vector3(viewDelta));
+    const GameObject* parent = content->GetGameObject().GetParent();
+    if (parent == nullptr) {
+        return (to - from).XY();
+    }
+    const RectTransform& space = parent->GetRectTransform();
+    return (space.InverseTransformPoint(to) - space.InverseTransformPoint(from)).XY();
+}
+
+void ScrollRect::MoveContentTo(Vector2 position)
+{
+    const Vector2 current = content->GetAnchoredPosition();
+    content->SetAnchoredPosition({horizontal ? position.x : current.x, vertical ? position.y : current.y});
+    Clamp();
+    NotifyIfMoved();
+}
+
+void ScrollRect::Clamp()
+{
+    const Bounds view = ViewBounds();
+    const Bounds bounds = ContentBounds();
+    Vector2 offset;
+    const bool enabled[2] = {horizontal, vertical};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!enabled[axis]) {
+            continue;
+        }
+        const float fromMin = view.min[axis] - bounds.min[axis];
+        const float fromMax = view.max[axis] - bounds.max[axis];
+        if (fromMin < -kClampTolerance) {
+            offset[axis] = fromMin;
+        } else if (fromMax > kClampTolerance) {
+            offset[axis] = fromMax;
+        }
+    }
+    if (offset.x != 0.0f || offset.y != 0.0f) {
+        content->SetAnchoredPosition(content->GetAnchoredPosition() + ToContentParent(offset));
+    }
+}
+
+ScrollRect::Observed ScrollRect::Observe() const
+{
+    return Observed{content->GetAnchoredPosition(), content->GetSize(), View().GetSize()};
+}
+
+void ScrollRect::NotifyIfMoved()
+{
+    const Observed now = Observe();
+    if (now == observed) {
+        return;
+    }
+    observed = now;
+    onValueChanged.Invoke(GetNormalizedPosition());
+}
+
+}  // namespace engine

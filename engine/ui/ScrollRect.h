@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/input/IBeginDragHandler.h"
+#include "engine/input/IDragHandler.h"
+#include "engine/input/IEndDragHandler.h"
+#include "engine/input/IScrollHandler.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class RectTransform;
+
+// A scroll view: a content rectangle moved behind a viewport (usually a child with a Mask; the
+// scroll view's own rectangle when none is set) by dragging and by the mouse wheel, on the
+// axes switched on. Movement is clamped so that the content covers the viewport; content
+// shorter than the viewport sits where its pivot puts it. The normalised position is read and
+// written as a pair in 0..1 per axis, (0, 0) with the content's bottom-left corner in view and
+// (1, 1) its top-right; on an axis where the content does not exceed the viewport it reads 0.
+// onValueChanged receives the normalised position after the content moved: at once for moves
+// made here, and in LateUpdate for moves and size changes made by others.
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
+public:
+    // Layout units the content moves per wheel step.
+    static constexpr float kDefaultScrollSensitivity = 20.0f;
+
+    ScrollRect() = default;
+    // A copy has the settings; run-time listeners are not copied.
+    ScrollRect(const ScrollRect& other);
+    std::unique_ptr<Component> Clone() const override;
+    void RemapReferences(const ReferenceMap& map) override;
+    void OnEnable() override;
+    void LateUpdate() override;
+
+    // --- parts and settings
+    RectTransform* GetContent() const { return content; }
+    void SetContent(RectTransform* value);
+    // The viewport set, or null (the scroll view's own rectangle is used).
+    RectTransform* GetViewport() const { return viewport; }
+    void SetViewport(RectTransform* value) { viewport = value; }
+    bool IsHorizontal() const { return horizontal; }
+    void SetHorizontal(bool value) { horizontal = value; }
+    bool IsVertical() const { return vertical; }
+    void SetVertical(bool value) { vertical = value; }
+    float GetScrollSensitivity() const { return scrollSensitivity; }
+    void SetScrollSensitivity(float value) { scrollSensitivity = value; }
+
+    // --- position
+    // (0, 0) without content.
+    Vector2 GetNormalizedPosition() const;
+    // Moves the content to a normalised position (each component clamped to 0..1).
+    void SetNormalizedPosition(Vector2 value);
+    bool IsDragging() const { return dragging; }
+
+    // --- pointer input
+    void OnBeginDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnEndDrag(PointerEventData& eventData) override;
+    void OnScroll(PointerEventData& eventData) override;
+
+    Event<Vector2> onValueChanged;
+
+private:
+    // An axis-aligned box in the viewport's space.
+    struct Bounds {
+        Vector2 min;
+        Vector2 max;
+        Vector2 Size() const { return max - min; }
+    };
+    // What the last notification saw; a difference means the content moved or resized.
+    struct Observed {
+        Vector2 position;
+        Vector2 contentSize;
+        Vector2 viewSize;
+        bool operator==(const Observed& other) const = default;
+    };
+
+    RectTransform& View() const;
+    Bounds ViewBounds() const;
+    // The content's bounds in the viewport's space, widened to at least the viewport's size
+    // about the content's pivot.
+    Bounds ContentBounds() const;
+    // A movement in the viewport's space, expressed in the space of the content's parent.
+    Vector2 ToContentParent(Vector2 viewDelta) const;
+    // Places the content at `position` (anchored) on the switched-on axes, clamps, notifies.
+    void MoveContentTo(Vector2 position);
+    // Moves the content back over the viewport on the switched-on axes.
+    void Clamp();
+    Observed Observe() const;
+    void NotifyIfMoved();
+
+    // --- parts and settings
+    RectTransform* content = nullptr;
+    RectTransform* viewport = nullptr;
+    bool horizontal = true;
+    bool vertical = true;
+    float scrollSensitivity = kDefaultScrollSensitivity;
+    // --- drag state
+    bool dragging = false;
+    Vector2 pointerStart;
+    Vector2 contentStart;
+    // --- notifications
+    Observed observed;
+};
+
+}  // namespace engine
