@@ -2,6 +2,7 @@
 
 #include <utility>
 
-ChatMsg::ChatMsg(std::string header, std::string content) : header(std::move(header)), content(std::move(content))
+ChatMsg::ChatMsg(std::string header, std::string content, std::optional<int> eventId)
+    : header(std::move(header)), content(std::move(content)), eventId(eventId)
 {
 }

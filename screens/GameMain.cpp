@@ -98,6 +98,11 @@ bool GameMain::OnEventChatItemOptionClicked(int clickedEvtId)
 
 void GameMain::PushMessage(std::string header, std::string content, bool isForceSetAgeHeader)
 {
+    PushMessage(std::move(header), std::move(content), isForceSetAgeHeader, std::nullopt);
+}
+
+void GameMain::PushMessage(std::string header, std::string content, bool isForceSetAgeHeader, std::optional<int> eventId)
+{
     if (mChatListPanel == nullptr) {
         engine::Log::Error(CompositeFormat::Format("{0} {1}", header, content));
         return;
@@ -109,7 +114,7 @@ void GameMain::PushMessage(std::string header, std::string content, bool isForce
             header = CompositeFormat::Format(kAgeHeader, age);
         }
     }
-    mChatListPanel->AddMessage(std::make_shared<const ChatMsg>(std::move(header), std::move(content)));
+    mChatListPanel->AddMessage(std::make_shared<const ChatMsg>(std::move(header), std::move(content), eventId));
 }
 
 void GameMain::PushMessage(int age, const std::string& content)
@@ -128,7 +133,7 @@ void GameMain::PushMessageEvent(const EventTmpl& evt)
     static const std::string kNoText;
     const std::string& desc = evt.desc ? *evt.desc : kNoText;
     const std::string& header = evt.header ? *evt.header : kNoText;
-    PushMessage(header, Format(desc, &GameData::Instance()), true);
+    PushMessage(header, Format(desc, &GameData::Instance()), true, evt.id);
 }
 
 void GameMain::OnGetEventReward(const EventTmpl& evt)

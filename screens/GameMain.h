@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,8 @@ public:
     int prevMessageAge = 0;
 
 private:
+    // Appends one message, marked with the event it shows when there is one.
+    void PushMessage(std::string header, std::string content, bool isForceSetAgeHeader, std::optional<int> eventId);
     // One year passes: age and experience, breakthrough, the year's events.
     void NextYear();
     // Every attribute entry reloads its text.

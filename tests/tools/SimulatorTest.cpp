@@ -112,10 +112,20 @@ TEST_F(Simulator, JsonLinesHoldEveryMessageThenTheSummaryOfEachLife)
     EXPECT_EQ(lines.front()["life"], 1);
     EXPECT_EQ(lines.front()["header"], "1岁");
     EXPECT_EQ(lines.front()["content"].get<std::string>().rfind("<sprite=165/>你出生在", 0), 0u);
+    EXPECT_EQ(lines.front()["event"], 101);
     int summaries = 0;
+    bool quietYearSeen = false;
     for (const nlohmann::json& line : lines) {
         if (!line.contains("summary")) {
             EXPECT_TRUE(line.contains("header") && line.contains("content"));
+            // Notices carry no event id; every event text carries the id of its row.
+            const std::string content = line["content"].get<std::string>();
+            if (content == "这一年过的平平淡淡!") {
+                quietYearSeen = true;
+                EXPECT_FALSE(line.contains("event")) << line.dump();
+            } else if (content.find("山中静坐") != std::string::npos) {
+                EXPECT_EQ(line["event"], 201) << line.dump();
+            }
             continue;
         }
         ++summaries;
@@ -130,6 +140,7 @@ TEST_F(Simulator, JsonLinesHoldEveryMessageThenTheSummaryOfEachLife)
         EXPECT_GE(summary["attrs"]["2"].get<int>(), 2);
     }
     EXPECT_EQ(summaries, 2);
+    EXPECT_TRUE(quietYearSeen);
     EXPECT_EQ(lines.back()["life"], 2);
     EXPECT_TRUE(lines.back().contains("summary"));
 }
@@ -182,6 +193,10 @@ TEST_F(Simulator, StatisticsCountLivesYearsEventsAndLogLines)
     EXPECT_GT(report["presses"].get<int>(), report["years"].get<int>());
     EXPECT_EQ(report["eventsShown"]["101"], 20);
     EXPECT_EQ(report["triggersFired"]["0"], 20);
+    // The birth event shows at age 1 and realm 0; the breakthrough event only above realm 0.
+    EXPECT_EQ(report["eventBands"]["101"], nlohmann::json::array({1, 1, 0, 0}));
+    EXPECT_GE(report["eventBands"]["701"][2].get<int>(), 1);
+    EXPECT_LE(report["eventBands"]["601"][0].get<int>(), report["eventBands"]["601"][1].get<int>());
     // The second option is never clicked with --options first, the dying event never shows, and
     // group 99 follows an event with options (whose chain the chosen option replaces).
     EXPECT_TRUE(report["eventsNeverShown"].get<std::vector<int>>() == (std::vector<int>{501, 901, 999}));

@@ -23,8 +23,13 @@ void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
 {
     line.clear();
     if (format == SimOptions::OutputFormat::jsonl) {
-        // {"life":L,"header":H,"content":C}, the two texts escaped by the JSON library.
-        line.append("{\"life\":").append(std::to_string(life)).append(",\"header\":");
+        // {"life":L,"event":E,"header":H,"content":C}, the two texts escaped by the JSON library;
+        // "event" only for a message that shows an event.
+        line.append("{\"life\":").append(std::to_string(life));
+        if (msg->eventId) {
+            line.append(",\"event\":").append(std::to_string(*msg->eventId));
+        }
+        line.append(",\"header\":");
         line.append(nlohmann::json(msg->header).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         line.append(",\"content\":");
         line.append(nlohmann::json(msg->content).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

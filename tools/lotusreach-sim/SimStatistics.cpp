@@ -1,10 +1,12 @@
 #include "tools/lotusreach-sim/SimStatistics.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "config/tables/EventTmpl.h"
 #include "events/GameEventExecutor.h"
 #include "events/GameEventHelper.h"
+#include "role/GameData.h"
 
 namespace {
 
@@ -61,6 +63,20 @@ void SimStatistics::OnTriggerFired(const TriggerTmpl& trigger)
     ++triggersFired[GameEventHelper::Instance().triggerIndex.RowIndex(&trigger)];
 }
 
+void SimStatistics::OnEventShown(const EventTmpl& evt)
+{
+    ++eventsShown[evt.id];
+    const GameData& role = GameData::Instance();
+    const int age = role.GetAttrValue(AttrEntryShowType::role_age);
+    const int realm = role.GetAttrValue(AttrEntryShowType::role_realm);
+    const auto [it, added] = eventBands.try_emplace(evt.id, Band{age, age, realm, realm});
+    if (!added) {
+        Band& band = it->second;
+        band = Band{std::min(band.minAge, age), std::max(band.maxAge, age), std::min(band.minRealm, realm),
+                    std::max(band.maxRealm, realm)};
+    }
+}
+
 void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned)
 {
     ++lives;
@@ -109,6 +125,12 @@ nlohmann::ordered_json SimStatistics::Report() const
     report["quietYearShare"] = years == 0 ? 0.0 : static_cast<double>(quietYears) / static_cast<double>(years);
     report["eventsShown"] = Histogram(eventsShown);
     report["silentEventsRun"] = Histogram(eventsSilent);
+    // Event id to [youngest age, oldest age, lowest realm, highest realm] of its showings.
+    nlohmann::ordered_json bands = nlohmann::ordered_json::object();
+    for (const auto& [id, band] : std::map<int, Band>(eventBands.begin(), eventBands.end())) {
+        bands[std::to_string(id)] = {band.minAge, band.maxAge, band.minRealm, band.maxRealm};
+    }
+    report["eventBands"] = bands;
     report["triggersFired"] = Histogram(triggersFired);
     report["eventsNeverShown"] = eventsNeverShown;
     report["silentEventsNeverRun"] = silentEventsNeverRun;

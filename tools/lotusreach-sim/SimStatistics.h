@@ -13,7 +13,8 @@
 
 // What the simulator counts over all the lives it plays: lives, years and presses; how often
 // each event was shown and each trigger row fired; the quiet years; how lives ended (age,
-// realm, merits earned, options clicked); and the error and warning log lines by text.
+// realm, merits earned, options clicked); the ages and realms at which each event was shown;
+// and the error and warning log lines by text.
 class SimStatistics : public GameEventObserver {
 public:
     // Counts log lines from now on, until destroyed.
@@ -24,7 +25,7 @@ public:
 
     void OnYearPassed() override { ++years; }
     void OnTriggerFired(const TriggerTmpl& trigger) override;
-    void OnEventShown(const EventTmpl& evt) override { ++eventsShown[evt.id]; }
+    void OnEventShown(const EventTmpl& evt) override;
     void OnEventSilent(const EventTmpl& evt) override { ++eventsSilent[evt.id]; }
     void OnQuietYear() override { ++quietYears; }
 
@@ -48,6 +49,11 @@ private:
     int64_t quietYears = 0;
     std::unordered_map<int, int64_t> eventsShown;
     std::unordered_map<int, int64_t> eventsSilent;
+    // The youngest and oldest age and the lowest and highest realm at which an event was shown.
+    struct Band {
+        int minAge, maxAge, minRealm, maxRealm;
+    };
+    std::unordered_map<int, Band> eventBands;
     std::unordered_map<int, int64_t> triggersFired;
     std::map<int, int64_t> deathAges;
     std::map<int, int64_t> realms;
