@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 
 #include "config/ConfigsLoader.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutSettings.h"
 #include "engine/services/Log.h"
 #include "events/GameEventHelper.h"
 #include "engine/scene/ReferenceMap.h"
@@ -16,6 +18,13 @@ GameApp* gInstance = nullptr;
 GameApp* GameApp::Instance()
 {
     return gInstance;
+}
+
+void GameApp::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<GameApp>("GameApp", [](GameApp& app, const engine::LayoutSettings& settings) {
+        app.gameMain = settings.GetComponent<GameMain>("gameMain");
+    });
 }
 
 GameApp::GameApp(const GameApp& other) : engine::Component(other), gameMain(other.gameMain) {}

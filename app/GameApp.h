@@ -7,6 +7,10 @@
 
 class GameMain;
 
+namespace engine {
+class ComponentRegistry;
+}
+
 // The top-level controller: the single component that holds the game's screens and switches
 // between them, one show method per screen, each showing its screen and hiding the others. When
 // the engine creates it, it becomes Instance() and loads the configuration. The rules reach the
@@ -16,6 +20,9 @@ class GameApp : public engine::Component {
 public:
     // The controller, or null before one has been created.
     static GameApp* Instance();
+
+    // Registers the type "GameApp" with its layout settings (the screens it switches between).
+    static void Register(engine::ComponentRegistry& registry);
 
     GameApp() = default;
     ~GameApp() override;

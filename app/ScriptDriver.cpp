@@ -1,0 +1,322 @@
+#include "app/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <optional>
+#include <ostream>
+
+#include "engine/input/EventSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr std::string_view kSpaces = " \t\r";
+
+// The next space-separated word of `line` from `offset` (moved past it); empty at the end.
+std::string NextWord(std::string_view line, std::size_t& offset)
+{
+    const std::size_t start = line.find_first_not_of(kSpaces, offset);
+    if (start == std::string_view::npos) {
+        offset = line.size();
+        return {};
+    }
+    std::size_t end = line.find_first_of(kSpaces, start);
+    if (end == std::string_view::npos) {
+        end = line.size();
+    }
+    offset = end;
+    return std::string(line.substr(start, end - start));
+}
+
+// `text` without the spaces at both ends.
+std::string_view Trim(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(kSpaces);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(kSpaces) - start + 1);
+}
+
+// Visits `object` and its descendants in hierarchy order.
+void VisitTree(GameObject& object, const std::function<void(GameObject&)>& visit)
+{
+    visit(object);
+    for (GameObject* child : object.GetChildren()) {
+        VisitTree(*child, visit);
+    }
+}
+
+// Whether `path` is the whole of `full` or its trailing part after a '/'.
+bool EndsWithPath(const std::string& full, std::string_view path)
+{
+    if (full.size() < path.size() || full.compare(full.size() - path.size(), path.size(), path) != 0) {
+        return false;
+    }
+    return full.size() == path.size() || full[full.size() - path.size() - 1] == '/';
+}
+
+// A text on one line: line breaks written as "\n".
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::ostream& output, FrameStepper stepper, float seconds)
+    : out(output), step(std::move(stepper)), deltaTime(seconds > 0.0f ? seconds : 1.0f / 60.0f)
+{
+    AddStandardCommands();
+}
+
+void ScriptDriver::AddCommand(const std::string& name, Command command)
+{
+    commands[name] = std::move(command);
+}
+
+int ScriptDriver::Run(std::istream& in, const std::string& source, std::ostream& errors)
+{
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        try {
+            Execute(line);
+        } catch (const std::exception& error) {
+            out.flush();
+            errors << source << ":" << number << ": " << error.what() << "\n";
+            return 1;
+        }
+    }
+    out.flush();
+    return 0;
+}
+
+int ScriptDriver::RunFile(const std::string& path, std::ostream& errors)
+{
+    std::ifstream in(path);
+    if (!in) {
+        errors << path << ": cannot read the script\n";
+        return 1;
+    }
+    return Run(in, path, errors);
+}
+
+void ScriptDriver::Execute(std::string_view line)
+{
+    std::size_t offset = 0;
+    const std::string name = NextWord(line, offset);
+    if (name.empty() || name.front() == '#') {
+        return;
+    }
+    const auto found = commands.find(name);
+    if (found == commands.end()) {
+        throw Failure("unknown command " + name);
+    }
+    const Command& command = found->second;
+    Arguments arguments;
+    while (offset < line.size() && static_cast<int>(arguments.size()) < command.maxArguments) {
+        if (command.lastTakesRest && static_cast<int>(arguments.size()) == command.maxArguments - 1) {
+            arguments.emplace_back(Trim(line.substr(offset)));
+            offset = line.size();
+            break;
+        }
+        std::string word = NextWord(line, offset);
+        if (!word.empty()) {
+            arguments.push_back(std::move(word));
+        }
+    }
+    const bool extra = !Trim(line.substr(offset)).empty();
+    if (extra || static_cast<int>(arguments.size()) < command.minArguments) {
+        throw Failure("usage: " + command.usage);
+    }
+    command.run(arguments);
+}
+
+GameObject& ScriptDriver::Resolve(std::string_view path) const
+{
+    if (GameObject* exact = engine::Scene::Instance().Find(path)) {
+        return *exact;
+    }
+    std::vector<GameObject*> active;
+    std::vector<GameObject*> all;
+    for (GameObject* root : engine::Scene::Instance().GetRootObjects()) {
+        VisitTree(*root, [&](GameObject& object) {
+            if (!object.IsDestroyRequested() && EndsWithPath(object.GetPath(), path)) {
+                all.push_back(&object);
+                if (object.ActiveInHierarchy()) {
+                    active.push_back(&object);
+                }
+            }
+        });
+    }
+    const std::vector<GameObject*>& candidates = active.empty() ? all : active;
+    if (candidates.empty()) {
+        throw Failure("no object at " + std::string(path));
+    }
+    if (candidates.size() > 1) {
+        throw Failure("several objects at " + std::string(path) + ": " + candidates[0]->GetPath() + ", " +
+                      candidates[1]->GetPath());
+    }
+    return *candidates.front();
+}
+
+std::string ScriptDriver::Describe(const GameObject& object)
+{
+    if (const auto* input = object.GetComponent<engine::InputField>()) {
+        return OneLine(input->GetText());
+    }
+    if (const auto* toggle = object.GetComponent<engine::Toggle>()) {
+        return toggle->IsOn() ? "on" : "off";
+    }
+    if (const auto* label = object.GetComponent<engine::Text>()) {
+        return OneLine(label->GetText());
+    }
+    return object.ActiveInHierarchy() ? "active" : "inactive";
+}
+
+Vector2 ScriptDriver::CentreOf(const GameObject& object)
+{
+    return engine::Graphic::ScreenBoundsOf(object.GetRectTransform()).Center();
+}
+
+void ScriptDriver::AddStandardCommands()
+{
+    engine::EventSystem& events = engine::EventSystem::Instance();
+    AddCommand("click", {1, 1, false, "click PATH", [this, &events](const Arguments& a) {
+                             const Vector2 point = CentreOf(Resolve(a[0]));
+                             events.PointerDown(point);
+                             events.PointerUp(point);
+                         }});
+    AddCommand("type", {1, 2, true, "type PATH TEXT", [this](const Arguments& a) {
+                            Type(Resolve(a[0]), a.size() > 1 ? a[1] : std::string());
+                        }});
+    AddCommand("hold", {2, 2, false, "hold PATH SECONDS", [this, &events](const Arguments& a) {
+                            const Vector2 point = CentreOf(Resolve(a[0]));
+                            const int frames = FramesFor(ParseNumber(a[1], "seconds"));
+                            events.PointerDown(point);
+                            step(frames);
+                            events.PointerUp(point);
+                        }});
+    AddCommand("frames", {1, 1, false, "frames N", [this](const Arguments& a) {
+                              const double frames = ParseNumber(a[0], "frame count");
+                              if (frames != std::floor(frames)) {
+                                  throw Failure("bad frame count " + a[0]);
+                              }
+                              step(static_cast<int>(frames));
+                          }});
+    AddCommand("wait", {1, 1, false, "wait SECONDS", [this](const Arguments& a) {
+                            step(FramesFor(ParseNumber(a[0], "seconds")));
+                        }});
+    AddCommand("tap", {1, 3, false, "tap PATH [DX DY]", [this, &events](const Arguments& a) {
+                           if (a.size() == 2) {
+                               throw Failure("usage: tap PATH [DX DY]");
+                           }
+                           const Vector2 point = CentreOf(Resolve(a[0]));
+                           Vector2 moved = point;
+                           if (a.size() == 3) {
+                               moved = point + Vector2(static_cast<float>(ParseNumber(a[1], "distance", true)),
+                                                       static_cast<float>(ParseNumber(a[2], "distance", true)));
+                           }
+                           events.PointerDown(point);
+                           events.PointerUp(moved);
+                       }});
+    AddCommand("click-link", {2, 2, false, "click-link PATH LINK-ID", [this](const Arguments& a) {
+                                  ClickLink(Resolve(a[0]), a[1]);
+                              }});
+    AddCommand("print", {1, 1, false, "print PATH", [this](const Arguments& a) {
+                             out << Describe(Resolve(a[0])) << "\n";
+                         }});
+    AddCommand("log", {0, 0, false, "log", [this](const Arguments&) { PrintLog(); }});
+}
+
+int ScriptDriver::FramesFor(double seconds) const
+{
+    if (seconds <= 0.0) {
+        return 0;
+    }
+    // A hair below a whole number of frames still counts as that number.
+    return static_cast<int>(std::ceil(seconds / deltaTime - 1e-6));
+}
+
+double ScriptDriver::ParseNumber(const std::string& text, const std::string& what, bool allowNegative)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value) || (value < 0.0 && !allowNegative)) {
+        throw Failure("bad " + what + " " + text);
+    }
+    return value;
+}
+
+void ScriptDriver::Type(GameObject& object, const std::string& text)
+{
+    auto* input = object.GetComponent<engine::InputField>();
+    if (input == nullptr) {
+        throw Failure(object.GetPath() + " is no input field");
+    }
+    // Selecting the field as a click would, emptying it and typing the text in.
+    input->ActivateInputField();
+    input->SetText("");
+    engine::EventSystem::Instance().TextInput(text);
+}
+
+void ScriptDriver::ClickLink(GameObject& object, const std::string& linkId)
+{
+    std::optional<Vector2> best;
+    VisitTree(object, [&](GameObject& candidate) {
+        const auto* label = candidate.GetComponent<engine::Text>();
+        if (label == nullptr || !candidate.ActiveInHierarchy()) {
+            return;
+        }
+        const std::vector<std::string>& links = label->GetDocument().links;
+        for (const engine::TextGlyph& glyph : label->GetLayout().Glyphs()) {
+            if (glyph.link < 0 || links[static_cast<std::size_t>(glyph.link)] != linkId) {
+                continue;
+            }
+            const engine::Vector3 world = label->BoxToWorld(glyph.x + glyph.advance / 2.0f,
+                                                            glyph.baseline - glyph.ascent / 2.0f);
+            const Vector2 point(world.x, world.y);
+            // The click must land on this label: a point hidden by a mask or another widget is
+            // no place a player could click.
+            if (engine::EventSystem::Instance().Raycast(point) != &candidate) {
+                continue;
+            }
+            if (!best || point.y < best->y) {
+                best = point;
+            }
+            break;
+        }
+    });
+    if (!best) {
+        throw Failure("no link " + linkId + " shows at " + object.GetPath());
+    }
+    engine::EventSystem::Instance().PointerDown(*best);
+    engine::EventSystem::Instance().PointerUp(*best);
+}
+
+void ScriptDriver::PrintLog()
+{
+    throw Failure("the message log is not there yet");
+}

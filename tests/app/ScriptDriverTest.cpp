@@ -1,0 +1,125 @@
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/ScriptDriver.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/WidgetComponents.h"
+
+namespace {
+
+// Two panels, each with a button named OK (one panel hidden), a label, an input and a toggle.
+constexpr const char* kLayout = R"({ "objects": [ { "name": "Canvas",
+  "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1] },
+  "children": [
+    { "name": "Shown", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1] }, "children": [
+      { "name": "OK", "rect": { "sizeDelta": [100, 40] },
+        "components": [ { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "Title", "rect": { "sizeDelta": [300, 40], "anchoredPosition": [0, 200] },
+        "components": [ { "type": "Text", "settings": { "text": "第一行\n第二行" } } ] },
+      { "name": "Field", "rect": { "sizeDelta": [300, 40], "anchoredPosition": [0, -200] },
+        "components": [ { "type": "Image" }, { "type": "InputField", "settings": { "characterLimit": 4 } } ] },
+      { "name": "Switch", "rect": { "sizeDelta": [40, 40], "anchoredPosition": [0, -300] },
+        "components": [ { "type": "Image" }, { "type": "Toggle", "settings": { "isOn": true } } ] }
+    ] },
+    { "name": "Hidden", "active": false, "children": [
+      { "name": "OK", "rect": { "sizeDelta": [100, 40] },
+        "components": [ { "type": "Image" }, { "type": "Button" } ] },
+      { "name": "Only" }
+    ] }
+  ] } ] })";
+
+class ScriptDriverTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Screen::SetSize(720, 1280);
+        engine::WidgetComponents::Register(engine::ComponentRegistry::Instance());
+        engine.LoadText(kLayout);
+    }
+
+    // Plays `script`; its status, what it printed in `printed`, its errors in `errors`.
+    int Play(const std::string& script)
+    {
+        std::istringstream in(script);
+        return driver.Run(in, "test.txt", errorStream);
+    }
+    std::string Printed() const { return printedStream.str(); }
+    std::string Errors() const { return errorStream.str(); }
+
+    engine::HeadlessDriver engine;
+    std::ostringstream printedStream;
+    std::ostringstream errorStream;
+    int frames = 0;
+    ScriptDriver driver{printedStream,
+                        [this](int n) {
+                            frames += n;
+                            engine.Step(n);
+                        },
+                        1.0f / 60.0f};
+};
+
+TEST_F(ScriptDriverTest, TrailingPathsResolveAmongTheActiveObjectsFirst)
+{
+    EXPECT_EQ(driver.Resolve("OK").GetPath(), "Canvas/Shown/OK");
+    EXPECT_EQ(driver.Resolve("Hidden/OK").GetPath(), "Canvas/Hidden/OK");
+    EXPECT_EQ(driver.Resolve("Canvas/Hidden/OK").GetPath(), "Canvas/Hidden/OK");
+    // Only inactive objects carry this name: the one of them is taken.
+    EXPECT_EQ(driver.Resolve("Only").GetPath(), "Canvas/Hidden/Only");
+    // A trailing part is whole names, not the end of one.
+    EXPECT_THROW(driver.Resolve("K"), ScriptDriver::Failure);
+}
+
+TEST_F(ScriptDriverTest, PrintDescribesEachKindOfObjectOnOneLine)
+{
+    ASSERT_EQ(Play("print Title\nprint Switch\nprint Shown\nprint Hidden\ntype Field 青云直上九霄\nprint Field\n"), 0)
+        << Errors();
+    EXPECT_EQ(Printed(), "第一行\\n第二行\non\nactive\ninactive\n青云直上\n");
+}
+
+TEST_F(ScriptDriverTest, TypeReplacesTheTextAndAnEmptyTypeEmptiesTheField)
+{
+    engine.Get<engine::InputField>("Canvas/Shown/Field").SetText("旧");
+    ASSERT_EQ(Play("type Field 李 白\nprint Field\ntype Field\nprint Field\n"), 0) << Errors();
+    EXPECT_EQ(Printed(), "李 白\n\n");
+}
+
+TEST_F(ScriptDriverTest, WaitAndHoldPassGameTimeInWholeFrames)
+{
+    ASSERT_EQ(Play("wait 0.5\nframes 3\nhold OK 0.1\nwait 0\n"), 0) << Errors();
+    EXPECT_EQ(frames, 30 + 3 + 6);
+}
+
+struct BadLine {
+    const char* script;
+    const char* error;
+};
+
+class ScriptDriverErrors : public ScriptDriverTest, public testing::WithParamInterface<BadLine> {};
+
+TEST_P(ScriptDriverErrors, StopTheScriptWithTheLineNumber)
+{
+    EXPECT_EQ(Play(GetParam().script), 1);
+    EXPECT_EQ(Errors(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptDriverErrors,
+    testing::Values(BadLine{"# comment\n\njump OK\n", "test.txt:3: unknown command jump\n"},
+                    BadLine{"click Nowhere\n", "test.txt:1: no object at Nowhere\n"},
+                    BadLine{"frames 1\nclick\n", "test.txt:2: usage: click PATH\n"},
+                    BadLine{"click OK extra\n", "test.txt:1: usage: click PATH\n"},
+                    BadLine{"wait soon\n", "test.txt:1: bad seconds soon\n"},
+                    BadLine{"wait -1\n", "test.txt:1: bad seconds -1\n"},
+                    BadLine{"frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
+                    BadLine{"tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
+                    BadLine{"type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
+                    BadLine{"click-link Title evt:3\n", "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}));
+
+}  // namespace
