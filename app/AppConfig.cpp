@@ -1,5 +1,8 @@
 #include "app/AppConfig.h"
 
+#include <exception>
+
+#include "config/ConfigUpdater.h"
 #include "config/ConfigsFileProviderForPC.h"
 #include "config/JsonHelper.h"
 #include "core/CompositeFormat.h"
@@ -30,6 +33,8 @@ AppConfig& AppConfig::Instance()
         ConfigsFileProviderForPC::SetFolderSource([] {
             return ConfigsFileProviderForPC::Folders{config.ConfigsPath, config.HotFixPath};
         });
+        // The configuration download takes its address from here and nowhere else.
+        ConfigUpdater::SetUpdateConfigURLSource([] { return config.UpdateConfigURL; });
         return config;
     }();
     return instance;
@@ -51,6 +56,46 @@ void AppConfig::InitInstance()
         OverwriteInstance(engine::FileSystem::ReadAllText(kLocalOverridePath));
         engine::Log::Info(CompositeFormat::Format("OverwriteAppConfig [{0}]", kLocalOverridePath));
     }
+
+    const std::string& commandLineFile = CommandLineFile();
+    if (!commandLineFile.empty()) {
+        const std::optional<std::string> text = engine::FileSystem::ReadAllText(commandLineFile);
+        if (!text) {
+            engine::Log::Error(CompositeFormat::Format("OverwriteAppConfig failed! [{0}]", commandLineFile));
+            return;
+        }
+        OverwriteInstance(text);
+        engine::Log::Info(CompositeFormat::Format("OverwriteAppConfig [{0}]", commandLineFile));
+    }
+}
+
+void AppConfig::SetCommandLineFile(std::string path)
+{
+    CommandLineFile() = std::move(path);
+}
+
+std::optional<std::string> AppConfig::CheckSettingsFile(const std::string& path)
+{
+    const std::optional<std::string> text = engine::FileSystem::ReadAllText(path);
+    if (!text) {
+        return "cannot read " + path;
+    }
+    if (text->empty()) {
+        return std::nullopt;  // changes nothing, as an empty settings text does
+    }
+    try {
+        AppConfig scratch;
+        JsonHelper::Overwrite(*text, scratch);
+    } catch (const std::exception& error) {
+        return path + ": " + error.what();
+    }
+    return std::nullopt;
+}
+
+std::string& AppConfig::CommandLineFile()
+{
+    static std::string path;
+    return path;
 }
 
 std::string AppConfig::ResourceName()
@@ -71,6 +116,7 @@ std::string AppConfig::ResourceName()
 void AppConfig::ResetForTesting()
 {
     Instance() = AppConfig();
+    CommandLineFile().clear();
 }
 
 void AppConfig::OverwriteInstance(const std::optional<std::string>& fileContent)

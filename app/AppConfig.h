@@ -30,15 +30,25 @@ public:
     // The single settings object, made with the defaults on first use.
     static AppConfig& Instance();
     // Overwrites the settings from the packaged resource of the running platform (an error-log
-    // line when it is missing), then on the Windows desktop player from the local override.
+    // line when it is missing), then on the Windows desktop player from the local override,
+    // then from the settings file given on the command line, if any.
     static void InitInstance();
+    // Names a settings file read last by InitInstance, on every platform, with the local
+    // override's rule (members it names win, the others stay); empty: none. The game's
+    // "--app-config FILE" option sets it, so a player or a test can point the game at another
+    // update server.
+    static void SetCommandLineFile(std::string path);
+    // Why the settings file at `path` cannot serve (unreadable, not a JSON object); absent when
+    // it can.
+    static std::optional<std::string> CheckSettingsFile(const std::string& path);
     // The packaged settings resource of the running platform.
     static std::string ResourceName();
-    // Restores the defaults (tests).
+    // Restores the defaults and forgets the command-line file (tests).
     static void ResetForTesting();
 
 private:
     AppConfig() = default;
+    static std::string& CommandLineFile();
     // Overwrites the fields named in one settings text; an absent or empty text does nothing.
     static void OverwriteInstance(const std::optional<std::string>& fileContent);
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
+#include "engine/services/HttpClient.h"
 
 namespace engine {
 
@@ -68,6 +69,8 @@ void Scene::Step(float deltaTime)
     Time::BeginFrame(deltaTime);
     Application::RunLoadEntriesOnce();
     const int frameNumber = Time::FrameCount();
+    // The network moves on without waiting; finished requests are done before anyone looks.
+    ErrorBoundary::Run("HttpClient", [] { HttpClient::PollIfStarted(); });
 
     // Start: by index up to the current end, so components enabled by a Start start too.
     for (size_t i = 0; i < active.size(); ++i) {

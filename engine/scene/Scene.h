@@ -15,9 +15,9 @@ class GameObject;
 // The live object tree and the frame loop: owns the root objects, calls the components'
 // lifecycle hooks, runs frames and carries out deferred destruction. One per process.
 //
-// A frame (Step): start the enabled components not started yet; Update; resume routines;
-// LateUpdate; report layout rectangles whose size changed; the render hook; destroy what
-// Destroy asked for. Components enabled during a frame get Start at the start of the next one
+// A frame (Step): poll the network (HttpClient); start the enabled components not started
+// yet; Update; resume routines; LateUpdate; report layout rectangles whose size changed; the
+// render hook; destroy what Destroy asked for. Components enabled during a frame get Start at the start of the next one
 // (or of this one, if enabled during the start step). Every call into game code runs inside
 // ErrorBoundary.
 class Scene {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/AppConfig.h"
+#include "config/ConfigUpdater.h"
 #include "config/ConfigsFileProviderForPC.h"
 #include "engine/services/LogCapture.h"
 #include "engine/services/Platform.h"
@@ -161,6 +162,46 @@ TEST_F(AppConfigTest, MalformedSettingsFailTheLoad)
     WriteLocalOverride("{\"LoginAddr\": ");
     engine::LogCapture log;
     EXPECT_THROW(AppConfig::InitInstance(), std::runtime_error);
+}
+
+TEST_F(AppConfigTest, ACommandLineFileWinsForTheMembersItNamesOnEveryPlatform)
+{
+    std::ofstream("point-elsewhere.json") << R"({"UpdateConfigURL": "http://127.0.0.1:8765/"})";
+    WriteLocalOverride(R"({"LoginAddr": "login-local", "UpdateConfigURL": "http://local.test/"})");
+    const std::string file = (folder / "point-elsewhere.json").string();
+    for (RuntimePlatform platform : {RuntimePlatform::WindowsPlayer, RuntimePlatform::Other}) {
+        AppConfig::ResetForTesting();
+        engine::Platform::SetCurrentForTesting(platform);
+        AppConfig::SetCommandLineFile(file);
+        const std::optional<std::string> defaultSite = AppConfig::Instance().GameWebSite;
+        engine::LogCapture log;
+        AppConfig::InitInstance();
+        const AppConfig& config = AppConfig::Instance();
+        EXPECT_EQ(config.UpdateConfigURL, "http://127.0.0.1:8765/");
+        EXPECT_EQ(ConfigUpdater::DownloadBase(), "http://127.0.0.1:8765/lotusreach/1.0.0");
+        EXPECT_EQ(log.Texts(LogLevel::Info).back(), "OverwriteAppConfig [" + file + "]");
+        // Everything else is as the packaged settings (and the local file) left it.
+        const bool windows = platform == RuntimePlatform::WindowsPlayer;
+        EXPECT_EQ(config.LoginAddr, windows ? std::optional<std::string>("login-local") : std::nullopt);
+        EXPECT_EQ(config.GameWebSite, windows ? std::optional<std::string>("site-win") : defaultSite);
+        EXPECT_EQ(config.ConfigsPath, "..\\configs\\export\\json");
+    }
+    EXPECT_EQ(AppConfig::CheckSettingsFile(file), std::nullopt);
+}
+
+TEST_F(AppConfigTest, AnUnusableCommandLineFileIsReported)
+{
+    std::ofstream("broken.json") << R"({"UpdateConfigURL": )";
+    std::ofstream("empty.json") << "";
+    EXPECT_NE(AppConfig::CheckSettingsFile("missing.json"), std::nullopt);
+    EXPECT_NE(AppConfig::CheckSettingsFile("broken.json"), std::nullopt);
+    EXPECT_EQ(AppConfig::CheckSettingsFile("empty.json"), std::nullopt);
+
+    AppConfig::SetCommandLineFile("missing.json");
+    engine::LogCapture log;
+    AppConfig::InitInstance();
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"OverwriteAppConfig failed! [missing.json]"});
+    EXPECT_EQ(AppConfig::Instance().UpdateConfigURL, "http://updates.test/other/");
 }
 
 TEST_F(AppConfigTest, TheDevelopmentProviderReadsTheConfigsPathSetting)

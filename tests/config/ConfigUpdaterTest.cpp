@@ -1,0 +1,137 @@
+// The configuration downloader without a network: the status step, the pass without an update
+// address, the file-name rule for MD5 texts, the label, the layout settings, and a package
+// found in the data folder or among the packaged resources.
+#include <gtest/gtest.h>
+
+#include "config/GameVersion.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WidgetComponents.h"
+#include "tests/config/UpdaterFixture.h"
+
+using engine::LogLevel;
+using updaterfixture::ConfigSnapshot;
+using updaterfixture::Status;
+using updaterfixture::UpdaterTest;
+
+namespace {
+
+int Value(Status status)
+{
+    return static_cast<int>(status);
+}
+
+// The status after one step from `value`, for the values that start no stage.
+int ExpectedStep(int value)
+{
+    if (value == 0 || value == 30 || value == 85) {
+        return value;
+    }
+    if (value == 86) {
+        return 0;
+    }
+    return (value + 1) % 256;
+}
+
+}  // namespace
+
+TEST_F(UpdaterTest, EachStepMovesTheCounterAsTheTableSays)
+{
+    driver.Step();  // the updater's Start
+    for (int value = 0; value <= 255; ++value) {
+        if (value == 1 || value == 35) {
+            continue;  // these start a stage (below)
+        }
+        updater->SetStatus(static_cast<Status>(value));
+        driver.Step();
+        EXPECT_EQ(Value(updater->CurrentStatus()), ExpectedStep(value)) << "from " << value;
+    }
+}
+
+TEST_F(UpdaterTest, WithoutAnAddressAPassEndsAtOnceAndLoadsNothing)
+{
+    engine::LogCapture log;
+    driver.Step();
+    updater->StartUpdate();
+    EXPECT_EQ(updater->CurrentStatus(), Status::DownloadConfigMD5Start);
+    // The MD5 stage sets 31 at once; the package stage starts on the fifth step after that.
+    std::vector<int> seen;
+    for (int i = 0; i < 7; ++i) {
+        driver.Step();
+        seen.push_back(Value(updater->CurrentStatus()));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{31, 32, 33, 34, 35, 86, 0}));
+    EXPECT_FALSE(updater->ConfigBinMD5().has_value());
+    EXPECT_FALSE(updater->ConfigBinFile().has_value());
+    EXPECT_EQ(ConfigSnapshot::Take(), before);
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"更新config成功"});
+    EXPECT_TRUE(DataFiles().empty());
+}
+
+TEST_F(UpdaterTest, AnEmptyAddressMakesNoDownloadEither)
+{
+    SetUpdateConfigURL("");
+    EXPECT_FALSE(ConfigUpdater::DownloadBase().has_value());
+    EXPECT_EQ(RunPass(), Status::unknow);
+    EXPECT_EQ(engine::HttpClient::Instance().InFlight(), 0);
+    EXPECT_EQ(ConfigSnapshot::Take(), before);
+}
+
+TEST_F(UpdaterTest, TheAddressIsTheSettingThenTheApplicationAndItsVersion)
+{
+    SetUpdateConfigURL("http://127.0.0.1:8080/cfg/");
+    EXPECT_EQ(ConfigUpdater::DownloadBase(), "http://127.0.0.1:8080/cfg/lotusreach/1.0.0");
+    SetUpdateConfigURL("http://127.0.0.1:8080");
+    EXPECT_EQ(ConfigUpdater::DownloadBase(), "http://127.0.0.1:8080lotusreach/1.0.0");
+}
+
+TEST(ConfigUpdaterNames, OnlyPlainNamesServeAsFileNames)
+{
+    const struct {
+        std::string text;
+        bool plain;
+    } cases[] = {
+        {"0123456789abcdef0123456789abcdef", true},
+        {"abc\n", true},  // used as it stands: the line end is part of the name
+        {"a.b", true},
+        {"...", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"/abc", false},
+        {"a\\b", false},
+        {"..\\x", false},
+        {std::string("..\0x", 4), false},
+        {std::string("abc\0", 4), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConfigUpdater::IsPlainFileName(c.text), c.plain) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(UpdaterTest, TheLabelShowsTheVersionBeforeTheFirstFrame)
+{
+    engine::GameObject* label = engine::GameObject::Create("Version");
+    updater->mEngineVersion = label->AddComponent<engine::Text>();
+    driver.Step();
+    EXPECT_EQ(updater->mEngineVersion->GetText(), "版本 1.0.0");
+    EXPECT_EQ(std::string(GameVersion::engineVersion), "1.0.0");
+}
+
+TEST_F(UpdaterTest, ALayoutPlacesItWithItsLabelAndTimeouts)
+{
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    engine::WidgetComponents::Register(registry);
+    ConfigUpdater::Register(registry);
+    driver.LoadText(R"({"objects": [{"name": "Root", "components": [{"type": "ConfigUpdater", "settings": {
+        "mEngineVersion": "Root/Version", "connectTimeout": 2.5, "timeout": 7}}],
+        "children": [{"name": "Version", "components": [{"type": "Text"}]}]}]})");
+    auto* placed = engine::Scene::Instance().Find("Root")->GetComponent<ConfigUpdater>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FLOAT_EQ(placed->connectTimeout, 2.5f);
+    EXPECT_FLOAT_EQ(placed->timeout, 7.0f);
+    driver.Step();
+    EXPECT_EQ(engine::Scene::Instance().Find("Root/Version")->GetComponent<engine::Text>()->GetText(), "版本 1.0.0");
+}

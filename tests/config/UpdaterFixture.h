@@ -1,0 +1,152 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppConfig.h"
+#include "config/ConfigFilePack.h"
+#include "config/ConfigUpdater.h"
+#include "config/ConfigsLoader.h"
+#include "config/GAMECFG.h"
+#include "config/StringConfig.h"
+#include "config/tables/EventTmpl.h"
+#include "config/tables/SurName.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/LogCapture.h"
+#include "engine/services/Resources.h"
+
+// The configuration downloader on a "GameApp" object of a headless scene, with the packaged
+// configuration loaded, a fresh persistent data folder of its own and the update address taken
+// from the application settings.
+namespace updaterfixture {
+
+using Status = ConfigUpdater::Status;
+
+inline std::string ResourcesFolder()
+{
+    return std::string(LOTUS_SOURCE_DIR) + "/resources";
+}
+
+// What the game runs on: enough to tell one configuration from another and to see that one is
+// whole.
+struct ConfigSnapshot {
+    std::optional<std::string> version;
+    std::int32_t tradeTax = 0;
+    std::size_t events = 0;
+    std::size_t surnames = 0;
+    std::optional<std::string> updateText;
+
+    static ConfigSnapshot Take()
+    {
+        using namespace config::export_::excel;
+        return ConfigSnapshot{ConfigsLoader::Instance().ConfigVersion(), GAMECFG::Instance().trade_tax,
+                              EventTmpl::configs.size(), SurName::configs.size(), StringConfig::GetValue("Update_6")};
+    }
+    bool operator==(const ConfigSnapshot&) const = default;
+};
+
+// The packaged configuration as a package, with GAMECFG.json's trade_tax set to `tradeTax` so a
+// load from it shows.
+inline std::vector<std::uint8_t> ConfigPackage(int tradeTax)
+{
+    ConfigFilePack pack;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ResourcesFolder() + "/configs")) {
+        if (entry.is_regular_file() && entry.path().extension() != ".md") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string content = *engine::FileSystem::ReadAllText(file.string());
+        if (file.filename() == "GAMECFG.json") {
+            content = R"({"skill_gcd": 1.0, "trade_tax": )" + std::to_string(tradeTax) + "}";
+        }
+        pack.AddFile(file.filename().string(), std::vector<std::uint8_t>(content.begin(), content.end()));
+    }
+    return pack.ToBytes();
+}
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dataFolder = std::filesystem::temp_directory_path() /
+                     ("lotus-updater-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dataFolder);
+        std::filesystem::create_directories(dataFolder);
+        engine::FileSystem::SetPersistentDataPath(dataFolder.string());
+        engine::Resources::SetRoot(ResourcesFolder());
+        AppConfig::ResetForTesting();
+        ConfigsLoader::Instance().ResetForTesting();
+        ConfigsLoader::Instance().SetRebuildEventGroups({});
+        StringConfig::Clear();
+        ConfigsLoader::Instance().LoadAllConfigs();
+        before = ConfigSnapshot::Take();
+        updater = engine::GameObject::Create("GameApp")->AddComponent<ConfigUpdater>();
+    }
+
+    void TearDown() override
+    {
+        engine::FileSystem::SetPersistentDataPath("");
+        engine::Resources::SetRoot("");
+        AppConfig::ResetForTesting();
+        ConfigsLoader::Instance().ResetForTesting();
+        std::error_code error;
+        std::filesystem::remove_all(dataFolder, error);
+    }
+
+    // Points the update address at `url` through the application settings.
+    static void SetUpdateConfigURL(const std::string& url) { AppConfig::Instance().UpdateConfigURL = url; }
+
+    // Starts a pass and steps frames until it has ended: the counter back at 0, or parked at 30
+    // or 85 with no request left in flight. Real time passes between frames, so the
+    // server is given the time it needs. The status the pass ended with.
+    Status RunPass()
+    {
+        updater->StartUpdate();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            driver.Step();
+            const Status status = updater->CurrentStatus();
+            const bool idle = engine::HttpClient::Instance().InFlight() == 0;
+            if (status == Status::unknow || (idle && (status == Status::DownloadConfigMD5Wait ||
+                                                      status == Status::DownloadConfigBinWait))) {
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the pass did not end";
+        return updater->CurrentStatus();
+    }
+
+    // The names of the files in the data folder, with their contents.
+    std::map<std::string, std::string> DataFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dataFolder)) {
+            files[entry.path().filename().string()] = engine::FileSystem::ReadAllText(entry.path().string()).value_or("?");
+        }
+        return files;
+    }
+
+    engine::HeadlessDriver driver;
+    std::filesystem::path dataFolder;
+    ConfigSnapshot before;
+    ConfigUpdater* updater = nullptr;
+};
+
+}  // namespace updaterfixture
