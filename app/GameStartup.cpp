@@ -2,6 +2,7 @@
 
 #include "app/AppInitialization.h"
 #include "app/GameApp.h"
+#include "config/ConfigUpdater.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/WidgetComponents.h"
@@ -24,4 +25,5 @@ void GameStartup::RegisterComponents()
     engine::WidgetComponents::Register(registry);
     GameHeadIcon::Register(registry);
     GameApp::Register(registry);
+    ConfigUpdater::Register(registry);
 }

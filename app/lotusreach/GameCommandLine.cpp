@@ -1,5 +1,9 @@
 #include "app/lotusreach/GameCommandLine.h"
 
+#include <iostream>
+
+#include "app/AppConfig.h"
+
 GameCommandLine::GameCommandLine() : cli("Lotus Reach: a text-driven cultivation life simulator.", "lotusreach")
 {
     cli.add_flag("--headless", headless, "run without a window");
@@ -12,6 +16,10 @@ GameCommandLine::GameCommandLine() : cli("Lotus Reach: a text-driven cultivation
         ->check(CLI::ExistingFile)
         ->type_name("FILE")
         ->excludes(configs);
+    cli.add_option("--app-config", appConfigFile,
+                   "read the application settings of FILE over the packaged ones (the members it names win)")
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
 }
 
 std::optional<int> GameCommandLine::Parse(int argc, char** argv)
@@ -21,6 +29,13 @@ std::optional<int> GameCommandLine::Parse(int argc, char** argv)
     } catch (const CLI::ParseError& error) {
         // Usage errors exit with 1 like every other failure; --help exits with 0.
         return cli.exit(error) == 0 ? 0 : 1;
+    }
+    if (appConfigFile) {
+        if (const std::optional<std::string> problem = AppConfig::CheckSettingsFile(*appConfigFile)) {
+            std::cerr << "lotusreach: --app-config: " << *problem << "\n";
+            return 1;
+        }
+        AppConfig::SetCommandLineFile(*appConfigFile);
     }
     return std::nullopt;
 }
