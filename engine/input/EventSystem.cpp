@@ -186,6 +186,12 @@ void EventSystem::KeyDown(KeyCode key)
     Send<ITextInputHandler>(target, "OnKeyDown", [&](ITextInputHandler& h) { h.OnKeyDown(key); });
 }
 
+void EventSystem::Composition(std::string_view text)
+{
+    GameObject* target = GetSelected();
+    Send<ITextInputHandler>(target, "OnComposition", [&](ITextInputHandler& h) { h.OnComposition(text); });
+}
+
 GameObject* EventSystem::GetSelected() const
 {
     return IsAlive(selected) && selected->ActiveInHierarchy() ? selected : nullptr;

@@ -44,6 +44,8 @@ public:
     // --- keyboard input, for the selected object
     void TextInput(std::string_view text);
     void KeyDown(KeyCode key);
+    // The input method's composition in progress ("" when it ends).
+    void Composition(std::string_view text);
     GameObject* GetSelected() const;
     // Selects `object` (null: nothing); the previous selection is told it lost it.
     void SetSelected(GameObject* object);

@@ -16,6 +16,9 @@ public:
     // Text typed, as UTF-8 (possibly ill-formed; the handler repairs it).
     virtual void OnTextInput(std::string_view text) = 0;
     virtual void OnKeyDown(KeyCode key) = 0;
+    // Text an input method is composing, not yet committed ("" when the composition ends). It
+    // is shown where it would go in and is not part of the text.
+    virtual void OnComposition(std::string_view /*text*/) {}
     // The object stopped being the selected one.
     virtual void OnDeselect() {}
 };

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// The editing keys text input fields react to.
+// The editing keys text input fields react to, and the keys buttons take as shortcuts
+// (KeyShortcut).
 enum class KeyCode {
     Backspace,
     Delete,
@@ -11,6 +12,8 @@ enum class KeyCode {
     Home,
     End,
     Return,
+    Space,
+    Escape,
 };
 
 }  // namespace engine

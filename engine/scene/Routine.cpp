@@ -37,6 +37,7 @@ bool Routine::Step()
         return true;
     }
     promise.resumeWhen = nullptr;
+    promise.resumeAt = 0.0;
     body.resume();
     if (promise.error) {
         std::rethrow_exception(std::exchange(promise.error, nullptr));
@@ -47,6 +48,11 @@ bool Routine::Step()
 bool Routine::IsDone() const
 {
     return !handle || handle.done();
+}
+
+double Routine::ResumeAt() const
+{
+    return IsDone() ? 0.0 : handle.promise().resumeAt;
 }
 
 }  // namespace engine

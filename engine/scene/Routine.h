@@ -16,6 +16,8 @@ public:
     struct promise_type {
         // Resume only once this holds; empty: at the next resumption pass.
         std::function<bool()> resumeWhen;
+        // The summed frame time before which the wait cannot be over (0: any frame may end it).
+        double resumeAt = 0.0;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -38,6 +40,9 @@ public:
     bool Step();
     // Whether the body has returned (or there is no body).
     bool IsDone() const;
+    // The summed frame time before which its current wait cannot be over (0: the next frame
+    // may end it). A window that sleeps while nothing happens wakes for it.
+    double ResumeAt() const;
 
 private:
     explicit Routine(Handle body) : handle(body) {}

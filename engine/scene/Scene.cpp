@@ -124,6 +124,23 @@ void Scene::SetRenderHook(std::function<void()> hook)
     renderHook = std::move(hook);
 }
 
+std::optional<double> Scene::NextRoutineWake() const
+{
+    std::optional<double> wake;
+    for (const Component* component : active) {
+        if (component == nullptr) {
+            continue;
+        }
+        for (const Component::RoutineSlot& slot : component->routines) {
+            if (!slot.stopped && !slot.routine.IsDone()) {
+                const double at = slot.routine.ResumeAt();
+                wake = wake ? std::min(*wake, at) : at;
+            }
+        }
+    }
+    return wake;
+}
+
 void Scene::ReportDimensionChanges(GameObject& object, Vector2 parentSize)
 {
     RectTransform& rect = object.GetRectTransform();

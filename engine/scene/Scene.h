@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     bool InFrame() const { return inFrame; }
     // Code run once a frame after the dimension reports (the window backend draws here).
     void SetRenderHook(std::function<void()> hook);
+    // When the routines of enabled components next need a frame: absent when none is running,
+    // 0 when the next frame may resume one, else the summed frame time (Time::CurrentTime) the
+    // earliest timed wait ends at.
+    std::optional<double> NextRoutineWake() const;
 
     // --- objects
     // The root objects, in order.

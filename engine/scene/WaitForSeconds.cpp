@@ -10,6 +10,7 @@ void WaitForSeconds::await_suspend(Routine::Handle routine) const
 {
     const double deadline = until;
     routine.promise().resumeWhen = [deadline] { return Time::CurrentTime() >= deadline; };
+    routine.promise().resumeAt = deadline;
 }
 
 }  // namespace engine

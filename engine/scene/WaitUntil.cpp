@@ -14,6 +14,7 @@ bool WaitUntil::await_ready() const
 void WaitUntil::await_suspend(Routine::Handle routine)
 {
     routine.promise().resumeWhen = std::move(condition);
+    routine.promise().resumeAt = 0.0;
 }
 
 }  // namespace engine

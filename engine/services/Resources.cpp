@@ -32,7 +32,7 @@ const std::vector<std::string>& ByteExtensions()
 
 const std::vector<std::string>& PictureExtensions()
 {
-    static const std::vector<std::string> extensions{".png", ".jpg"};
+    static const std::vector<std::string> extensions{".png", ".jpg", ".svg"};
     return extensions;
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 // Resources packaged with the game, found by path without extension under one root folder
 // (`resources/` of the source tree unless set). A text is a file with no extension or ".txt",
-// ".json", ".md5", ".csv"; bytes also take ".bytes" and ".bin"; a picture is ".png" or ".jpg".
+// ".json", ".md5", ".csv"; bytes also take ".bytes" and ".bin"; a picture is ".png", ".jpg" or
+// ".svg".
 // The first matching extension in that order wins.
 class Resources {
 public:

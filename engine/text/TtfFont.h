@@ -32,6 +32,8 @@ public:
     float Advance(char32_t codePoint, float size, bool bold) const override;
     // The file this font was read from.
     const std::string& File() const { return mFile; }
+    // The face of the file (of a collection) this font uses.
+    long FaceIndex() const { return mFaceIndex; }
 
 private:
     TtfFont(std::string file, long faceIndex);

@@ -1,5 +1,7 @@
 #include "engine/ui/InputField.h"
 
+#include <utility>
+
 #include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -107,12 +109,14 @@ void InputField::OnTextInput(std::string_view typed)
     if (!interactable) {
         return;
     }
+    composition.clear();
     std::string inserted = Clean(typed);
     if (characterLimit > 0) {
         const std::size_t room = static_cast<std::size_t>(characterLimit) - Utf8::Length(text);
         inserted.resize(Utf8::OffsetOfCharacter(inserted, room));
     }
     if (inserted.empty()) {
+        UpdateLabel();
         return;
     }
     std::string edited = text;
@@ -159,6 +163,29 @@ void InputField::OnKeyDown(KeyCode key)
     case KeyCode::Return:
         DeactivateInputField();
         break;
+    case KeyCode::Space:
+    case KeyCode::Escape:
+        break;
+    }
+}
+
+void InputField::OnComposition(std::string_view composing)
+{
+    if (!interactable) {
+        return;
+    }
+    // Cleaned without the limit: what is committed is cut when it goes in.
+    const int limit = std::exchange(characterLimit, 0);
+    composition = Clean(composing);
+    characterLimit = limit;
+    UpdateLabel();
+}
+
+void InputField::OnDeselect()
+{
+    if (!composition.empty()) {
+        composition.clear();
+        UpdateLabel();
     }
 }
 
@@ -206,10 +233,12 @@ void InputField::Replace(std::string value, bool notify)
 void InputField::UpdateLabel()
 {
     if (textComponent != nullptr) {
-        textComponent->SetText(text);
+        std::string shown = text;
+        shown.insert(caret, composition);
+        textComponent->SetText(std::move(shown));
     }
     if (placeholder != nullptr && &placeholder->GetGameObject() != &GetGameObject()) {
-        placeholder->GetGameObject().SetActive(text.empty());
+        placeholder->GetGameObject().SetActive(text.empty() && composition.empty());
     }
 }
 

@@ -19,8 +19,8 @@ class Text;
 // (UTF-8 input events) goes in at the caret while the field is selected; backspace and delete
 // remove the whole character before or after the caret; the caret moves by whole characters.
 // Every change of the text, typed or set by code, notifies onValueChanged (SetTextWithoutNotify
-// excepted). The text label shows the text (without markup); the placeholder's object is shown
-// while the text is empty.
+// excepted). The text label shows the text (without markup) with an input method's composition
+// at the caret; the placeholder's object is shown while both are empty.
 class InputField : public Component, public ITextInputHandler, public IPointerClickHandler {
 public:
     InputField() = default;
@@ -61,6 +61,11 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnTextInput(std::string_view typed) override;
     void OnKeyDown(KeyCode key) override;
+    // Shows an input method's composition at the caret (committed text arrives as typed text).
+    void OnComposition(std::string_view composing) override;
+    void OnDeselect() override;
+    // The composition shown at the caret, "" when none.
+    const std::string& GetComposition() const { return composition; }
 
     Event<const std::string&> onValueChanged;
 
@@ -73,6 +78,7 @@ private:
     // --- content
     std::string text;
     std::size_t caret = 0;  // byte offset, always at a character boundary
+    std::string composition;
     int characterLimit = 0;
     bool interactable = true;
     // --- widgets

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/ui/Mask.h"
 #include "engine/scene/RectTransform.h"
@@ -88,6 +89,13 @@ void ReadImage(Image& image, const LayoutSettings& settings)
     if (settings.Read("sprite", sprite)) {
         image.SetSprite(sprite);
     }
+    std::vector<float> slice;
+    if (settings.Read("slice", slice)) {
+        if (slice.size() != 4) {
+            throw settings.Error("slice", "a slice border is 4 numbers: left, top, right, bottom");
+        }
+        image.SetSliceBorder({slice[0], slice[1], slice[2], slice[3]});
+    }
 }
 
 void ReadCanvasGroup(CanvasGroup& group, const LayoutSettings& settings)
@@ -137,6 +145,21 @@ void ReadInputField(InputField& field, const LayoutSettings& settings)
     }
 }
 
+void ReadKeyShortcut(KeyShortcut& shortcut, const LayoutSettings& settings)
+{
+    std::vector<std::string> names;
+    settings.Read("keys", names);
+    std::vector<KeyCode> keys;
+    for (const std::string& name : names) {
+        const std::optional<KeyCode> key = KeyShortcut::KeyNamed(name);
+        if (!key) {
+            throw settings.Error("keys", "unknown key '" + name + "' (Return, Space or Escape)");
+        }
+        keys.push_back(*key);
+    }
+    shortcut.SetKeys(std::move(keys));
+}
+
 void ReadScrollRect(ScrollRect& scroll, const LayoutSettings& settings)
 {
     if (settings.Has("content")) {
@@ -163,6 +186,7 @@ void WidgetComponents::Register(ComponentRegistry& registry)
     registry.Register<ToggleGroup>("ToggleGroup", ReadToggleGroup);
     registry.Register<InputField>("InputField", ReadInputField);
     registry.Register<ScrollRect>("ScrollRect", ReadScrollRect);
+    registry.Register<KeyShortcut>("KeyShortcut", ReadKeyShortcut);
 }
 
 bool WidgetComponents::ReadColor(const LayoutSettings& settings, const std::string& key, Color& out)

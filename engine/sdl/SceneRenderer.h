@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/sdl/GlyphAtlas.h"
+#include "engine/sdl/TextureCache.h"
+#include "engine/sdl/ViewFit.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class GameObject;
+class Image;
+class InputField;
+class Text;
+
+// Draws the scene's object tree into an SDL renderer, in hierarchy order (a parent, then its
+// children): pictures (tinted, sliced, PNG/JPEG/SVG), rich-text labels from their layouts
+// (colour, size, bold, italic, inline sprites, links underlined and lit under the pointer),
+// each graphic at its canvas groups' opacity and clipped to its masks. On top of that it shows
+// what input will act on: the button, toggle or field under the pointer is lit (its picture,
+// or a light over it; darkened while pressed), the selected object has a focus ring, and the selected input field its caret and
+// its input method composition underlined. Subtrees switched off, fully transparent or
+// outside the screen or their masks cost nothing but the walk.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+
+    // --- settings
+    // The colour around the layout's screen when the output's shape differs.
+    void SetBackground(Color value) { background = value; }
+    // The colour of the focus ring and the caret.
+    void SetFocusColor(Color value) { focusColor = value; }
+
+    // Clears the output and draws the scene fitted into it. `pointer` is where the pointer is
+    // (layout units), absent when it is outside the window or there is none (touch released).
+    void Draw(const ViewFit& fit, std::optional<Vector2> pointer);
+
+    // --- statistics of the last Draw
+    int GraphicsDrawn() const { return graphicsDrawn; }
+    int GlyphsDrawn() const { return glyphsDrawn; }
+    const GlyphAtlas& Atlas() const { return atlas; }
+
+private:
+    // A text box's mapping to pixels: pixel = origin + (x * unitX, y * unitY).
+    struct BoxMap {
+        Vector2 origin;
+        float unitX = 1.0f;
+        float unitY = 1.0f;
+        Vector2 At(float x, float y) const { return {origin.x + x * unitX, origin.y + y * unitY}; }
+    };
+
+    void DrawObject(const GameObject& object);
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text);
+    // A widget's picture colour lit while the pointer is over it, darkened while it is pressed.
+    Color StateTint(const GameObject& object, Color color) const;
+    // The hover or press light over a widget without a picture; a focus ring; a field's caret.
+    void DrawInteraction(const GameObject& object);
+    void DrawFocus(const GameObject& object);
+    void DrawCaret(const InputField& field);
+    // Sets the pixel clip for a graphic; false when nothing of `pixels` can be seen.
+    bool Clip(std::optional<Rect> layoutClip, const Rect& pixels);
+    void Fill(const Rect& pixels, Color color);
+    BoxMap MapOf(const Text& text) const;
+    // The font file the label's glyphs are drawn from.
+    GlyphAtlas::FontFile FontOf(const Text& text);
+
+    SDL_Renderer* renderer;
+    TextureCache textures;
+    GlyphAtlas atlas;
+    Color background{0.12f, 0.12f, 0.12f, 1.0f};
+    Color focusColor{0.16f, 0.45f, 0.55f, 1.0f};
+    std::optional<GlyphAtlas::FontFile> systemFont;
+    // --- this frame
+    ViewFit fit;
+    Rect screen;
+    std::optional<Vector2> pointer;
+    const GameObject* hovered = nullptr;
+    const GameObject* pressed = nullptr;
+    const GameObject* selected = nullptr;
+    int graphicsDrawn = 0;
+    int glyphsDrawn = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/math/Vector2.h"
+#include "engine/sdl/ViewFit.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class GameObject;
+
+// Turns SDL input events into the engine's input: the mouse's left button and touches are the
+// pointer (press, drag, release), the wheel scrolls what is under the pointer, text input and
+// the input method's composition go to the selected input field, Ctrl+V (Cmd+V) pastes the
+// clipboard there. Tab and Shift+Tab move the selection between the widgets a player can use;
+// Space and Enter press the selected button or toggle, and otherwise Enter, Space and Escape go
+// to the key shortcuts of the screen shown (KeyShortcut). Positions arrive in window points and
+// are taken to pixels by the window's pixel density, then to layout units by the fit.
+class SdlInput {
+public:
+    // Passes one event on; true when it may change what is drawn.
+    bool Handle(const SDL_Event& event, const ViewFit& fit, Vector2 pixelsPerPoint);
+    // Where the pointer is in layout units; absent outside the window or after a touch ended.
+    std::optional<Vector2> Pointer() const { return pointer; }
+    // Keeps SDL's text input (a phone's on-screen keyboard, the input method) on exactly while
+    // an input field is selected, with the candidate window placed by the field.
+    void SyncTextInput(const ViewFit& fit, Vector2 pixelsPerPoint);
+
+    // Selects the next (or previous) widget a player can use, in hierarchy order, wrapping.
+    static void MoveFocus(bool backwards);
+    // Clicks the selected button or toggle, as the pointer would; false when none is selected.
+    static bool PressSelected();
+
+private:
+    bool HandleKey(const SDL_Event& event);
+    void MovePointer(Vector2 layoutPoint);
+
+    std::optional<Vector2> pointer;
+    bool textInputOn = false;
+    const GameObject* textInputFor = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/scene/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
+#include "engine/scene/Time.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/services/Log.h"
+
+namespace engine {
+
+bool SdlWindow::DisplayAvailable()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const bool available = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return available;
+}
+
+SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
+{
+    // Touches are handled as touches; mouse events are not made from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (window == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open the window: " + error);
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        const std::string error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot draw in the window: " + error);
+    }
+    if (!options.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.icon.c_str())) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    sceneRenderer = std::make_unique<SceneRenderer>(renderer);
+    Screen::SetSize(options.reference.x, options.reference.y);
+    UpdateFit();
+    SDL_StopTextInput();  // on only while an input field is selected
+    lastFrame = Clock::now();
+}
+
+SdlWindow::~SdlWindow()
+{
+    sceneRenderer.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::Run()
+{
+    while (RunOnce(-1)) {
+    }
+}
+
+bool SdlWindow::RunOnce(int maxWaitMilliseconds)
+{
+    int wait = WaitBudget();
+    if (maxWaitMilliseconds >= 0) {
+        wait = wait < 0 ? maxWaitMilliseconds : std::min(wait, maxWaitMilliseconds);
+    }
+    SDL_Event event;
+    bool got = wait == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait < 0 ? 1 << 30 : wait) != 0;
+    while (got) {
+        if (event.type == SDL_QUIT) {
+            closed = true;
+        } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                     event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+            UpdateFit();
+            dirty = true;
+        }
+        if (input.Handle(event, fit, pixelsPerPoint)) {
+            dirty = true;
+        }
+        got = SDL_PollEvent(&event) != 0;
+    }
+    if (closed || Application::IsQuitRequested()) {
+        return false;
+    }
+    if (dirty) {
+        Frame(kMaxDeltaTime);
+    } else if (WaitBudget() == 0) {
+        // Woken by a timed wait: the time slept counts in full, so the wait ends on time.
+        Frame(kMaxSleptTime);
+    }
+    return !Application::IsQuitRequested();
+}
+
+Vector2 SdlWindow::ToWindowPoint(Vector2 layoutPoint) const
+{
+    const Vector2 pixel = fit.ToPixel(layoutPoint);
+    return {pixel.x / pixelsPerPoint.x, pixel.y / pixelsPerPoint.y};
+}
+
+int SdlWindow::WaitBudget() const
+{
+    if (dirty) {
+        return 0;
+    }
+    const std::optional<double> wake = Scene::Instance().NextRoutineWake();
+    if (!wake) {
+        return -1;
+    }
+    const double sinceFrame = std::chrono::duration<double>(Clock::now() - lastFrame).count();
+    // A routine waiting for the next frame: frames at about 60 a second. A timed wait: its
+    // end, measured as the frame time the next frame would add.
+    const double due = *wake <= 0.0 ? kFrameMilliseconds / 1000.0 : *wake - Time::CurrentTime();
+    const double remaining = due - sinceFrame;
+    return remaining <= 0.0 ? 0 : static_cast<int>(std::ceil(remaining * 1000.0));
+}
+
+void SdlWindow::Frame(float maxDelta)
+{
+    const Clock::time_point now = Clock::now();
+    const float delta = std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.0f, maxDelta);
+    lastFrame = now;
+    dirty = false;
+    Scene::Instance().Step(delta);
+    input.SyncTextInput(fit, pixelsPerPoint);
+    sceneRenderer->Draw(fit, input.Pointer());
+    SDL_RenderPresent(renderer);
+    ++framesDrawn;
+}
+
+void SdlWindow::UpdateFit()
+{
+    int pointsWidth = 0;
+    int pointsHeight = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(window, &pointsWidth, &pointsHeight);
+    SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight);
+    if (pointsWidth > 0 && pointsHeight > 0) {
+        pixelsPerPoint = {static_cast<float>(pixelWidth) / static_cast<float>(pointsWidth),
+                          static_cast<float>(pixelHeight) / static_cast<float>(pointsHeight)};
+    }
+    fit = ViewFit::Fit(options.reference, pixelWidth, pixelHeight);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/ui/KeyShortcut.h"
+
+#include <algorithm>
+
+#include "engine/scene/ErrorBoundary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+namespace {
+
+// Whether no canvas group on or above `object` hides it or blocks input to it.
+bool Reachable(const GameObject& object)
+{
+    bool reachable = CanvasGroup::EffectiveAlpha(object) > 0.0f;
+    object.VisitComponentsInParent(false, [&reachable](Component& component) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component); group && !group->GetBlocksRaycasts()) {
+            reachable = false;
+        }
+        return reachable;
+    });
+    return reachable;
+}
+
+}  // namespace
+
+std::unique_ptr<Component> KeyShortcut::Clone() const
+{
+    return std::make_unique<KeyShortcut>(*this);
+}
+
+bool KeyShortcut::Press(KeyCode key)
+{
+    KeyShortcut* chosen = nullptr;
+    for (GameObject* root : Scene::Instance().GetRootObjects()) {
+        for (KeyShortcut* shortcut : root->GetComponentsInChildren<KeyShortcut>()) {
+            if (shortcut->Takes(key)) {
+                chosen = shortcut;
+            }
+        }
+    }
+    if (chosen == nullptr) {
+        return false;
+    }
+    Button* button = chosen->GetComponent<Button>();
+    ErrorBoundary::Run("KeyShortcut", [button] { button->onClick.Invoke(); });
+    return true;
+}
+
+std::optional<KeyCode> KeyShortcut::KeyNamed(std::string_view name)
+{
+    if (name == "Return") {
+        return KeyCode::Return;
+    }
+    if (name == "Space") {
+        return KeyCode::Space;
+    }
+    if (name == "Escape") {
+        return KeyCode::Escape;
+    }
+    return std::nullopt;
+}
+
+bool KeyShortcut::Takes(KeyCode key) const
+{
+    if (!IsEnabled() || std::find(keys.begin(), keys.end(), key) == keys.end()) {
+        return false;
+    }
+    const Button* button = GetComponent<Button>();
+    return button != nullptr && button->IsInteractable() && Reachable(GetGameObject());
+}
+
+}  // namespace engine
