@@ -122,3 +122,31 @@ TEST_F(InputFieldTest, TypedTextGoesOnlyToTheSelectedField)
     driver.Click("Name");
     EXPECT_FALSE(field->IsFocused());
 }
+
+TEST_F(InputFieldTest, CompositionShowsAtTheCaretUntilCommitted)
+{
+    field->ActivateInputField();
+    driver.TypeText("李");
+    driver.PressKey(KeyCode::Home);
+    auto& events = engine::EventSystem::Instance();
+    events.Composition("xiao");
+    EXPECT_EQ(field->GetText(), "李");  // shown, not typed
+    EXPECT_EQ(field->GetComposition(), "xiao");
+    EXPECT_EQ(label->GetText(), "xiao李");
+    events.Composition("小\n");  // the input method changes its mind; controls are dropped
+    EXPECT_EQ(label->GetText(), "小李");
+    driver.TypeText("小");  // committed text goes in whole and ends the composition
+    EXPECT_EQ(field->GetText(), "小李");
+    EXPECT_EQ(field->GetComposition(), "");
+    EXPECT_EQ(field->GetCaretPosition(), 1u);
+    EXPECT_EQ(changes, (Strings{"李", "小李"}));
+
+    // A composition alone hides the placeholder; leaving the field drops it.
+    field->SetText("");
+    events.Composition("zh");
+    EXPECT_FALSE(placeholder->GetGameObject().ActiveSelf());
+    driver.Click("Other");
+    EXPECT_EQ(field->GetComposition(), "");
+    EXPECT_EQ(label->GetText(), "");
+    EXPECT_TRUE(placeholder->GetGameObject().ActiveSelf());
+}

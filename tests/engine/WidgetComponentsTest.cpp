@@ -28,7 +28,7 @@ constexpr const char* kScreen = R"({ "objects": [ {
   "children": [
     { "name": "Next", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                  "anchoredPosition": [10, 10], "sizeDelta": [100, 40] },
-      "components": [ { "type": "Image", "settings": { "sprite": "pictures/button", "color": "#FF000080" } },
+      "components": [ { "type": "Image", "settings": { "sprite": "pictures/button", "color": "#FF000080", "slice": [8, 6, 8, -2] } },
                       { "type": "Button", "settings": { "interactable": true } } ],
       "children": [ { "name": "Label", "components": [ { "type": "Text", "settings": {
           "text": "<color=red>下一年</color>", "fontSize": 24, "color": [0, 0, 1], "alignment": "MiddleCenter",
@@ -63,6 +63,9 @@ TEST_F(WidgetComponentsTest, ScreenSetsBuildEveryWidgetWithItsSettings)
     const engine::Image& image = driver.Get<engine::Image>("Canvas/Next");
     EXPECT_EQ(image.GetSprite(), "pictures/button");
     EXPECT_EQ(image.GetColor(), Color::FromRgba(0xFF000080u));
+    EXPECT_TRUE(image.IsSliced());
+    EXPECT_EQ(image.GetSliceBorder(), (engine::Image::Border{8, 6, 8, 0}));  // negative sides count as 0
+    EXPECT_FALSE(driver.Get<engine::Image>("Canvas/Sex/Male").IsSliced());
 
     const engine::Text& label = driver.Get<engine::Text>("Canvas/Next/Label");
     EXPECT_EQ(label.GetText(), "<color=red>下一年</color>");
@@ -114,6 +117,7 @@ TEST_F(WidgetComponentsTest, BadWidgetSettingsAreErrors)
         R"({ "objects": [ { "name": "A", "components": [ { "type": "Image", "settings": { "color": "rose" } } ] } ] })",
         R"({ "objects": [ { "name": "A", "components": [ { "type": "Image", "settings": { "color": [1, 2] } } ] } ] })",
         R"({ "objects": [ { "name": "A", "components": [ { "type": "Toggle", "settings": { "group": "A" } } ] } ] })",
+        R"({ "objects": [ { "name": "A", "components": [ { "type": "Image", "settings": { "slice": [1, 2] } } ] } ] })",
     };
     for (const char* screen : bad) {
         EXPECT_THROW(driver.LoadText(screen), std::runtime_error) << screen;

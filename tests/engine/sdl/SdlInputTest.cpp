@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Screen.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/ViewFit.h"
+#include "engine/text/FixedFont.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+
+using engine::Vector2;
+
+namespace {
+
+// A creation screen in a 360 x 640 layout shown at twice the pixels (a HiDPI window of
+// 180 x 320 points): two fields, a next button taking Enter, a back button taking Escape, a
+// next-year button taking Space, and a scrolled log. SDL events are made by hand, so no
+// display is needed.
+const char* kScreen = R"({ "objects": [ { "name": "Canvas",
+  "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, "children": [
+    { "name": "Surname", "rect": { "anchoredPosition": [-80, 250], "sizeDelta": [140, 40] },
+      "components": [ { "type": "Image" }, { "type": "InputField", "settings": { "textComponent": "Canvas/Surname/Text" } } ],
+      "children": [ { "name": "Text", "components": [ { "type": "Text" } ] } ] },
+    { "name": "Name", "rect": { "anchoredPosition": [80, 250], "sizeDelta": [140, 40] },
+      "components": [ { "type": "Image" }, { "type": "InputField", "settings": { "textComponent": "Canvas/Name/Text" } } ],
+      "children": [ { "name": "Text", "components": [ { "type": "Text" } ] } ] },
+    { "name": "Next", "rect": { "anchoredPosition": [80, 180], "sizeDelta": [140, 40] },
+      "components": [ { "type": "Image" }, { "type": "Button" }, { "type": "KeyShortcut", "settings": { "keys": ["Return"] } } ] },
+    { "name": "Back", "rect": { "anchoredPosition": [-80, 180], "sizeDelta": [140, 40] },
+      "components": [ { "type": "Image" }, { "type": "Button" }, { "type": "KeyShortcut", "settings": { "keys": ["Escape"] } } ] },
+    { "name": "NextYear", "rect": { "anchoredPosition": [0, 120], "sizeDelta": [140, 40] },
+      "components": [ { "type": "Image" }, { "type": "Button" }, { "type": "KeyShortcut", "settings": { "keys": ["Space"] } } ] },
+    { "name": "Log", "rect": { "anchoredPosition": [0, -100], "sizeDelta": [300, 200] },
+      "components": [ { "type": "Image" }, { "type": "Mask" },
+        { "type": "ScrollRect", "settings": { "content": "Canvas/Log/Content", "horizontal": false } } ],
+      "children": [ { "name": "Content", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 1000] } } ] }
+  ] } ] })";
+
+class SdlInputTest : public ::testing::Test {
+protected:
+    SdlInputTest()
+    {
+        engine::Font::SetDefault(std::make_shared<engine::FixedFont>());
+        engine::Screen::SetSize(360, 640);
+        driver.LoadText(kScreen);
+        driver.Step();
+        for (const char* name : {"Next", "Back", "NextYear"}) {
+            driver.Get<engine::Button>(std::string("Canvas/") + name).onClick.AddListener([this, name] {
+                pressed.push_back(name);
+            });
+        }
+    }
+    ~SdlInputTest() override
+    {
+        engine::Font::SetDefault(nullptr);
+        engine::Screen::SetSize(1080, 1920);
+    }
+
+    // Passes an event made by `make` to the input.
+    template <class Make>
+    void Send(Uint32 type, Make make)
+    {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof(event));
+        event.type = type;
+        make(event);
+        input.Handle(event, fit, {2.0f, 2.0f});
+    }
+    // The window point (in points, y down) of the centre of an object.
+    Vector2 PointOf(const char* path) const
+    {
+        const Vector2 pixel = fit.ToPixel(driver.PointOf(path));
+        return {pixel.x / 2.0f, pixel.y / 2.0f};
+    }
+    void Mouse(Uint32 type, Vector2 at)
+    {
+        Send(type, [&](SDL_Event& e) {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(at.y);
+        });
+    }
+    void Click(const char* path)
+    {
+        Mouse(SDL_MOUSEBUTTONDOWN, PointOf(path));
+        Mouse(SDL_MOUSEBUTTONUP, PointOf(path));
+    }
+    void Key(SDL_Keycode key, Uint16 modifiers = 0)
+    {
+        Send(SDL_KEYDOWN, [&](SDL_Event& e) {
+            e.key.keysym.sym = key;
+            e.key.keysym.mod = modifiers;
+        });
+    }
+    void Text(const char* text)
+    {
+        Send(SDL_TEXTINPUT, [&](SDL_Event& e) { std::strncpy(e.text.text, text, sizeof(e.text.text) - 1); });
+    }
+    void Composition(const char* text)
+    {
+        Send(SDL_TEXTEDITING, [&](SDL_Event& e) { std::strncpy(e.edit.text, text, sizeof(e.edit.text) - 1); });
+    }
+    const std::string& TextOf(const char* path) const { return driver.Get<engine::InputField>(path).GetText(); }
+    engine::GameObject* Selected() const { return engine::EventSystem::Instance().GetSelected(); }
+
+    engine::HeadlessDriver driver;
+    engine::ViewFit fit = engine::ViewFit::Fit({360, 640}, 360, 640);
+    engine::SdlInput input;
+    std::vector<std::string> pressed;
+};
+
+}  // namespace
+
+TEST_F(SdlInputTest, ClicksAndTouchesArePointerPresses)
+{
+    Click("Canvas/Back");
+    EXPECT_EQ(pressed, std::vector<std::string>{"Back"});
+    ASSERT_TRUE(input.Pointer().has_value());
+    EXPECT_NEAR(input.Pointer()->x, driver.PointOf("Canvas/Back").x, 2.0f);
+    // The right button presses nothing.
+    Send(SDL_MOUSEBUTTONDOWN, [&](SDL_Event& e) { e.button.button = SDL_BUTTON_RIGHT; });
+    EXPECT_FALSE(engine::EventSystem::Instance().IsPointerDown());
+}
+
+TEST_F(SdlInputTest, TheWheelScrollsWhatIsUnderThePointer)
+{
+    engine::ScrollRect& log = driver.Get<engine::ScrollRect>("Canvas/Log");
+    EXPECT_FLOAT_EQ(log.GetNormalizedPosition().y, 1.0f);  // the top in view
+    const Vector2 over = PointOf("Canvas/Log");
+    Send(SDL_MOUSEMOTION, [&](SDL_Event& e) {
+        e.motion.x = static_cast<Sint32>(over.x);
+        e.motion.y = static_cast<Sint32>(over.y);
+    });
+    Send(SDL_MOUSEWHEEL, [](SDL_Event& e) { e.wheel.preciseY = -5.0f; });  // towards the user
+    EXPECT_LT(log.GetNormalizedPosition().y, 1.0f);
+    const float moved = log.GetNormalizedPosition().y;
+    Send(SDL_MOUSEWHEEL, [](SDL_Event& e) {
+        e.wheel.preciseY = -5.0f;
+        e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling turns it round
+    });
+    EXPECT_GT(log.GetNormalizedPosition().y, moved);
+}
+
+TEST_F(SdlInputTest, TypingGoesIntoTheSelectedFieldWithItsComposition)
+{
+    Text("lost");  // no field selected
+    Click("Canvas/Surname");
+    Composition("lin");
+    EXPECT_EQ(driver.Get<engine::InputField>("Canvas/Surname").GetComposition(), "lin");
+    EXPECT_EQ(TextOf("Canvas/Surname"), "");
+    Text("林");
+    EXPECT_EQ(TextOf("Canvas/Surname"), "林");
+    EXPECT_EQ(driver.Get<engine::InputField>("Canvas/Surname").GetComposition(), "");
+    Key(SDLK_BACKSPACE);
+    EXPECT_EQ(TextOf("Canvas/Surname"), "");
+    Text("欧阳");
+    Key(SDLK_LEFT);
+    Text("x");
+    EXPECT_EQ(TextOf("Canvas/Surname"), "欧x阳");
+    Key(SDLK_SPACE);  // a space in a field is text (a text event brings it), not a shortcut
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(SdlInputTest, TabMovesBetweenWidgetsAndKeysPressButtons)
+{
+    Key(SDLK_TAB);
+    EXPECT_EQ(Selected(), &driver.Get("Canvas/Surname"));
+    Key(SDLK_TAB);
+    EXPECT_EQ(Selected(), &driver.Get("Canvas/Name"));
+    Key(SDLK_RETURN);
+    EXPECT_EQ(Selected(), nullptr);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Next"});
+    Key(SDLK_TAB, KMOD_SHIFT);  // backwards from nothing: the last widget
+    EXPECT_EQ(Selected(), &driver.Get("Canvas/NextYear"));
+    Key(SDLK_TAB);  // and round to the first
+    EXPECT_EQ(Selected(), &driver.Get("Canvas/Surname"));
+    Key(SDLK_TAB, KMOD_SHIFT);
+    Key(SDLK_TAB, KMOD_SHIFT);
+    EXPECT_EQ(Selected(), &driver.Get("Canvas/Back"));
+    pressed.clear();
+    Key(SDLK_SPACE);  // Space and Enter press the selected button
+    Key(SDLK_RETURN);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Back", "Back"}));
+    pressed.clear();
+    Click("Canvas/Log");  // a press elsewhere takes the selection away
+    EXPECT_EQ(Selected(), nullptr);
+    Key(SDLK_SPACE);
+    Key(SDLK_ESCAPE);
+    Key(SDLK_KP_ENTER);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"NextYear", "Back", "Next"}));
+}

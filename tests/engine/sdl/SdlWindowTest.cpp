@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+
+#include "XvfbDisplay.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/scene/WaitForSeconds.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/text/FixedFont.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Button.h"
+
+using engine::SdlWindow;
+
+namespace {
+
+// Ends its routine a set time after it starts.
+class Timer : public engine::Component {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Timer>(*this); }
+    void Start() override { StartRoutine(Wait()); }
+    engine::Routine Wait()
+    {
+        co_await engine::WaitForSeconds(0.3);
+        done = true;
+    }
+    bool done = false;
+};
+
+const char* kScreen = R"({ "objects": [ { "name": "Button", "rect": { "sizeDelta": [200, 100] },
+    "components": [ { "type": "Image" }, { "type": "Button" } ] } ] })";
+
+// A real window on a private X display (Xvfb), with a button in the middle of its screen.
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.Started()) << "Xvfb did not start (scripts/setup-deps installs it)";
+        engine::Font::SetDefault(std::make_shared<engine::FixedFont>());
+        SdlWindow::Options options;
+        options.reference = {360, 640};
+        options.width = 180;
+        options.height = 320;
+        window = std::make_unique<SdlWindow>(options);
+        driver.LoadText(kScreen);
+        driver.Get<engine::Button>("Button").onClick.AddListener([this] { ++clicks; });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        engine::Font::SetDefault(nullptr);
+        engine::Screen::SetSize(1080, 1920);
+    }
+    void PushMouse(Uint32 type, engine::Vector2 windowPoint)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window->Window());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Sint32>(windowPoint.x);
+        event.button.y = static_cast<Sint32>(windowPoint.y);
+        SDL_PushEvent(&event);
+    }
+
+    engine_test::XvfbDisplay display;
+    engine::HeadlessDriver driver;  // the scene, emptied again at the end
+    std::unique_ptr<SdlWindow> window;
+    int clicks = 0;
+};
+
+}  // namespace
+
+TEST_F(SdlWindowTest, AnIdleWindowDrawsNothingUntilInputArrives)
+{
+    ASSERT_TRUE(window->RunOnce(100));
+    const long first = window->FramesDrawn();
+    EXPECT_GE(first, 1);  // the first frame is drawn at once
+    // Let the window settle (the display's own events), then nothing is drawn.
+    for (int i = 0; i < 5; ++i) {
+        window->RunOnce(50);
+    }
+    const long settled = window->FramesDrawn();
+    for (int i = 0; i < 5; ++i) {
+        window->RunOnce(100);
+    }
+    EXPECT_EQ(window->FramesDrawn(), settled);
+
+    const engine::Vector2 centre = window->ToWindowPoint(driver.PointOf("Button"));
+    EXPECT_NEAR(centre.x, 90.0f, 1.0f);
+    EXPECT_NEAR(centre.y, 160.0f, 1.0f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, centre);
+    PushMouse(SDL_MOUSEBUTTONUP, centre);
+    window->RunOnce(100);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window->FramesDrawn(), settled + 1);  // both events, one frame
+}
+
+TEST_F(SdlWindowTest, ATimedWaitWakesTheWindowOnTime)
+{
+    Timer* timer = driver.Get("Button").AddComponent<Timer>();
+    const auto start = std::chrono::steady_clock::now();
+    while (!timer->done && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        window->RunOnce(-1);
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(timer->done);
+    EXPECT_GE(waited, 0.25);
+    EXPECT_LT(waited, 1.5);
+    // The wait was slept through, not run frame by frame.
+    EXPECT_LT(window->FramesDrawn(), 10);
+}
+
+TEST_F(SdlWindowTest, ClosingTheWindowEndsTheLoop)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->RunOnce(100));
+}
