@@ -192,8 +192,11 @@ bool GameEventExecutor::StartToNextRecordEvent()
         if (!currentOptionsEventId.empty()) {
             return true;
         }
-        EventPtr next = GameEventHelper::Instance().SelectEvent(currentEvent->nextEventGroupId, gameData);
+        // The current event is finished before its next group is drawn: a malformed condition
+        // in that group throws, and the event must not stay current to throw again every press.
+        const int nextGroup = currentEvent->nextEventGroupId;
         OnFinish();
+        EventPtr next = GameEventHelper::Instance().SelectEvent(nextGroup, gameData);
         if (next != nullptr && StartToNextRecordEvent(std::move(next))) {
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 
@@ -453,20 +454,19 @@ bool GameData::TryBreakRealm(IGameMain& main)
     if (row == nullptr || exp < row->exp) {
         return false;
     }
-    // At the top of the realm table there is nothing to break through to: no attempt is made.
-    const RoleState* nextRow = realm < kMaxRealm ? TableRows::FindRealm(realm + 1) : nullptr;
-    if (nextRow == nullptr) {
-        return false;
-    }
     exp = WrappingInt::Sub(exp, row->exp);
     const int32_t roll = random.Next(0, 10000);
-    if (roll > row->breachProbability) {
+    // A realm without a next row (the top of the realm table, or a gap in it) has nothing to
+    // break through to: the attempt is still made and paid for, but even a winning roll ends as
+    // a failure that leaves the realm and the life span as they are. The rules read the new
+    // row's life span, name and force, so there is no success to give without one.
+    const RoleState* newRow = realm < kMaxRealm ? TableRows::FindRealm(realm + 1) : nullptr;
+    if (roll > row->breachProbability || newRow == nullptr) {
         main.PushMessage(std::string(), "尝试突破境界,失败了!", true);
         main.OnEventBreakFailed();
         return false;
     }
     ChangeRealm(1);
-    const RoleState* newRow = GetRealm();
     life = WrappingInt::Add(life, newRow->life);
     std::string message = CompositeFormat::Format("成功突破境界[{1}],!", std::string(), newRow->stateName);
     const float wuliBonus = static_cast<float>(
@@ -511,12 +511,28 @@ void GameData::OnDying(bool isExcessDying)
         return;
     }
     isDying = true;
-    main->OnGameRoleDying(isExcessDying);
+    // A malformed dying trigger throws while the triggers are rolled; the step still ends (and
+    // the role still dies) before the error goes on to the caller, or the role could never die
+    // again in this life.
+    std::exception_ptr rollError;
+    try {
+        main->OnGameRoleDying(isExcessDying);
+    } catch (...) {
+        rollError = std::current_exception();
+    }
     if (age >= life) {
         isLifeEnd = true;
-        main->OnGameRoleDead(false);
+        try {
+            main->OnGameRoleDead(false);
+        } catch (...) {
+            isDying = false;
+            throw;
+        }
     }
     isDying = false;
+    if (rollError) {
+        std::rethrow_exception(rollError);
+    }
 }
 
 // ---- Merits and lives ----
@@ -540,6 +556,9 @@ bool GameData::ReduceMerits(int32_t v)
         return false;
     }
     merits = static_cast<int32_t>(total);
+    // Stored at once, like a gain: a process that ends before the next gain must not give the
+    // spent merits back.
+    engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
     return true;
 }
 

@@ -113,7 +113,7 @@ public:
     int32_t GetCurrentLoopMerits() const { return currentLoopMerits; }
     // Adds `v` (may be negative) when the total stays within 0..99,999, persisting it.
     bool AddMerits(int32_t v);
-    // Spends `v` merits when enough are held (persisted at the next AddMerits).
+    // Spends `v` merits when enough are held, persisting the new total.
     bool ReduceMerits(int32_t v);
     // Counts one more life, persisting it.
     bool AddLoop();

@@ -1,10 +1,12 @@
 #include "events/GameEventExecutor.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/scene/ErrorBoundary.h"
+#include "events/GameEventObserver.h"
 #include "tests/events/EventWorld.h"
 
 namespace {
@@ -220,11 +222,114 @@ TEST_F(World, PendingTriggersOutsideTheirRealmRangeOrWithoutAGroupShowNothing)
     EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"select event failed!77"});
 }
 
+TEST_F(World, AMalformedNextGroupIsLoggedOnceAndTheNextPressGoesOn)
+{
+    Load(Json::array({Event(1, 10, "甲", {{"nextEventGroupId", 20}}), Event(2, 20, "乙", {{"attrCdt", {102, 3, 1, 4}}})}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}));
+    Born();
+    Press();
+    ASSERT_EQ(log.messages, (Messages{{"2岁", Shown("甲")}}));
+    EXPECT_FALSE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"触发器模板 属性条件配置错误!"});
+    EXPECT_TRUE(main->EventExecutor().IsEmpty());
+    capture.Clear();
+    log.messages.clear();
+    EXPECT_TRUE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
+    EXPECT_EQ(Age(), 3);
+    EXPECT_EQ(log.messages, (Messages{{"3岁", kQuiet}}));
+    EXPECT_TRUE(capture.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(World, AMalformedDyingTriggerStillEndsTheLife)
+{
+    Load(Json::array({Event(1, 10, "临终")}),
+         Json::array({Trigger(E::kTrigTimeType_Dying, 0, 1000, 10, {{"proAdd", {4}}})}));
+    Born(3);
+    Press();
+    ASSERT_EQ(Age(), 2);
+    EXPECT_FALSE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"触发器模板 事件概率加成配置错误!"});
+    EXPECT_EQ(Age(), 3);
+    EXPECT_TRUE(GameData::Instance().IsLifeEnd());
+    EXPECT_FALSE(GameData::Instance().IsDying());
+    EXPECT_EQ(log.messages.back(), (std::pair<std::string, std::string>{"3岁", kGameOver}));
+    EXPECT_TRUE(main->EventExecutor().IsEmpty());
+    const size_t shown = log.messages.size();
+    EXPECT_TRUE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
+    EXPECT_EQ(Age(), 3);
+    EXPECT_EQ(log.messages.size(), shown);
+}
+
+// Counts the trigger rows that fire.
+class FireCounter : public GameEventObserver {
+public:
+    void OnTriggerFired(const TriggerTmpl& /*trigger*/) override { ++fired; }
+    int fired = 0;
+};
+
+struct ChanceCase {
+    std::string name;
+    int pro;
+    Json proAdd;
+    int fortune;
+    // The range the count of fires in kChanceYears rolls falls in.
+    int fewest;
+    int most;
+};
+
+void PrintTo(const ChanceCase& chance, std::ostream* out)
+{
+    *out << chance.name;
+}
+
+constexpr int kChanceYears = 100000;
+
+class TriggerChance : public World, public testing::WithParamInterface<ChanceCase> {};
+
+// A row fires when the draw d (0 to 9999) less the bonus b is at most pro: a row of pro 0 fires
+// only on a draw of 0 (about 10 times here), a row of 9999 on every draw, a row of -1 never
+// without a bonus, and a bonus widens the chance by its points. The draws follow the fixture's
+// fixed seed; the ranges hold for any seed but for odds far below one in a thousand.
+TEST_P(TriggerChance, FiresWhenTheDrawLessTheBonusIsAtMostTheChance)
+{
+    Json extra = {{"pro", GetParam().pro}};
+    if (!GetParam().proAdd.is_null()) {
+        extra["proAdd"] = GetParam().proAdd;
+    }
+    Load(Json::array({Event(1, 10, "")}), Json::array({Trigger(E::kTrigTimeType_AddAge, 0, 1000000, 10, extra)}));
+    Born(kChanceYears + 10);
+    GameData::Instance().SetAttrValue(AttrEntryShowType::attr_qiyun, GetParam().fortune);
+    FireCounter counter;
+    main->EventExecutor().SetObserver(&counter);
+    for (int year = 0; year < kChanceYears; ++year) {
+        Press();
+    }
+    main->EventExecutor().SetObserver(nullptr);
+    EXPECT_EQ(Age(), kChanceYears + 1);
+    EXPECT_GE(counter.fired, GetParam().fewest);
+    EXPECT_LE(counter.fired, GetParam().most);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TriggerChance,
+    testing::Values(ChanceCase{"ChanceMinusOne", -1, nullptr, 0, 0, 0}, ChanceCase{"ChanceZero", 0, nullptr, 0, 1, 30},
+                    ChanceCase{"Chance9999", 9999, nullptr, 0, kChanceYears, kChanceYears},
+                    ChanceCase{"MinusOneWithAFullBonus", -1, {4, 10000}, 1, kChanceYears, kChanceYears},
+                    ChanceCase{"ZeroWithABonusOf50", 0, {4, 10}, 5, 400, 620},
+                    ChanceCase{"NegativeBonusCancelsTheChance", 9999, {4, -1}, 10000, 0, 0}),
+    [](const testing::TestParamInfo<ChanceCase>& info) { return info.param.name; });
+
 struct ConfigErrorCase {
+    std::string name;
     Json event;
     Json trigger;
     std::string message;
 };
+
+void PrintTo(const ConfigErrorCase& error, std::ostream* out)
+{
+    *out << error.name;
+}
 
 class ConfigurationErrors : public World, public testing::WithParamInterface<ConfigErrorCase> {};
 
@@ -246,13 +351,17 @@ TEST_P(ConfigurationErrors, StopThePressAndTheNextPressGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ConfigurationErrors,
     testing::Values(
-        ConfigErrorCase{Event(1, 10, "x", {{"rewardAttr", {4, 1}}}), Trigger(0, 2, 2, 10), "触发器模板 属性奖励配置错误!"},
-        ConfigErrorCase{Event(1, 10, "x", {{"attrCdt", {102, 3, 1, 4}}}), Trigger(0, 2, 2, 10),
+        ConfigErrorCase{"RewardTriple", Event(1, 10, "x", {{"rewardAttr", {4, 1}}}), Trigger(0, 2, 2, 10),
+                        "触发器模板 属性奖励配置错误!"},
+        ConfigErrorCase{"AttributeTriple", Event(1, 10, "x", {{"attrCdt", {102, 3, 1, 4}}}), Trigger(0, 2, 2, 10),
                         "触发器模板 属性条件配置错误!"},
-        ConfigErrorCase{Event(1, 10, "x", {{"attrCdt", {102, 5, 1}}}), Trigger(0, 2, 2, 10), "cdtType error! 5"},
-        ConfigErrorCase{Event(1, 10, "x", {{"talentCdt", {1}}}), Trigger(0, 2, 2, 10), "触发器模板 天赋条件配置错误!"},
-        ConfigErrorCase{Event(1, 10, "x"), Trigger(0, 2, 2, 10, {{"proAdd", {4}}}),
-                        "触发器模板 事件概率加成配置错误!"}));
+        ConfigErrorCase{"ComparisonCode", Event(1, 10, "x", {{"attrCdt", {102, 5, 1}}}), Trigger(0, 2, 2, 10),
+                        "cdtType error! 5"},
+        ConfigErrorCase{"TalentPair", Event(1, 10, "x", {{"talentCdt", {1}}}), Trigger(0, 2, 2, 10),
+                        "触发器模板 天赋条件配置错误!"},
+        ConfigErrorCase{"BonusPair", Event(1, 10, "x"), Trigger(0, 2, 2, 10, {{"proAdd", {4}}}),
+                        "触发器模板 事件概率加成配置错误!"}),
+    [](const testing::TestParamInfo<ConfigErrorCase>& info) { return info.param.name; });
 
 }  // namespace
 

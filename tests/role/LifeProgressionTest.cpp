@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "tests/role/RoleTestFixture.h"
 
 namespace {
@@ -200,17 +204,46 @@ TEST_F(LifeProgressionTest, BreakthroughOddsFollowTheRealmRowAlone)
     EXPECT_LE(successes, 5);
 }
 
-TEST_F(LifeProgressionTest, AtTheTopRealmNoAttemptIsMade)
+struct NoNextRealmCase {
+    std::string name;
+    // The realm table, the role's realm and experience.
+    std::string realms;
+    int32_t realm;
+    int32_t exp;
+    int32_t expLeft;
+};
+
+void PrintTo(const NoNextRealmCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class NoNextRealm : public LifeProgressionTest, public ::testing::WithParamInterface<NoNextRealmCase> {};
+
+// Without a row for the next realm the attempt is still made and paid for, and a winning roll
+// ends as a failure: realm and life span stay, the failure triggers are rolled.
+TEST_P(NoNextRealm, TheAttemptIsPaidForAndFails)
 {
     GameData& data = LivingRole();
-    data.realm = 2;
-    data.SetAttrValue(AttrEntryShowType::role_exp, 50);
+    LoadRoleTables({{"RoleState", GetParam().realms}});
+    data.realm = GetParam().realm;
+    data.SetAttrValue(AttrEntryShowType::role_exp, GetParam().exp);
+    data.SetAttrValue(AttrEntryShowType::role_life, 90);
     EXPECT_FALSE(data.TryBreakRealm(main));
-    EXPECT_EQ(data.realm, 2);
-    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), 50);
-    EXPECT_TRUE(main.messages.empty());
-    EXPECT_TRUE(main.calls.empty());
+    EXPECT_EQ(data.realm, GetParam().realm);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_life), 90);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_exp), GetParam().expLeft);
+    EXPECT_EQ(main.messages, (std::vector<std::string>{"尝试突破境界,失败了!"}));
+    EXPECT_EQ(main.calls, (std::vector<std::string>{"failed"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NoNextRealm,
+    ::testing::Values(NoNextRealmCase{"TopRealmWinningRoll", kRealms, 2, 50, 50},
+                      NoNextRealmCase{"TopRealmLosingRoll", R"({"id":0,"breachProbability":-1,"exp":300})", 0, 350, 50},
+                      NoNextRealmCase{"GapInTheTable", R"({"id":4,"breachProbability":9999,"exp":10},{"id":6})", 4, 10, 0},
+                      NoNextRealmCase{"HighestRealmNumber", R"({"id":1000,"breachProbability":9999,"exp":1})", 1000, 5, 4}),
+    [](const ::testing::TestParamInfo<NoNextRealmCase>& info) { return info.param.name; });
 
 TEST_F(LifeProgressionTest, MeritsStayWithinRangeAndArePersistedOnGain)
 {
@@ -233,11 +266,22 @@ TEST_F(LifeProgressionTest, MeritsStayWithinRangeAndArePersistedOnGain)
     EXPECT_EQ(data.GetCurrentLoopMerits(), 49 - 20);
     EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_loop_merits), 29);
 
-    // Spending is not stored until the next gain.
+    // Spending is stored at once and leaves this life's earnings alone.
     EXPECT_TRUE(data.ReduceMerits(10));
     EXPECT_EQ(data.GetMerits(), 0);
-    EXPECT_EQ(engine::SettingsStore::Instance().GetInt("merits"), 10);
+    EXPECT_EQ(engine::SettingsStore::Instance().GetInt("merits"), 0);
     EXPECT_EQ(data.GetCurrentLoopMerits(), 29);
+}
+
+TEST_F(LifeProgressionTest, MeritsSpentOnTalentsStaySpentInTheNextProcess)
+{
+    GameData& data = CreateRole();
+    ASSERT_TRUE(data.AddMerits(120));
+    ASSERT_TRUE(data.ReduceMerits(45));
+    // The process ends before any further gain; the next one reads the store.
+    engine::SettingsStore::Instance().Open((folder / "settings.json").string());
+    GameData::ResetInstance();
+    EXPECT_EQ(GameData::Instance().GetMerits(), 75);
 }
 
 TEST_F(LifeProgressionTest, MeritRewardsThatDoNotFitAreLost)
