@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "config/ConfigsFileProviderForPC.h"
+
 // The application settings that differ between platforms and between development and
 // release: where the configuration is downloaded from and where the development provider
 // finds loose files. One instance, with built-in defaults from first use; at application load
@@ -20,9 +22,9 @@ public:
     std::optional<std::string> GameWebSite = std::string("https://lotusreach.example/");
     std::optional<std::string> ABPath = std::string("..\\AssetBundles\\StandaloneWindows");
     // Folder of loose configuration files for the development provider.
-    std::optional<std::string> ConfigsPath = std::string("..\\configs\\export\\json");
+    std::optional<std::string> ConfigsPath = std::string(ConfigsFileProviderForPC::kDefaultConfigsPath);
     // Folder of hot-fix script files for the development provider.
-    std::optional<std::string> HotFixPath = std::string("..\\Brook.HotFix\\bin\\Debug");
+    std::optional<std::string> HotFixPath = std::string(ConfigsFileProviderForPC::kDefaultHotFixPath);
 
     // The local override file of the Windows desktop player.
     static constexpr const char* kLocalOverridePath = "./appConfig.json";

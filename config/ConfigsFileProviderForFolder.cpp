@@ -1,5 +1,6 @@
 #include "config/ConfigsFileProviderForFolder.h"
 
+#include "core/CodingHelper.h"
 #include "engine/services/FileSystem.h"
 
 ConfigsFileProviderForFolder::ConfigsFileProviderForFolder(std::string folder) : folder(std::move(folder)) {}
@@ -29,7 +30,8 @@ std::optional<std::string> ConfigsFileProviderForFolder::ReadText(const std::opt
                                                                   const std::string& fileName)
 {
     const std::optional<std::string> path = PathOf(folder, fileName);
-    return path ? engine::FileSystem::ReadAllText(*path) : std::nullopt;
+    // Decoded as the package decodes its entries, so every source reads the same text.
+    return path ? kiln::CoreModule::CodingHelper::DecodeUTF8(engine::FileSystem::ReadAllText(*path)) : std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> ConfigsFileProviderForFolder::ReadBytes(const std::optional<std::string>& folder,

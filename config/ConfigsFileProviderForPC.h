@@ -14,14 +14,20 @@
 // own.
 class ConfigsFileProviderForPC : public ConfigsLoader::FileProvider {
 public:
+    // The default folders (relative to the working directory, backslash separated), the
+    // defaults of the application settings ConfigsPath and HotFixPath.
+    static constexpr const char* kDefaultConfigsPath = "..\\configs\\export\\json";
+    static constexpr const char* kDefaultHotFixPath = "..\\Brook.HotFix\\bin\\Debug";
+
     // The two development folders as the application settings hold them.
     struct Folders {
-        std::optional<std::string> configsPath;
-        std::optional<std::string> hotFixPath;
+        std::optional<std::string> configsPath = std::string(kDefaultConfigsPath);
+        std::optional<std::string> hotFixPath = std::string(kDefaultHotFixPath);
     };
 
     // Installs where the folders come from (the application settings install themselves
-    // here); until then the provider finds nothing.
+    // here at their first use); until then the default folders are in force, as the settings
+    // hold them from the start.
     static void SetFolderSource(std::function<Folders()> source);
 
     // The file of the hot-fix folder as bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/CodingHelper.h"
 #include "engine/services/Resources.h"
 
 std::optional<std::vector<uint8_t>> ConfigsFileProviderForResources::TryGetHotFixScriptFileData(
@@ -14,7 +15,9 @@ std::optional<std::vector<uint8_t>> ConfigsFileProviderForResources::TryGetHotFi
 
 std::optional<std::string> ConfigsFileProviderForResources::TryGetFileText(const std::string& fileName) const
 {
-    return engine::Resources::LoadText("configs/" + FileNameWithoutExtension(fileName));
+    // Decoded as the package decodes its entries, so every source reads the same text.
+    return kiln::CoreModule::CodingHelper::DecodeUTF8(
+        engine::Resources::LoadText("configs/" + FileNameWithoutExtension(fileName)));
 }
 
 std::string ConfigsFileProviderForResources::GetConfigVersionInfo() const

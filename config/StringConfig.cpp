@@ -1,5 +1,7 @@
 #include "config/StringConfig.h"
 
+#include "core/CodingHelper.h"
+
 #include <charconv>
 
 #include "engine/services/Platform.h"
@@ -67,7 +69,7 @@ void StringConfig::LoadFromResources()
     const char* path = engine::Platform::Current() == engine::RuntimePlatform::IPhonePlayer
                            ? "configs/textConfig-ios"
                            : "configs/textConfig";
-    if (std::optional<std::string> text = engine::Resources::LoadText(path)) {
+    if (std::optional<std::string> text = kiln::CoreModule::CodingHelper::DecodeUTF8(engine::Resources::LoadText(path))) {
         LoadFromFile(text);
     }
 }
@@ -77,9 +79,11 @@ void StringConfig::LoadFromFile(const std::optional<std::string>& content)
     if (!content) {
         return;
     }
-    // A blank line has no colon, so the colon test skips it too.
+    // A blank line has no colon, so the colon test skips it too. A leading byte-order mark
+    // belongs to no key.
     const std::string_view text = *content;
-    size_t start = 0;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < text.size()) {
         size_t stop = text.find_first_of("\r\n", start);
         if (stop == std::string_view::npos) {

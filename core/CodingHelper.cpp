@@ -16,4 +16,12 @@ std::string CodingHelper::DecodeUTF8(std::span<const std::uint8_t> bytes, std::i
     return Utf16::Sanitize(std::string_view(start, static_cast<size_t>(count)));
 }
 
+std::optional<std::string> CodingHelper::DecodeUTF8(const std::optional<std::string>& bytes)
+{
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return Utf16::Sanitize(*bytes);
+}
+
 }  // namespace kiln::CoreModule

@@ -3,13 +3,41 @@
 // The loading members of ConfigTable, included by the table sources only (they instantiate
 // their table explicitly), so that the table headers stay free of the JSON reader.
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "config/JsonHelper.h"
 #include "config/tables/ConfigTable.h"
+#include "core/CodingHelper.h"
 #include "engine/services/FileSystem.h"
 
 namespace config::export_::excel {
+
+// "row N: " (counted from 1 in the file's "data" array), with the row's id when it has an
+// integer one: where a designer finds the row a load error is about.
+inline std::string RowPlace(size_t index, const nlohmann::json& item)
+{
+    std::string place = "row " + std::to_string(index + 1);
+    if (item.is_object()) {
+        const auto id = item.find("id");
+        if (id != item.end() && id->is_number_integer()) {
+            place += " (id " + id->dump() + ")";
+        }
+    }
+    return place + ": ";
+}
+
+// Adds the rows of one file text, a load error then naming the file.
+template <typename Table>
+void AddConfigsOfFile(const std::string& fileName, const std::optional<std::string>& json)
+{
+    try {
+        Table::AddConfigsByJson(json);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(fileName + ", " + error.what());
+    }
+}
 
 // Fills the rows from the member "data"; a file without a "data" array has no rows.
 template <typename Row>
@@ -23,10 +51,14 @@ void from_json(const nlohmann::json& object, TableFileData<Row>& fileData)
     rows.reserve(found->size());
     for (const nlohmann::json& item : *found) {
         if (!item.is_object()) {
-            throw std::runtime_error("invalid JSON: a row of \"data\" is not an object");
+            throw std::runtime_error(RowPlace(rows.size(), item) + "invalid JSON: a row of \"data\" is not an object");
         }
         Row row{};
-        from_json(item, row);
+        try {
+            from_json(item, row);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(RowPlace(rows.size(), item) + error.what());
+        }
         rows.push_back(std::move(row));
     }
     fileData.data = std::move(rows);
@@ -38,11 +70,11 @@ void ConfigTable<Row, Configs>::LoadConfigs(const std::string& rootPath)
     configs.Clear();
     for (const std::string& name : Row::CONFIG_FILES) {
         const std::string path = engine::FileSystem::Combine(rootPath, name + ".json");
-        std::optional<std::string> text = engine::FileSystem::ReadAllText(path);
+        std::optional<std::string> text = kiln::CoreModule::CodingHelper::DecodeUTF8(engine::FileSystem::ReadAllText(path));
         if (!text) {
             throw std::runtime_error("Could not find file \"" + path + "\"");
         }
-        AddConfigsByJson(text);
+        AddConfigsOfFile<ConfigTable>(name + ".json", text);
     }
 }
 
@@ -51,7 +83,7 @@ void ConfigTable<Row, Configs>::LoadConfigs(const JsonFileProvider& jfr)
 {
     configs.Clear();
     for (const std::string& name : Row::CONFIG_FILES) {
-        AddConfigsByJson(jfr.GetJsonFile(name));
+        AddConfigsOfFile<ConfigTable>(name + ".json", jfr.GetJsonFile(name));
     }
 }
 

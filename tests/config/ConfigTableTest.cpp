@@ -2,9 +2,14 @@
 // provider, and reads its own members.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "config/tables/EventTmpl.h"
 #include "config/tables/FemaleName.h"
@@ -134,4 +139,58 @@ TEST(ConfigTableTest, EachTableAsksTheProviderForItsBaseName)
         table.loadProvider(FixtureProvider{});
         EXPECT_EQ(table.size(), 0u) << table.name;
     }
+}
+
+struct LoadErrorCase {
+    std::string table;
+    std::string text;
+    std::string message;
+};
+
+TEST(ConfigTableTest, ALoadErrorNamesTheFileAndTheRow)
+{
+    const std::vector<LoadErrorCase> cases{
+        {"RoleTalent", R"({"data": [{"id": 3}, {"id": 5, "costMerit": "x"}]})",
+         R"(RoleTalent.json, row 2 (id 5): invalid JSON: member "costMerit" is not a 32-bit integer)"},
+        {"SurName", R"({"data": [{"surName": 7}]})", R"(SurName.json, row 1: invalid JSON: member "surName" is not a text)"},
+        {"EventTmpl", R"({"data": [{"id": 1}, 5]})", R"(EventTmpl.json, row 2: invalid JSON: a row of "data" is not an object)"},
+        {"EventTmpl", R"({"data": [{"id": 1, "attrCdt": [1, 2.5, 3]}]})",
+         R"(EventTmpl.json, row 1 (id 1): invalid JSON: member "attrCdt" is not a 32-bit integer)"},
+    };
+    const std::map<std::string, TableCase> tables = [] {
+        std::map<std::string, TableCase> byName;
+        for (TableCase& table : Cases()) {
+            byName.emplace(table.name, std::move(table));
+        }
+        return byName;
+    }();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("configtable-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const LoadErrorCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TableCase& table = tables.at(c.table);
+        FixtureProvider provider;
+        provider.files[c.table] = c.text;
+        engine::FileSystem::WriteAllText((folder / (c.table + ".json")).string(), c.text);
+        for (const auto& load : std::vector<std::function<void()>>{[&] { table.loadProvider(provider); },
+                                                                    [&] { table.loadFolder(folder.string()); }}) {
+            try {
+                load();
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(std::string(error.what()), c.message);
+            }
+        }
+    }
+    // A text that is no JSON at all names the file.
+    FixtureProvider provider;
+    provider.files["VarTmpl"] = R"({"data": [)";
+    try {
+        VarTmpl::LoadConfigs(provider);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("VarTmpl.json, invalid JSON: ")) << error.what();
+    }
+    std::filesystem::remove_all(folder);
 }

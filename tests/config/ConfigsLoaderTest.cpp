@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include "config/ConfigsFileProviderForBin.h"
+#include "config/ConfigsFileProviderForFolder.h"
+#include "config/ConfigsFileProviderForPC.h"
 #include "config/ConfigsFileProviderForResources.h"
 #include "config/ConfigsLoader.h"
 #include "config/GAMECFG.h"
@@ -22,6 +25,7 @@
 #include "core/ChatFilterConfig.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/Resources.h"
+#include "tests/config/FixtureProvider.h"
 #include "tests/config/PackageFixture.h"
 
 using namespace config::export_::excel;
@@ -285,4 +289,50 @@ TEST_F(ConfigsLoaderTest, APackageAloneReplacesEverything)
     EXPECT_EQ(Loader().FileProviderForBin(), nullptr);
 
     EXPECT_THROW(Loader().LoadAllConfigsFromPackage((folder / "missing.bin").string()), std::runtime_error);
+}
+
+TEST_F(ConfigsLoaderTest, EverySourceReadsIllFormedUtf8AsTheReplacementCharacter)
+{
+    const std::string table = "{\"data\": [{\"surName\": \"李\\u0041\xFF\"}]}";
+    const std::string expected = "李A\xEF\xBF\xBD";
+    std::filesystem::create_directories(folder / "loose");
+    std::filesystem::create_directories(folder / "res" / "configs");
+    engine::FileSystem::WriteAllText((folder / "loose" / "SurName.json").string(), table);
+    engine::FileSystem::WriteAllText((folder / "res" / "configs" / "SurName.json").string(), table);
+    const ConfigsFileProviderForBin package(WritePackage("utf8.bin", {{"SurName.json", table}}), "md5");
+    const ConfigsFileProviderForFolder loose((folder / "loose").string());
+    engine::Resources::SetRoot((folder / "res").string());
+    const ConfigsFileProviderForResources resources;
+    const std::vector<std::pair<std::string, std::function<void()>>> sources{
+        {"package", [&] { SurName::LoadConfigs(package); }},
+        {"folder provider", [&] { SurName::LoadConfigs(loose); }},
+        {"resources", [&] { SurName::LoadConfigs(resources); }},
+        {"folder path", [&] { SurName::LoadConfigs((folder / "loose").string()); }},
+    };
+    for (const auto& [name, load] : sources) {
+        SurName::LoadConfigs(FixtureProvider{});
+        ASSERT_NO_THROW(load()) << name;
+        ASSERT_EQ(SurName::configs.size(), 1u) << name;
+        EXPECT_EQ((*SurName::configs.begin())->surName, expected) << name;
+    }
+    // The text table reads the same way from each source.
+    engine::FileSystem::WriteAllText((folder / "loose" / "textConfig.txt").string(), "k:\xC3x\n");
+    EXPECT_EQ(loose.TryGetFileText("textConfig.txt"), "k:\xEF\xBF\xBDx\n");
+}
+
+TEST_F(ConfigsLoaderTest, TheDevelopmentProviderUsesTheDefaultFoldersFromTheStart)
+{
+    // Nothing in this program uses the application settings: their defaults are still in force.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const std::filesystem::path configs = folder / ConfigsFileProviderForPC::kDefaultConfigsPath;
+    const std::filesystem::path hotFix = folder / ConfigsFileProviderForPC::kDefaultHotFixPath;
+    std::filesystem::create_directories(configs);
+    std::filesystem::create_directories(hotFix);
+    engine::FileSystem::WriteAllText((configs / "EventTmpl.json").string(), R"({"data": [{"id": 8}]})");
+    engine::FileSystem::WriteAllText((hotFix / "Script.dll").string(), "code");
+    const ConfigsFileProviderForPC provider;
+    EXPECT_EQ(provider.GetJsonFile("EventTmpl"), R"({"data": [{"id": 8}]})");
+    EXPECT_EQ(provider.TryGetHotFixScriptFileData("Script.dll"), packagefixture::Bytes("code"));
+    std::filesystem::current_path(previous);
 }

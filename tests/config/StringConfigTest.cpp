@@ -37,6 +37,16 @@ TEST_F(StringConfigTest, SplitsEachLineAtItsFirstColonAndKeepsBothSidesAsWritten
     EXPECT_EQ(StringConfig::strDic.size(), 4u);
 }
 
+TEST_F(StringConfigTest, ALeadingByteOrderMarkBelongsToNoKey)
+{
+    StringConfig::LoadFromFile(std::string("\xEF\xBB\xBFVAL_3_0:青石镇\nVAL_3_1:落霞村\nmid:\xEF\xBB\xBFkept\n"));
+    EXPECT_EQ(Group(3), (std::vector<std::string>{"青石镇", "落霞村"}));
+    EXPECT_EQ(StringConfig::GetValue("VAL_3_0"), "青石镇");
+    // Only the mark at the very start of the text is dropped.
+    EXPECT_EQ(StringConfig::GetValue("mid"), "\xEF\xBB\xBFkept");
+    EXPECT_EQ(StringConfig::strDic.size(), 3u);
+}
+
 TEST_F(StringConfigTest, LaterLinesAndLaterLoadsReplaceValuesButNeverRemoveKeys)
 {
     StringConfig::LoadFromFile(std::string("a:1\nb:2\na:3\n"));
