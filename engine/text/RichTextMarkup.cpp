@@ -1,7 +1,7 @@
 #include "engine/text/RichTextMarkup.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -14,12 +14,20 @@ namespace {
 
 // One tag as written: "<name=value>", "</name>" or "<name=value/>".
 struct Tag {
-    std::string name;  // lower case
+    // The name in lower case; names longer than the longest known one are not read.
+    std::array<char, 6> nameBuffer{};
+    std::size_t nameLength = 0;
+    std::string_view Name() const { return {nameBuffer.data(), nameLength}; }
     std::optional<std::string_view> value;
     bool closing = false;
     bool selfClosing = false;
     std::size_t end = 0;  // offset just past '>'
 };
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 std::string_view Trim(std::string_view text)
 {
@@ -62,11 +70,15 @@ std::optional<Tag> ReadTag(std::string_view markup, std::size_t start)
         body.remove_suffix(1);
     }
     std::size_t nameEnd = 0;
-    while (nameEnd < body.size() && std::isalpha(static_cast<unsigned char>(body[nameEnd]))) {
-        tag.name += static_cast<char>(std::tolower(static_cast<unsigned char>(body[nameEnd])));
+    while (nameEnd < body.size() && IsAsciiLetter(body[nameEnd])) {
+        if (nameEnd == tag.nameBuffer.size()) {
+            return std::nullopt;  // longer than every known tag: shown as text
+        }
+        tag.nameBuffer[nameEnd] = static_cast<char>(body[nameEnd] | 0x20);
         ++nameEnd;
     }
-    if (tag.name.empty()) {
+    tag.nameLength = nameEnd;
+    if (tag.nameLength == 0) {
         return std::nullopt;
     }
     std::string_view rest = Trim(body.substr(nameEnd));
@@ -90,6 +102,119 @@ std::optional<float> ParseNumber(std::string_view text)
     return value;
 }
 
+// What a known tag does, once its value has been checked.
+struct TagAction {
+    enum class Kind { openBold, openItalic, openColor, openSize, openLink, sprite, close };
+    Kind kind = Kind::close;
+    Color color;
+    // -- size: the number and whether it is a percentage of the label's size
+    float size = 0.0f;
+    bool sizeIsPercent = false;
+    std::string_view linkId;
+    int sprite = 0;
+    // The closed tag's name (close only).
+    std::string_view closed;
+};
+
+// "N", "Npx" or "N%"; absent for a bad value.
+std::optional<TagAction> ClassifySize(std::string_view value)
+{
+    TagAction action;
+    action.kind = TagAction::Kind::openSize;
+    if (value.ends_with("px")) {
+        value.remove_suffix(2);
+    } else if (value.ends_with('%')) {
+        value.remove_suffix(1);
+        action.sizeIsPercent = true;
+    }
+    std::optional<float> number = ParseNumber(value);
+    if (!number || *number < 0.0f) {
+        return std::nullopt;
+    }
+    action.size = *number;
+    return action;
+}
+
+// What `tag` does; absent when the tag is unknown or its value is bad (it is then shown as text).
+std::optional<TagAction> Classify(const Tag& tag)
+{
+    TagAction action;
+    if (tag.closing) {
+        static constexpr std::string_view kClosable[] = {"color", "size", "link", "b", "i", "sprite"};
+        if (tag.value || std::find(std::begin(kClosable), std::end(kClosable), tag.Name()) == std::end(kClosable)) {
+            return std::nullopt;
+        }
+        action.closed = tag.Name();
+        return action;
+    }
+    if (tag.Name() == "b" || tag.Name() == "i") {
+        if (tag.value || tag.selfClosing) {
+            return std::nullopt;
+        }
+        action.kind = tag.Name() == "b" ? TagAction::Kind::openBold : TagAction::Kind::openItalic;
+        return action;
+    }
+    if (!tag.value) {
+        return std::nullopt;
+    }
+    const std::string_view value = *tag.value;
+    if (tag.Name() == "sprite") {
+        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), action.sprite);
+        if (error != std::errc() || end != value.data() + value.size() || action.sprite < 0) {
+            return std::nullopt;
+        }
+        action.kind = TagAction::Kind::sprite;
+        return action;
+    }
+    if (tag.selfClosing) {
+        return std::nullopt;
+    }
+    if (tag.Name() == "color") {
+        std::optional<Color> color = Color::Parse(value);
+        if (!color) {
+            return std::nullopt;
+        }
+        action.kind = TagAction::Kind::openColor;
+        action.color = *color;
+        return action;
+    }
+    if (tag.Name() == "size") {
+        return ClassifySize(value);
+    }
+    if (tag.Name() == "link") {
+        action.kind = TagAction::Kind::openLink;
+        action.linkId = value;
+        return action;
+    }
+    return std::nullopt;
+}
+
+// Walks `markup` once, handing `visitor` the runs of text between known tags,
+// Text(run, offset of the run), and the known tags, Tag(action, offset of the '<'). Anything
+// in angle brackets that is not a known tag stays inside a run.
+template <class Visitor>
+void Scan(std::string_view markup, Visitor& visitor)
+{
+    std::size_t runStart = 0;
+    std::size_t search = 0;
+    while ((search = markup.find('<', search)) != std::string_view::npos) {
+        const std::optional<Tag> tag = ReadTag(markup, search);
+        const std::optional<TagAction> action = tag ? Classify(*tag) : std::nullopt;
+        if (!action) {
+            ++search;
+            continue;
+        }
+        if (search > runStart) {
+            visitor.Text(markup.substr(runStart, search - runStart), runStart);
+        }
+        visitor.Tag(*action, search);
+        runStart = search = tag->end;
+    }
+    if (runStart < markup.size()) {
+        visitor.Text(markup.substr(runStart), runStart);
+    }
+}
+
 // The parse in progress: the open tags of each kind and the units produced so far.
 class MarkupParser {
 public:
@@ -97,76 +222,52 @@ public:
 
     RichTextDocument Run(std::string_view markup)
     {
-        std::size_t offset = 0;
-        while (offset < markup.size()) {
-            if (markup[offset] == '<') {
-                if (std::optional<Tag> tag = ReadTag(markup, offset); tag && Apply(*tag, offset)) {
-                    offset = tag->end;
-                    continue;
-                }
-            }
-            const std::size_t start = offset;
-            const char32_t codePoint = Utf8::Next(markup, offset);
-            Append(codePoint, -1, start);
-        }
+        Scan(markup, *this);
         return std::move(mDocument);
     }
 
-private:
-    // Applies a known tag; false when the tag is unknown or its value is bad (shown as text).
-    bool Apply(const Tag& tag, std::size_t offset)
+    // -- what the scanner hands over
+    void Text(std::string_view run, std::size_t runOffset)
     {
-        if (tag.closing) {
-            return tag.value ? false : Close(tag.name);
+        std::size_t offset = 0;
+        while (offset < run.size()) {
+            const std::size_t start = offset;
+            const char32_t codePoint = Utf8::Next(run, offset);
+            Append(codePoint, -1, runOffset + start);
         }
-        if (tag.name == "b" || tag.name == "i") {
-            if (tag.value || tag.selfClosing) {
-                return false;
-            }
-            ++(tag.name == "b" ? mBold : mItalic);
-            return true;
-        }
-        if (!tag.value) {
-            return false;
-        }
-        const std::string_view value = *tag.value;
-        if (tag.name == "sprite") {
-            int index = 0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (error != std::errc() || end != value.data() + value.size() || index < 0) {
-                return false;
-            }
-            Append(0, index, offset);
-            return true;
-        }
-        if (tag.selfClosing) {
-            return false;
-        }
-        if (tag.name == "color") {
-            std::optional<Color> color = Color::Parse(value);
-            if (!color) {
-                return false;
-            }
-            mColors.push_back(*color);
-            return true;
-        }
-        if (tag.name == "size") {
-            std::optional<float> size = ParseSize(value);
-            if (!size) {
-                return false;
-            }
-            mSizes.push_back(*size);
-            return true;
-        }
-        if (tag.name == "link") {
-            mLinks.push_back(static_cast<int>(mDocument.links.size()));
-            mDocument.links.emplace_back(value);
-            return true;
-        }
-        return false;
     }
 
-    bool Close(const std::string& name)
+    void Tag(const TagAction& action, std::size_t offset)
+    {
+        switch (action.kind) {
+        case TagAction::Kind::openBold:
+            ++mBold;
+            break;
+        case TagAction::Kind::openItalic:
+            ++mItalic;
+            break;
+        case TagAction::Kind::openColor:
+            mColors.push_back(action.color);
+            break;
+        case TagAction::Kind::openSize:
+            mSizes.push_back(action.sizeIsPercent ? std::min(action.size * 0.01f * mBaseSize, RichTextMarkup::kMaxSize)
+                                                  : std::min(action.size, RichTextMarkup::kMaxSize));
+            break;
+        case TagAction::Kind::openLink:
+            mLinks.push_back(static_cast<int>(mDocument.links.size()));
+            mDocument.links.emplace_back(action.linkId);
+            break;
+        case TagAction::Kind::sprite:
+            Append(0, action.sprite, offset);
+            break;
+        case TagAction::Kind::close:
+            Close(action.closed);
+            break;
+        }
+    }
+
+private:
+    void Close(std::string_view name)
     {
         if (name == "color") {
             PopBack(mColors);
@@ -178,10 +279,7 @@ private:
             mBold = std::max(0, mBold - 1);
         } else if (name == "i") {
             mItalic = std::max(0, mItalic - 1);
-        } else if (name != "sprite") {
-            return false;
         }
-        return true;
     }
 
     template <typename T>
@@ -190,25 +288,6 @@ private:
         if (!stack.empty()) {
             stack.pop_back();
         }
-    }
-
-    // "N", "Npx" or "N%" (of the label's size), clamped to 0..kMaxSize; absent for a bad value.
-    std::optional<float> ParseSize(std::string_view value) const
-    {
-        float scale = 1.0f;
-        float of = 1.0f;
-        if (value.ends_with("px")) {
-            value.remove_suffix(2);
-        } else if (value.ends_with('%')) {
-            value.remove_suffix(1);
-            scale = 0.01f;
-            of = mBaseSize;
-        }
-        std::optional<float> number = ParseNumber(value);
-        if (!number || *number < 0.0f) {
-            return std::nullopt;
-        }
-        return std::min(*number * scale * of, RichTextMarkup::kMaxSize);
     }
 
     void Append(char32_t codePoint, int spriteIndex, std::size_t offset)
@@ -238,6 +317,18 @@ private:
     RichTextDocument mDocument;
 };
 
+// The reader's text: the runs between tags, ill-formed UTF-8 replaced; tags leave nothing.
+class MarkupStripper {
+public:
+    explicit MarkupStripper(std::string& out) : out(out) {}
+
+    void Text(std::string_view run, std::size_t) { Utf8::AppendSanitized(run, out); }
+    void Tag(const TagAction&, std::size_t) {}
+
+private:
+    std::string& out;
+};
+
 }  // namespace
 
 RichTextDocument RichTextMarkup::Parse(std::string_view markup, float baseSize)
@@ -249,12 +340,14 @@ std::string RichTextMarkup::StripMarkup(std::string_view markup)
 {
     std::string plain;
     plain.reserve(markup.size());
-    for (const RichTextChar& unit : Parse(markup, 0.0f).chars) {
-        if (!unit.IsSprite()) {
-            plain += Utf8::Encode(unit.codePoint);
-        }
-    }
+    AppendStripped(markup, plain);
     return plain;
+}
+
+void RichTextMarkup::AppendStripped(std::string_view markup, std::string& out)
+{
+    MarkupStripper stripper(out);
+    Scan(markup, stripper);
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ public:
     static RichTextDocument Parse(std::string_view markup, float baseSize);
     // The text a reader sees: `markup` without its tags (sprites leave nothing), as UTF-8.
     static std::string StripMarkup(std::string_view markup);
+    // Appends the text a reader sees of `markup` to `out`, in one pass over the markup.
+    static void AppendStripped(std::string_view markup, std::string& out);
 
     // The largest size <size=N> accepts; larger values are clamped.
     static constexpr float kMaxSize = 1000.0f;

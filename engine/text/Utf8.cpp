@@ -1,5 +1,8 @@
 #include "engine/text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <unicode/utf8.h>
 
 namespace engine {
@@ -9,6 +12,18 @@ namespace {
 bool IsContinuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
+
+// Steps `offset` over the character there; true when it was an ill-formed sequence (a
+// well-formed U+FFFD in the text is not).
+bool StepIsIllFormed(std::string_view text, std::size_t& offset)
+{
+    if (static_cast<unsigned char>(text[offset]) < 0x80u) {
+        ++offset;
+        return false;
+    }
+    const std::size_t start = offset;
+    return Utf8::Next(text, offset) == Utf8::kReplacement && text.substr(start, offset - start) != "\xEF\xBF\xBD";
 }
 
 }  // namespace
@@ -28,18 +43,57 @@ std::string Utf8::Sanitize(std::string_view text)
 {
     std::string result;
     result.reserve(text.size());
+    AppendSanitized(text, result);
+    return result;
+}
+
+void Utf8::AppendSanitized(std::string_view text, std::string& out)
+{
+    if (IsValid(text)) {
+        out.append(text);
+        return;
+    }
+    std::size_t copied = 0;
     std::size_t offset = 0;
     while (offset < text.size()) {
         const std::size_t start = offset;
-        const char32_t codePoint = Next(text, offset);
-        const bool replaced = codePoint == kReplacement && text.substr(start, offset - start) != "\xEF\xBF\xBD";
-        if (replaced) {
-            result += Encode(kReplacement);
-        } else {
-            result.append(text.substr(start, offset - start));
+        if (StepIsIllFormed(text, offset)) {
+            out.append(text.substr(copied, start - copied));
+            out.append("\xEF\xBF\xBD");
+            copied = offset;
         }
     }
-    return result;
+    out.append(text.substr(copied));
+}
+
+bool Utf8::IsValid(std::string_view text)
+{
+    // Texts are mostly ASCII runs, skipped eight bytes at a time, and CJK triples.
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            p += 8;
+        }
+        if (p == end) {
+            break;
+        }
+        if (*p < 0x80u) {
+            ++p;
+            continue;
+        }
+        const unsigned char* const stop = SkipMultiByte(p, end);
+        if (stop < end && *stop >= 0x80u) {
+            return false;
+        }
+        p = stop;
+    }
+    return true;
 }
 
 std::string Utf8::Encode(char32_t codePoint)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Random.h"
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/Utf8.h"
 
@@ -10,6 +11,7 @@ using engine::Color;
 using engine::RichTextChar;
 using engine::RichTextDocument;
 using engine::RichTextMarkup;
+using engine::Utf8;
 
 namespace {
 
@@ -142,6 +144,38 @@ TEST(RichTextMarkup, StripMarkupKeepsWhatAReaderSees)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RichTextMarkup::StripMarkup(c.markup), c.plain) << c.markup;
+    }
+}
+
+// The reader's text as the parse sees it: every unit but the sprites.
+std::string ReaderTextFromParse(std::string_view markup)
+{
+    std::string plain;
+    for (const RichTextChar& unit : RichTextMarkup::Parse(markup, 0.0f).chars) {
+        if (!unit.IsSprite()) {
+            plain += Utf8::Encode(unit.codePoint);
+        }
+    }
+    return plain;
+}
+
+TEST(RichTextMarkup, StripMarkupAgreesWithTheParseOnRandomMarkup)
+{
+    // Texts pieced together from tags (known, unknown, bad, cut), text and stray bytes.
+    const std::vector<std::string> pieces{
+        "<color=red>", "</color>", "<color=#12345678>", "<color=nope>", "<size=30>", "<size=50%>", "</size>",
+        "<size=-1>", "<b>", "</b>", "<b=1>", "<i>", "</i>", "<link=evt:7>", "<link='a b'>", "</link>",
+        "</link=x>", "<sprite=165/>", "<sprite=x/>", "</sprite>", "<unknown>", "<", ">", "<<b>", "< b>",
+        "文字", "text ", "\xC3", "\x80", "\xEF\xBF\xBD", "</>", "<=1>",
+    };
+    engine::Random random(7);
+    for (int round = 0; round < 5000; ++round) {
+        std::string markup;
+        const int count = random.Next(10);
+        for (int i = 0; i < count; ++i) {
+            markup += pieces[static_cast<size_t>(random.Next(static_cast<int>(pieces.size())))];
+        }
+        ASSERT_EQ(RichTextMarkup::StripMarkup(markup), ReaderTextFromParse(markup)) << markup;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Random.h"
 #include "engine/text/Utf8.h"
 
 using engine::Utf8;
@@ -24,6 +25,32 @@ TEST(Utf8, SanitizeReplacesEachIllFormedSequence)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf8::Sanitize(c.in), c.out);
+    }
+}
+
+TEST(Utf8, IsValidAgreesWithTheDecoder)
+{
+    // A text is valid exactly when decoding it character by character replaces nothing. Bytes
+    // at the edges of the well-formed ranges, long ASCII runs included, in random order.
+    static constexpr unsigned char kBytes[] = {'a', 'z', 0x00, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
+                                               0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xe4, 0xed, 0xef, 0xf0,
+                                               0xf4, 0xf5, 0xff};
+    engine::Random random(3);
+    for (int round = 0; round < 50000; ++round) {
+        std::string text(static_cast<size_t>(random.Next(4)) * 8, 'x');
+        const int length = random.Next(8);
+        for (int i = 0; i < length; ++i) {
+            text.insert(static_cast<size_t>(random.Next(static_cast<int>(text.size()) + 1)), 1,
+                        static_cast<char>(kBytes[random.Next(static_cast<int>(sizeof kBytes))]));
+        }
+        std::string decoded;
+        for (std::size_t offset = 0; offset < text.size();) {
+            const std::size_t start = offset;
+            const char32_t codePoint = Utf8::Next(text, offset);
+            decoded += codePoint == Utf8::kReplacement ? Utf8::Encode(codePoint) : text.substr(start, offset - start);
+        }
+        ASSERT_EQ(Utf8::IsValid(text), decoded == text) << testing::PrintToString(text);
+        ASSERT_EQ(Utf8::Sanitize(text), decoded) << testing::PrintToString(text);
     }
 }
 

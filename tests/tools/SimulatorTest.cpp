@@ -416,3 +416,16 @@ TEST_F(Simulator, AChosenFolderThatCannotBeLoadedEndsWithTheReasonAndStatusOne)
     EXPECT_NE(run.err.find("lotusreach-sim: "), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out.substr(0, 200);
 }
+
+// Runs recorded with the simulator as it was before its output was made faster: the same seed,
+// data and options must still give these bytes. After a deliberate change of the rules or the
+// fixture, record them again with the command in the fixture folder's README.
+TEST_F(Simulator, OutputMatchesTheRecordedRun)
+{
+    const std::string recorded = kFixture + "-recorded/life-seed3-random.";
+    for (const std::string format : {"text", "jsonl"}) {
+        const SimRun run = Start(Fixture() + "--seed 3 --lives 1 --options random --format " + format);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, ReadFile(recorded + format)) << format;
+    }
+}

@@ -115,6 +115,9 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
     if (statistics != nullptr) {
         statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked, false);
     }
+    if (options.format == SimOptions::OutputFormat::none) {
+        return std::nullopt;
+    }
     if (options.format == SimOptions::OutputFormat::jsonl) {
         const nlohmann::ordered_json line = {{"life", life}, {"summary", Summary()}};
         writer.WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "core/CompositeFormat.h"
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/Utf8.h"
+#include "tools/lotusreach-sim/JsonString.h"
 
 using kiln::CoreModule::CompositeFormat;
 
@@ -15,24 +14,30 @@ MessageWriter::MessageWriter(std::FILE* out, SimOptions::OutputFormat format) : 
 
 void MessageWriter::WriteLine(const std::string& text)
 {
+    if (format == SimOptions::OutputFormat::none) {
+        return;
+    }
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputc('\n', out);
 }
 
 void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
 {
+    if (format == SimOptions::OutputFormat::none) {
+        return;
+    }
     line.clear();
     if (format == SimOptions::OutputFormat::jsonl) {
-        // {"life":L,"event":E,"header":H,"content":C}, the two texts escaped by the JSON library;
-        // "event" only for a message that shows an event.
+        // {"life":L,"event":E,"header":H,"content":C}; "event" only for a message that shows an
+        // event.
         line.append("{\"life\":").append(std::to_string(life));
         if (msg->eventId) {
             line.append(",\"event\":").append(std::to_string(*msg->eventId));
         }
         line.append(",\"header\":");
-        line.append(nlohmann::json(msg->header).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        JsonString::Append(line, msg->header);
         line.append(",\"content\":");
-        line.append(nlohmann::json(msg->content).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        JsonString::Append(line, msg->content);
         line.push_back('}');
         WriteLine(line);
         return;
@@ -41,10 +46,10 @@ void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
         KeepLinkTexts(msg->content);
     }
     if (!msg->header.empty()) {
-        line.append(ReaderText(msg->header));
+        AppendReaderText(msg->header, line);
         line.push_back('\n');
     }
-    line.append(ReaderText(msg->content));
+    AppendReaderText(msg->content, line);
     WriteLine(line);
 }
 
@@ -72,7 +77,18 @@ void MessageWriter::KeepLinkTexts(std::string_view markup)
 
 std::string MessageWriter::ReaderText(std::string_view markup) const
 {
-    return ansiColours ? AnsiText(markup) : engine::RichTextMarkup::StripMarkup(markup);
+    std::string text;
+    AppendReaderText(markup, text);
+    return text;
+}
+
+void MessageWriter::AppendReaderText(std::string_view markup, std::string& out) const
+{
+    if (ansiColours) {
+        out.append(AnsiText(markup));
+    } else {
+        engine::RichTextMarkup::AppendStripped(markup, out);
+    }
 }
 
 std::string MessageWriter::AnsiText(std::string_view markup)

@@ -11,7 +11,7 @@
 
 // The simulator's message log: writes every message to standard output as it is pushed, either
 // as a player would read it (markup removed, the header on its own line) or as one JSON object
-// per line. Keeps no message, so a life costs no memory beyond the message being written. For a
+// per line, or (format none) not at all. Keeps no message, so a life costs no memory beyond the message being written. For a
 // terminal the text form may keep the markup's colours as ANSI escapes (links underlined).
 class MessageWriter : public ChatMsgSink {
 public:
@@ -30,6 +30,8 @@ public:
     std::optional<std::string> LinkText(const std::string& linkId) const;
     // The text a reader sees of `markup`: its tags removed, or with ANSI colours when asked.
     std::string ReaderText(std::string_view markup) const;
+    // Appends the text a reader sees of `markup` to `out`.
+    void AppendReaderText(std::string_view markup, std::string& out) const;
     // `markup` with its colours as 24-bit ANSI escapes and its links underlined, the other tags
     // removed.
     static std::string AnsiText(std::string_view markup);

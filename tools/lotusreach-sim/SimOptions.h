@@ -8,7 +8,7 @@
 // What one run of the life simulator is asked to do, as read from its command line.
 struct SimOptions {
     enum class OptionChoice { first, last, random };
-    enum class OutputFormat { text, jsonl };
+    enum class OutputFormat { text, jsonl, none };
 
     // Configuration source: loose files, a package, or (neither) the packaged resources.
     std::optional<std::string> configsDir;

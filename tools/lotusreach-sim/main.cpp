@@ -160,7 +160,8 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"first", "last", "random"}));
     cli.add_option("--max-presses", options.maxPresses, "presses per life before it is abandoned")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--format", format, "output format")->check(CLI::IsMember({"text", "jsonl"}));
+    cli.add_option("--format", format, "output format: text, jsonl or none (lives played, only --stats written)")
+        ->check(CLI::IsMember({"text", "jsonl", "none"}));
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
     cli.add_flag("--interactive", options.interactive,
                  "play one life after another yourself: create the role, place the points, press Enter for each year");
@@ -202,7 +203,9 @@ int main(int argc, char** argv)
     options.options = optionChoice == "last"     ? SimOptions::OptionChoice::last
                       : optionChoice == "random" ? SimOptions::OptionChoice::random
                                                  : SimOptions::OptionChoice::first;
-    options.format = format == "jsonl" ? SimOptions::OutputFormat::jsonl : SimOptions::OutputFormat::text;
+    options.format = format == "jsonl"  ? SimOptions::OutputFormat::jsonl
+                     : format == "none" ? SimOptions::OutputFormat::none
+                                        : SimOptions::OutputFormat::text;
 
     // Every generator is made after this point, so one seed replays the whole run.
     engine::Random::SeedAll(options.seed.value_or(
