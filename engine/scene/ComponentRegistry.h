@@ -1,23 +1,32 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 class LayoutSettings;
 
-// Maps the component type names used in screen-set files to a factory and a settings reader.
-// Each component type that may appear in a file is registered once at start-up, before the
-// first screen set is loaded, for example:
-//   ComponentRegistry::Instance().Register<Tipping>("Tipping", [](Tipping& tip, const LayoutSettings& s) {
+// Maps the component type names used in screen-set files to a factory and a settings reader,
+// and the names "<ComponentType>.<Method>" of methods that files bind to widget events. Each
+// component type that may appear in a file is registered once at start-up, before the first
+// screen set is loaded, with the methods it offers, for example:
+//   auto& registry = ComponentRegistry::Instance();
+//   registry.Register<Tipping>("Tipping", [](Tipping& tip, const LayoutSettings& s) {
 //       s.Read("fitTextPreferredWidth", tip.fitTextPreferredWidth);
 //       tip.mText = s.GetComponent<Label>("mText");
 //   });
+//   registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked", &GameCreateRole::OnNextClicked);
+// A file then binds { "target": "Canvas/GameCreateRole", "method": "GameCreateRole.OnNextClicked" }
+// in a button's "onClick" (see LayoutLoader). A reader must ask about every setting name it
+// knows (see LayoutSettings): names nothing asked about fail the load.
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -47,10 +56,85 @@ public:
     const Entry* Find(const std::string& typeName) const;
     void Unregister(const std::string& typeName);
 
+    // --- methods that screen-set files bind to events
+    // Registers (or replaces) `method` of component type T as "<typeName>.<methodName>". Its
+    // return value, if any, is dropped.
+    template <class T, class R, class... Params>
+    void RegisterMethod(const std::string& typeName, const std::string& methodName, R (T::*method)(Params...))
+    {
+        std::function<void(T&, Params...)> body = [method](T& component, Params... args) {
+            (component.*method)(args...);
+        };
+        AddTypedMethod<T>(typeName, methodName, std::move(body));
+    }
+    template <class T, class R, class... Params>
+    void RegisterMethod(const std::string& typeName, const std::string& methodName, R (T::*method)(Params...) const)
+    {
+        std::function<void(T&, Params...)> body = [method](T& component, Params... args) {
+            (component.*method)(args...);
+        };
+        AddTypedMethod<T>(typeName, methodName, std::move(body));
+    }
+    // A call of the registered method `name` ("<ComponentType>.<Method>") on the first component
+    // of that type on `target`, for an event that passes Args (a method without parameters
+    // suits every event). On failure it is empty and `problem` says why.
+    template <class... Args>
+    std::function<void(GameObject&, Args...)> BindMethod(const std::string& name, const GameObject& target,
+                                                         std::string& problem) const
+    {
+        const Method* method = FindMethod(name, problem);
+        if (method == nullptr) {
+            return {};
+        }
+        if (method->find(target) == nullptr) {
+            problem = target.GetPath() + " has no component " + method->typeName;
+            return {};
+        }
+        if (const auto* exact = std::any_cast<std::function<void(GameObject&, Args...)>>(&method->call)) {
+            return *exact;
+        }
+        if (const auto* bare = std::any_cast<std::function<void(GameObject&)>>(&method->call)) {
+            return [call = *bare](GameObject& object, Args...) { call(object); };
+        }
+        problem = name + " does not take the arguments this event passes";
+        return {};
+    }
+
 private:
+    // A registered method: how to find its component on an object and a typed call (a
+    // std::function<void(GameObject&, Params...)>).
+    struct Method {
+        std::string typeName;
+        std::function<Component*(const GameObject&)> find;
+        std::any call;
+    };
+
     ComponentRegistry() = default;
 
+    template <class T, class... Params>
+    void AddTypedMethod(const std::string& typeName, const std::string& methodName,
+                        std::function<void(T&, Params...)> body)
+    {
+        const std::string name = typeName + "." + methodName;
+        std::function<void(GameObject&, Params...)> call = [body, name](GameObject& object, Params... args) {
+            T* component = object.GetComponent<T>();
+            if (component == nullptr) {
+                throw std::runtime_error(object.GetPath() + " has no component for " + name);
+            }
+            body(*component, args...);
+        };
+        AddMethod(typeName, methodName,
+                  Method{typeName, [](const GameObject& object) -> Component* {
+                             return dynamic_cast<Component*>(object.GetComponent<T>());
+                         },
+                         std::move(call)});
+    }
+    void AddMethod(const std::string& typeName, const std::string& methodName, Method method);
+    // The method called `name`, or null with the reason in `problem`.
+    const Method* FindMethod(const std::string& name, std::string& problem) const;
+
     std::map<std::string, Entry> entries;
+    std::map<std::string, Method> methods;
 };
 
 }  // namespace engine

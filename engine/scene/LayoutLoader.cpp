@@ -1,6 +1,10 @@
 #include "engine/scene/LayoutLoader.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +20,11 @@
 namespace engine {
 
 namespace {
+
+constexpr std::array<std::string_view, 7> kObjectMembers{
+    "name", "active", "layer", "dontDestroyOnLoad", "rect", "components", "children",
+};
+constexpr std::array<std::string_view, 2> kComponentMembers{"type", "settings"};
 
 // A component made from the file whose settings are read once every object exists.
 struct PendingSettings {
@@ -44,6 +53,7 @@ public:
             roots.push_back(object);
         }
         const std::string path = object->GetPath();
+        RejectUnknownMembers(description, kObjectMembers, path);
         object->SetActive(Flag(description, "active", true, path));
         if (description.contains("layer")) {
             object->SetLayer(Get<int>(description, "layer", path));
@@ -54,6 +64,7 @@ public:
         if (description.contains("rect")) {
             const LayoutSettings rect(description.at("rect"), path + ":rect");
             ReadRect(object->GetRectTransform(), rect);
+            rect.RejectUnknown();
         }
         if (description.contains("components")) {
             for (const nlohmann::json& component : List(description, "components", path)) {
@@ -71,7 +82,11 @@ public:
     void ReadSettings()
     {
         for (const PendingSettings& pending : settings) {
-            (*pending.reader)(*pending.component, LayoutSettings(*pending.settings, pending.owner));
+            const LayoutSettings values(*pending.settings, pending.owner);
+            if (*pending.reader) {
+                (*pending.reader)(*pending.component, values);
+            }
+            values.RejectUnknown();
         }
     }
 
@@ -90,13 +105,14 @@ private:
         if (!description.is_object()) {
             throw Fail(path + ": a component must be a JSON object");
         }
+        RejectUnknownMembers(description, kComponentMembers, path);
         const std::string type = Text(description, "type", path);
         const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().Find(type);
         if (entry == nullptr) {
             throw Fail(path + ": unknown component type '" + type + "'");
         }
         Component* component = object.AddComponent(entry->factory());
-        if (entry->reader && description.contains("settings")) {
+        if (description.contains("settings")) {
             settings.push_back({component, &entry->reader, &description.at("settings"), path + ":" + type});
         }
     }
@@ -131,6 +147,16 @@ private:
             Vector3 local = rect.GetLocalPosition();
             local.z = z;
             rect.SetLocalPosition(local);
+        }
+    }
+
+    void RejectUnknownMembers(const nlohmann::json& description, std::span<const std::string_view> known,
+                              const std::string& path) const
+    {
+        for (const auto& [key, value] : description.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                throw Fail(path + ": unknown member '" + key + "'");
+            }
         }
     }
 

@@ -17,6 +17,24 @@ namespace engine {
 //       "components": [ { "type": "GameApp", "settings": { "gameMain": "Canvas/Main" } } ],
 //       "children": [ ... ] } ] }
 // Every member but "name" may be left out (rectangles then keep the RectTransform defaults).
+//
+// Handlers: a widget event setting binds methods of components to the event, as a list of
+// { "target": <object path>, "method": "<ComponentType>.<Method>" }:
+//   { "type": "Button", "settings": { "onClick": [
+//       { "target": "Canvas/GameCreateRole", "method": "GameCreateRole.OnNextClicked" } ] } }
+// The method is called on the first component of that type on the target object; it must have
+// been registered with ComponentRegistry::RegisterMethod by the type that offers it. Button
+// onClick takes methods of (); Toggle onValueChanged methods of (bool) or (); InputField
+// onValueChanged and onEndEdit methods of (const std::string&) or (); ScrollRect onValueChanged
+// methods of (Vector2) or (). These are the event's persistent listeners (see Event): copies
+// made by GameObject::Instantiate keep them, a target inside the copied subtree becoming the
+// copy's own object and one outside staying as it is.
+//
+// Files are strict: a member, rectangle value or setting name that nothing reads (a typo such
+// as "interactible" or "vertcal", or "onClick" on a component that has none) fails the load
+// naming the file, the object path and the name; so does a handler whose type or method is not
+// registered, whose target has no component of that type, or whose parameters do not suit the
+// event.
 // Loading destroys the objects of the previous screen set (not those kept with
 // DontDestroyOnLoad), creates the new objects in file order, reads every component's settings
 // through its ComponentRegistry reader, then gives the new objects their Awake/OnEnable in file

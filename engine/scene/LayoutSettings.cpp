@@ -11,6 +11,7 @@ LayoutSettings::LayoutSettings(const nlohmann::json& settings, std::string owner
 
 bool LayoutSettings::Has(const std::string& key) const
 {
+    asked.insert(key);
     return values.is_object() && values.contains(key) && !values.at(key).is_null();
 }
 
@@ -72,6 +73,35 @@ GameObject* LayoutSettings::Resolve(const nlohmann::json& reference, const std::
         throw Error(key, "no object at " + path);
     }
     return object;
+}
+
+const nlohmann::json& LayoutSettings::HandlerList(const std::string& key) const
+{
+    const nlohmann::json& list = values.at(key);
+    if (!list.is_array()) {
+        throw Error(key, "expected a list of handlers, each { \"target\": <object path>, \"method\": <Type.Method> }");
+    }
+    for (const nlohmann::json& handler : list) {
+        const bool wellFormed = handler.is_object() && handler.size() == 2 && handler.contains("target") &&
+                                handler.contains("method") && handler.at("method").is_string();
+        if (!wellFormed) {
+            throw Error(key, "a handler is { \"target\": <object path>, \"method\": <Type.Method> }, not " +
+                                 handler.dump());
+        }
+    }
+    return list;
+}
+
+void LayoutSettings::RejectUnknown() const
+{
+    if (!values.is_object()) {
+        throw std::runtime_error(owner + ": settings must be a JSON object");
+    }
+    for (const auto& [key, value] : values.items()) {
+        if (!asked.contains(key)) {
+            throw std::runtime_error(owner + ": unknown setting '" + key + "'");
+        }
+    }
 }
 
 std::runtime_error LayoutSettings::Error(const std::string& key, const std::string& what) const

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -19,11 +22,16 @@ namespace engine {
 // object, the component being the first one of the type asked for. Objects of the whole
 // screen set exist when readers run, whatever their order in the file. A wrong type or a path
 // that leads nowhere is a std::runtime_error naming the component and the setting.
+//
+// The settings are strict: every name a reader asks about (Has, Read, GetObject, ...) is a name
+// it knows, whether or not the file sets it, and once the reader has run a name in the file that
+// nothing asked about fails the load (RejectUnknown). A reader therefore asks about each of its
+// names every time, not only when another setting is present.
 class LayoutSettings {
 public:
     LayoutSettings(const nlohmann::json& values, std::string owner);
 
-    // Whether the setting is present (and not null).
+    // Whether the setting is present (and not null). Asking makes the name a known one.
     bool Has(const std::string& key) const;
     // The raw JSON object.
     const nlohmann::json& Json() const { return values; }
@@ -70,6 +78,32 @@ public:
         return found;
     }
 
+    // Binds the handlers a setting lists to `event` as persistent listeners:
+    //   "onClick": [ { "target": "Canvas/GameCreateRole", "method": "GameCreateRole.OnNextClicked" } ]
+    // The target is an object path; the method one registered with ComponentRegistry::RegisterMethod,
+    // called on the first component of its type on the target. A method of no parameters suits
+    // every event; otherwise its parameters are the event's.
+    template <class... Args>
+    void ReadHandlers(const std::string& key, Event<Args...>& event) const
+    {
+        if (!Has(key)) {
+            return;
+        }
+        for (const nlohmann::json& handler : HandlerList(key)) {
+            GameObject* target = Resolve(handler.at("target"), key);
+            const std::string method = handler.at("method").get<std::string>();
+            std::string problem;
+            auto call = ComponentRegistry::Instance().BindMethod<Args...>(method, *target, problem);
+            if (!call) {
+                throw Error(key, problem);
+            }
+            event.AddPersistentListener(*target, method, std::move(call));
+        }
+    }
+
+    // Fails on the first setting of the file that no reader asked about.
+    void RejectUnknown() const;
+
     // The error for a bad setting.
     std::runtime_error Error(const std::string& key, const std::string& what) const;
 
@@ -84,9 +118,13 @@ private:
         return component;
     }
     GameObject* Resolve(const nlohmann::json& reference, const std::string& key) const;
+    // The entries of a handler setting, each checked to be { "target": path, "method": name }.
+    const nlohmann::json& HandlerList(const std::string& key) const;
 
     const nlohmann::json& values;
     std::string owner;
+    // The names readers asked about.
+    mutable std::set<std::string, std::less<>> asked;
 };
 
 }  // namespace engine

@@ -2,11 +2,15 @@
 
 namespace engine {
 
-Button::Button(const Button& other) : Component(other), interactable(other.interactable) {}
 
 std::unique_ptr<Component> Button::Clone() const
 {
     return std::make_unique<Button>(*this);
+}
+
+void Button::RemapReferences(const ReferenceMap& map)
+{
+    onClick.RemapPersistentTargets(map);
 }
 
 void Button::OnPointerClick(PointerEventData& /*eventData*/)

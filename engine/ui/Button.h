@@ -11,9 +11,10 @@ namespace engine {
 class Button : public Component, public IPointerClickHandler {
 public:
     Button() = default;
-    // A copy has the settings; listeners added at run time are not copied.
-    Button(const Button& other);
+    // A copy has the settings and the handlers bound in a layout; run-time listeners are not copied.
+    Button(const Button& other) = default;
     std::unique_ptr<Component> Clone() const override;
+    void RemapReferences(const ReferenceMap& map) override;
 
     // Whether clicks invoke onClick.
     bool IsInteractable() const { return interactable; }

@@ -13,6 +13,8 @@ namespace engine {
 
 InputField::InputField(const InputField& other)
     : Component(other),
+      onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit),
       text(other.text),
       caret(other.caret),
       characterLimit(other.characterLimit),
@@ -31,6 +33,8 @@ void InputField::RemapReferences(const ReferenceMap& map)
 {
     textComponent = map.Remap(textComponent);
     placeholder = map.Remap(placeholder);
+    onValueChanged.RemapPersistentTargets(map);
+    onEndEdit.RemapPersistentTargets(map);
 }
 
 void InputField::OnEnable()
@@ -187,6 +191,7 @@ void InputField::OnDeselect()
         composition.clear();
         UpdateLabel();
     }
+    onEndEdit.Invoke(text);
 }
 
 std::string InputField::Clean(std::string_view value) const

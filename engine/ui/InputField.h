@@ -24,7 +24,8 @@ class Text;
 class InputField : public Component, public ITextInputHandler, public IPointerClickHandler {
 public:
     InputField() = default;
-    // A copy has the settings and text; run-time listeners are not copied.
+    // A copy has the settings, the text and the handlers bound in a layout; run-time listeners
+    // are not copied.
     InputField(const InputField& other);
     std::unique_ptr<Component> Clone() const override;
     void RemapReferences(const ReferenceMap& map) override;
@@ -68,6 +69,9 @@ public:
     const std::string& GetComposition() const { return composition; }
 
     Event<const std::string&> onValueChanged;
+    // Notified with the text when the field stops being selected (Return, a press elsewhere,
+    // DeactivateInputField).
+    Event<const std::string&> onEndEdit;
 
 private:
     // The text made valid for the field: repaired, without control characters, within the limit.

@@ -18,6 +18,7 @@ constexpr float kClampTolerance = 0.001f;
 
 ScrollRect::ScrollRect(const ScrollRect& other)
     : Component(other),
+      onValueChanged(other.onValueChanged),
       content(other.content),
       viewport(other.viewport),
       horizontal(other.horizontal),
@@ -35,6 +36,7 @@ void ScrollRect::RemapReferences(const ReferenceMap& map)
 {
     content = map.Remap(content);
     viewport = map.Remap(viewport);
+    onValueChanged.RemapPersistentTargets(map);
 }
 
 void ScrollRect::OnEnable()

@@ -30,7 +30,7 @@ public:
     static constexpr float kDefaultScrollSensitivity = 20.0f;
 
     ScrollRect() = default;
-    // A copy has the settings; run-time listeners are not copied.
+    // A copy has the settings and the handlers bound in a layout; run-time listeners are not copied.
     ScrollRect(const ScrollRect& other);
     std::unique_ptr<Component> Clone() const override;
     void RemapReferences(const ReferenceMap& map) override;

@@ -9,6 +9,7 @@ namespace engine {
 
 Toggle::Toggle(const Toggle& other)
     : Component(other),
+      onValueChanged(other.onValueChanged),
       isOn(other.isOn),
       interactable(other.interactable),
       copiedGroup(other.group),
@@ -31,6 +32,7 @@ std::unique_ptr<Component> Toggle::Clone() const
 void Toggle::RemapReferences(const ReferenceMap& map)
 {
     graphic = map.Remap(graphic);
+    onValueChanged.RemapPersistentTargets(map);
     ToggleGroup* joined = map.Remap(copiedGroup);
     copiedGroup = nullptr;
     SetGroup(joined);

@@ -17,7 +17,8 @@ class ToggleGroup;
 class Toggle : public Component, public IPointerClickHandler {
 public:
     Toggle() = default;
-    // A copy has the settings and joins the (remapped) group; run-time listeners are not copied.
+    // A copy has the settings and the handlers bound in a layout, and joins the (remapped) group;
+    // run-time listeners are not copied.
     Toggle(const Toggle& other);
     ~Toggle() override;
     std::unique_ptr<Component> Clone() const override;

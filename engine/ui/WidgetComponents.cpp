@@ -107,6 +107,7 @@ void ReadCanvasGroup(CanvasGroup& group, const LayoutSettings& settings)
 void ReadButton(Button& button, const LayoutSettings& settings)
 {
     ReadFlag(settings, "interactable", button, &Button::SetInteractable);
+    settings.ReadHandlers("onClick", button.onClick);
 }
 
 void ReadToggle(Toggle& toggle, const LayoutSettings& settings)
@@ -119,6 +120,7 @@ void ReadToggle(Toggle& toggle, const LayoutSettings& settings)
     if (settings.Has("group")) {
         toggle.SetGroup(settings.GetComponent<ToggleGroup>("group"));
     }
+    settings.ReadHandlers("onValueChanged", toggle.onValueChanged);
 }
 
 void ReadToggleGroup(ToggleGroup& group, const LayoutSettings& settings)
@@ -143,6 +145,8 @@ void ReadInputField(InputField& field, const LayoutSettings& settings)
     if (settings.Read("text", text)) {
         field.SetTextWithoutNotify(text);
     }
+    settings.ReadHandlers("onValueChanged", field.onValueChanged);
+    settings.ReadHandlers("onEndEdit", field.onEndEdit);
 }
 
 void ReadKeyShortcut(KeyShortcut& shortcut, const LayoutSettings& settings)
@@ -171,6 +175,7 @@ void ReadScrollRect(ScrollRect& scroll, const LayoutSettings& settings)
     ReadFlag(settings, "horizontal", scroll, &ScrollRect::SetHorizontal);
     ReadFlag(settings, "vertical", scroll, &ScrollRect::SetVertical);
     ReadNumber(settings, "scrollSensitivity", scroll, &ScrollRect::SetScrollSensitivity);
+    settings.ReadHandlers("onValueChanged", scroll.onValueChanged);
 }
 
 }  // namespace

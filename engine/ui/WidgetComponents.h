@@ -15,11 +15,15 @@ struct Color;
 //   Image        sprite, color, raycastTarget
 //   CanvasGroup  alpha, blocksRaycasts
 //   Mask         (none)
-//   Button       interactable
-//   Toggle       isOn, interactable, group (a ToggleGroup), graphic (a Graphic)
+//   Button       interactable, onClick (handlers of ())
+//   Toggle       isOn, interactable, group (a ToggleGroup), graphic (a Graphic),
+//                onValueChanged (handlers of (bool) or ())
 //   ToggleGroup  allowSwitchOff
-//   InputField   text, characterLimit, interactable, textComponent (a Text), placeholder (a Graphic)
-//   ScrollRect   content, viewport (layout rectangles), horizontal, vertical, scrollSensitivity
+//   InputField   text, characterLimit, interactable, textComponent (a Text), placeholder (a Graphic),
+//                onValueChanged, onEndEdit (handlers of (const std::string&) or ())
+//   ScrollRect   content, viewport (layout rectangles), horizontal, vertical, scrollSensitivity,
+//                onValueChanged (handlers of (Vector2) or ())
+// Handlers are bound as LayoutSettings::ReadHandlers describes.
 // A colour is "#RRGGBB", "#RRGGBBAA", a colour name, or [r, g, b] / [r, g, b, a] in 0..1.
 class WidgetComponents {
 public:
