@@ -39,9 +39,10 @@ private:
 
 std::vector<std::uint8_t> ReadPackageFile(const std::string& filePath)
 {
-    auto bytes = engine::FileSystem::ReadAllBytes(filePath);
+    std::string failure;
+    auto bytes = engine::FileSystem::ReadAllBytes(filePath, failure);
     if (!bytes) {
-        throw std::runtime_error("cannot read the config package " + filePath);
+        throw std::runtime_error("cannot read the config package " + filePath + ": " + failure);
     }
     return std::move(*bytes);
 }

@@ -107,6 +107,15 @@ std::int32_t LZMAHelper::Decompress(std::span<const std::uint8_t> input, std::in
     if (size == 0) {
         return 0;
     }
+    if (size > kMaxUncompressedSize) {
+        throw std::runtime_error("declared size of " + std::to_string(size) + " bytes is over the limit of " +
+                                 std::to_string(kMaxUncompressedSize) + " bytes");
+    }
+    const std::uint64_t canHold = static_cast<std::uint64_t>(area.size() - kHeaderSize + 1) * kMaxExpansion;
+    if (static_cast<std::uint64_t>(size) > canHold) {
+        throw std::runtime_error("declared size of " + std::to_string(size) + " bytes is more than its " +
+                                 std::to_string(area.size() - kHeaderSize) + " compressed bytes can hold");
+    }
     const std::uint8_t properties = area[0];
     if (properties > kMaxPropertiesByte) {
         throw std::runtime_error("invalid LZMA properties byte " + std::to_string(properties));
@@ -153,7 +162,7 @@ void LZMAHelper::Compress(std::span<const std::uint8_t> input, std::int64_t inpu
                           kiln::CoreModule::MemoryStream& output)
 {
     if (inputSize < 0 || inputSize > static_cast<std::int64_t>(input.size()) ||
-        inputSize > std::numeric_limits<std::int32_t>::max()) {
+        inputSize > kMaxUncompressedSize) {
         throw std::invalid_argument("LZMAHelper::Compress: inputSize outside the input");
     }
     output.WriteByte(kPropertiesByte);

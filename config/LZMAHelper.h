@@ -25,11 +25,16 @@ public:
     static constexpr std::uint8_t kPropertiesByte = 93;
     static constexpr std::uint32_t kWrittenDictionarySize = 4194304;
     static constexpr std::uint32_t kEncoderDictionarySize = 1048576;
+    // The largest uncompressed size a data area may declare (64 MiB; the game's largest file is
+    // a few hundred KiB). A larger U, or one that the area's compressed bytes cannot expand to,
+    // is refused before anything is decoded, so a damaged or hostile size costs no memory.
+    static constexpr std::int32_t kMaxUncompressedSize = 64 * 1024 * 1024;
 
     // Decodes the data area of `inputSize` bytes at the start of `input` and writes the
     // decompressed bytes to `output` at its position; returns U. Throws std::invalid_argument when `inputSize`
     // is negative or larger than `input`, std::runtime_error when the area is damaged (too
-    // short, negative U, bad properties, corrupt or truncated stream).
+    // short, negative U, U over kMaxUncompressedSize or more than the area can expand to, bad
+    // properties, corrupt or truncated stream).
     static std::int32_t Decompress(std::span<const std::uint8_t> input, std::int64_t inputSize,
                                    kiln::CoreModule::MemoryStream& output,
                                    const ProgressChanged& progressChanged = {});
@@ -37,7 +42,7 @@ public:
     // Writes one data area holding the first `inputSize` bytes of `input` to `output`:
     // properties 93 / 4 MiB, the size, and the stream encoded with a 1 MiB dictionary and no
     // end marker. Throws std::invalid_argument when `inputSize` is negative, larger than
-    // `input` or does not fit the 32-bit size field.
+    // `input` or over kMaxUncompressedSize.
     static void Compress(std::span<const std::uint8_t> input, std::int64_t inputSize,
                          kiln::CoreModule::MemoryStream& output);
 

@@ -14,6 +14,7 @@
 #include "config/tables/TriggerTmpl.h"
 #include "core/CompositeFormat.h"
 #include "core/Utf16.h"
+#include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "role/IGameMain.h"
 #include "role/TableRows.h"
@@ -128,8 +129,16 @@ void GameData::ResetInstance()
 
 GameData::GameData()
 {
-    merits = engine::SettingsStore::Instance().GetInt(kMeritsKey, 0);
-    loop = engine::SettingsStore::Instance().GetInt(kLoopKey, 0);
+    engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const int32_t stored = store.GetInt(kMeritsKey, 0);
+    // A total the rules can never reach (an edited or damaged store) would refuse every talent
+    // and every gain; it is held to the range, and the next gain writes the mended total.
+    merits = std::clamp<int32_t>(stored, 0, kMaxMerits);
+    if (merits != stored) {
+        engine::Log::Warning(CompositeFormat::Format("settings store {0}: merits {1} outside 0..{2}; read as {3}",
+                                                     store.Path(), stored, kMaxMerits, merits));
+    }
+    loop = store.GetInt(kLoopKey, 0);
 }
 
 // ---- Role creation ----

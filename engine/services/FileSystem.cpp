@@ -1,13 +1,15 @@
 #include "engine/services/FileSystem.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -30,11 +32,72 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
-// Writes `size` bytes to a temporary file beside `path`, syncs it and renames it over `path`.
-bool WriteAtomically(const std::string& path, const char* data, size_t size)
+// The marker between a file's name and the process id in the names of its temporary files.
+constexpr char kTemporaryMarker[] = ".tmp-";
+// Symbolic links followed at most before a write gives up following (a loop).
+constexpr int kMaxLinksFollowed = 40;
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+// Reads the regular file at `path` into a buffer of the size it has when opened. The open
+// never blocks (O_NONBLOCK: a FIFO is opened at once and then refused as not regular).
+template <typename Buffer>
+std::optional<Buffer> ReadRegularFile(const std::string& path, std::string& failure)
 {
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        failure = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        failure = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        failure = "is a directory";
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        failure = "is not a regular file";
+        return std::nullopt;
+    }
+    Buffer content(static_cast<size_t>(info.st_size), 0);
+    size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::read(file.fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            failure = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;  // the file shrank meanwhile
+        }
+        done += static_cast<size_t>(n);
+    }
+    content.resize(done);
+    return content;
+}
+
+// Writes `size` bytes to a temporary file beside the file `path` reaches, syncs it and renames
+// it over that file.
+bool WriteAtomically(const std::string& requestedPath, const char* data, size_t size)
+{
+    const std::string path = FileSystem::WriteTarget(requestedPath);
+    const std::string temporary = path + kTemporaryMarker + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
@@ -68,24 +131,24 @@ bool FileSystem::Exists(const std::string& path)
 
 std::optional<std::string> FileSystem::ReadAllText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return content;
+    std::string failure;
+    return ReadAllText(path, failure);
+}
+
+std::optional<std::string> FileSystem::ReadAllText(const std::string& path, std::string& failure)
+{
+    return ReadRegularFile<std::string>(path, failure);
 }
 
 std::optional<std::vector<uint8_t>> FileSystem::ReadAllBytes(const std::string& path)
 {
-    auto text = ReadAllText(path);
-    if (!text) {
-        return std::nullopt;
-    }
-    return std::vector<uint8_t>(text->begin(), text->end());
+    std::string failure;
+    return ReadAllBytes(path, failure);
+}
+
+std::optional<std::vector<uint8_t>> FileSystem::ReadAllBytes(const std::string& path, std::string& failure)
+{
+    return ReadRegularFile<std::vector<uint8_t>>(path, failure);
 }
 
 bool FileSystem::WriteAllText(const std::string& path, std::string_view content)
@@ -96,6 +159,51 @@ bool FileSystem::WriteAllText(const std::string& path, std::string_view content)
 bool FileSystem::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& content)
 {
     return WriteAtomically(path, reinterpret_cast<const char*>(content.data()), content.size());
+}
+
+int FileSystem::RemoveStaleTemporaries(const std::string& path)
+{
+    const std::filesystem::path target(WriteTarget(path));
+    const std::string prefix = target.filename().string() + kTemporaryMarker;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::error_code error;
+    std::vector<std::filesystem::path> stale;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) {
+            continue;
+        }
+        // This process writes one file at a time and is not writing now, so a file of its own
+        // id is a leftover of an earlier process that had the same id.
+        const pid_t owner = static_cast<pid_t>(std::stol(digits));
+        const bool running = owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM);
+        if (!running) {
+            stale.push_back(it->path());
+        }
+    }
+    int removed = 0;
+    for (const std::filesystem::path& file : stale) {
+        removed += std::filesystem::remove(file, error) ? 1 : 0;
+    }
+    return removed;
+}
+
+std::string FileSystem::WriteTarget(const std::string& path)
+{
+    std::filesystem::path target(path);
+    std::error_code error;
+    for (int followed = 0; followed < kMaxLinksFollowed && std::filesystem::is_symlink(target, error); ++followed) {
+        const std::filesystem::path link = std::filesystem::read_symlink(target, error);
+        if (error) {
+            break;
+        }
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target.string();
 }
 
 std::string FileSystem::Combine(const std::string& first, const std::string& second)

@@ -14,12 +14,27 @@ namespace engine {
 class FileSystem {
 public:
     static bool Exists(const std::string& path);
-    // The whole file, or absent when it cannot be read.
+    // The whole file, or absent when it cannot be read. Only regular files are read (a folder,
+    // a device such as /dev/zero or a FIFO is refused at once, without waiting on it), and no
+    // more than the size the file has when it is opened, so memory stays bounded by the real
+    // size of the input. The overloads with `failure` say why a read failed ("no such file",
+    // "is a directory", "is not a regular file", "Permission denied", ...).
     static std::optional<std::string> ReadAllText(const std::string& path);
+    static std::optional<std::string> ReadAllText(const std::string& path, std::string& failure);
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
-    // Replaces the file's content atomically (temporary file, flush, rename). False on failure.
+    static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string& failure);
+    // Replaces the file's content atomically (temporary file, flush, rename). A path that is a
+    // symbolic link is written through: the file it points to gets the new content and the
+    // link stays. False on failure; no temporary file is left behind.
     static bool WriteAllText(const std::string& path, std::string_view content);
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& content);
+    // Removes the temporary files that writes to `path` left behind when their process died
+    // before the rename; those of a process still running are left alone. Returns how many
+    // were removed.
+    static int RemoveStaleTemporaries(const std::string& path);
+    // The file a write to `path` reaches: `path` itself, or the end of its chain of symbolic
+    // links.
+    static std::string WriteTarget(const std::string& path);
     // Joins two path pieces with one separator. Leading separators of `second` are dropped, so
     // the result always lies under `first` unless `second` climbs out with "..".
     static std::string Combine(const std::string& first, const std::string& second);

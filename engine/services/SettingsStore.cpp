@@ -1,7 +1,9 @@
 #include "engine/services/SettingsStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -10,13 +12,82 @@
 
 namespace engine {
 
+namespace {
+
+// The longest piece of a member's value quoted in a warning.
+constexpr size_t kQuotedValueLength = 40;
+
+// `text` as a JSON string, escapes and all, so any key fits on one log line.
+std::string Quoted(const std::string& text)
+{
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A member's value as the warning quotes it (cut short when long).
+std::string ValueText(const nlohmann::json& value)
+{
+    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kQuotedValueLength) {
+        text = text.substr(0, kQuotedValueLength) + "...";
+    }
+    return text;
+}
+
+}  // namespace
+
 SettingsStore& SettingsStore::Instance()
 {
     static SettingsStore store;
     return store;
 }
 
-void SettingsStore::Open(const std::string& storePath)
+SettingsStore::Content SettingsStore::Parse(std::string_view text)
+{
+    Content content;
+    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_object()) {
+        content.whole = false;
+        return content;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (!value.is_number_integer()) {
+            content.kept[key] = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            content.problems.push_back("member " + Quoted(key) + " is " + ValueText(value) +
+                                       ", not an integer; read as absent and kept until it is set");
+            continue;
+        }
+        constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+        constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+        int64_t number = 0;
+        if (value.is_number_unsigned()) {
+            number = value.get<uint64_t>() > static_cast<uint64_t>(kHighest) ? kHighest + 1 : value.get<int64_t>();
+        } else {
+            number = value.get<int64_t>();
+        }
+        const int64_t clamped = std::clamp(number, kLowest, kHighest);
+        if (clamped != number) {
+            content.problems.push_back("member " + Quoted(key) + " is " + ValueText(value) + ", past 32 bits; read as " +
+                                       std::to_string(clamped) + " and written so at the next write");
+        }
+        content.values[key] = static_cast<int32_t>(clamped);
+    }
+    return content;
+}
+
+std::string SettingsStore::Serialize(const std::map<std::string, int32_t>& values,
+                                     const std::map<std::string, std::string>& kept)
+{
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, member] : kept) {
+        document[key] = nlohmann::json::parse(member, nullptr, false);
+    }
+    for (const auto& [key, value] : values) {
+        document[key] = value;
+    }
+    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::optional<std::string> SettingsStore::Open(const std::string& storePath)
 {
     // Deferred changes belong to the store in use: write them before leaving it.
     if (opened && unsaved) {
@@ -25,7 +96,7 @@ void SettingsStore::Open(const std::string& storePath)
     unsaved = false;
     path = storePath;
     opened = true;
-    Load();
+    return Load();
 }
 
 const std::string& SettingsStore::Path()
@@ -41,31 +112,38 @@ void SettingsStore::EnsureOpen()
     }
 }
 
-void SettingsStore::Load()
+std::optional<std::string> SettingsStore::Load()
 {
     values.clear();
+    kept.clear();
+    unreadable.reset();
+    FileSystem::RemoveStaleTemporaries(path);
     if (!FileSystem::Exists(path)) {
-        return;
+        return std::nullopt;
     }
-    const auto text = FileSystem::ReadAllText(path);
-    bool whole = text.has_value();
-    if (whole) {
-        const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-        whole = document.is_object();
-        if (whole) {
-            for (const auto& [key, value] : document.items()) {
-                if (value.is_number_integer()) {
-                    values[key] = value.get<int32_t>();
-                }
-            }
-        }
+    std::string failure;
+    const std::optional<std::string> text = FileSystem::ReadAllText(path, failure);
+    if (!text) {
+        // Not corruption: the file may be perfectly good, so it is neither moved nor replaced.
+        unreadable = "settings store " + path + " cannot be read: " + failure;
+        Log::Error(*unreadable);
+        return unreadable;
     }
-    if (!whole) {
+    Content content = Parse(*text);
+    if (!content.whole) {
+        const std::string file = FileSystem::WriteTarget(path);
         const std::string aside =
-            path + ".corrupt-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
-        std::rename(path.c_str(), aside.c_str());
+            file + ".corrupt-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+        std::rename(file.c_str(), aside.c_str());
         Log::Warning("settings store " + path + " is unreadable; kept aside as " + aside + ", starting empty");
+        return std::nullopt;
     }
+    for (const std::string& problem : content.problems) {
+        Log::Warning("settings store " + path + ": " + problem);
+    }
+    values = std::move(content.values);
+    kept = std::move(content.kept);
+    return std::nullopt;
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue)
@@ -85,6 +163,7 @@ bool SettingsStore::SetInt(const std::string& key, int value)
 {
     EnsureOpen();
     values[key] = value;
+    kept.erase(key);
     if (deferredWrites) {
         unsaved = true;
         return true;
@@ -95,7 +174,8 @@ bool SettingsStore::SetInt(const std::string& key, int value)
 void SettingsStore::DeleteKey(const std::string& key)
 {
     EnsureOpen();
-    if (values.erase(key) > 0) {
+    const bool removed = (values.erase(key) + kept.erase(key)) > 0;
+    if (removed) {
         if (deferredWrites) {
             unsaved = true;
         } else {
@@ -115,11 +195,11 @@ void SettingsStore::SetDeferredWrites(bool deferred)
 bool SettingsStore::Save()
 {
     EnsureOpen();
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
-        document[key] = value;
+    if (unreadable) {
+        Log::Error("settings store " + path + " not written: it could not be read when opened, so its content is kept");
+        return false;
     }
-    if (!FileSystem::WriteAllText(path, document.dump(2) + "\n")) {
+    if (!FileSystem::WriteAllText(path, Serialize(values, kept))) {
         Log::Error("settings store " + path + " could not be written");
         return false;
     }
