@@ -25,10 +25,13 @@ function(lotus_test name)
     PROPERTIES ENVIRONMENT "LOTUS_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()
 
-# lotus_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target, built
-# only in the fuzz build, registered as a short CTest run labelled "fuzz".
+# lotus_fuzz(NAME SOURCES ... [LIBS ...] [CORPUS dir...]): a libFuzzer target, built
+# only in the fuzz build, registered as a short CTest run labelled "fuzz". The seed folders
+# are read, never written; what the runs find goes to NAME-corpus in the build folder. Each
+# target is also listed in fuzz-targets.txt of the build folder (name, program, folders) for
+# long runs (scripts/fuzz-long).
 function(lotus_fuzz name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
   if(NOT LOTUS_FUZZ)
     return()
   endif()
@@ -46,6 +49,8 @@ function(lotus_fuzz name)
     COMMAND ${name} -max_total_time=${LOTUS_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus} ${seeds}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  list(JOIN seeds " " seedText)
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${name}\t${CMAKE_CURRENT_BINARY_DIR}/${name}\t${corpus} ${seedText}\n")
 endfunction()
 
 # lotus_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program (not run by the tests).

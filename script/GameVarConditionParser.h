@@ -18,9 +18,15 @@ public:
     // parser.
     const GameVarConditionGroup* Parse(std::string_view str);
 
+    // ---- For programs that feed endless distinct texts (fuzz targets); the game never calls
+    // these, its data bounds the cache.
+    // The number of parsed chains kept.
+    size_t CachedCount() const { return vcgs.size(); }
+    // Forgets every parsed chain; chains handed out before are gone with them.
+    void ForgetAll() { vcgs.clear(); }
+
 private:
     GameVarConditionParser() = default;
-
 
     // Parsed chains by their exact text; entries are never removed or replaced.
     std::unordered_map<std::string, std::unique_ptr<GameVarConditionGroup>, TextHash, std::equal_to<>> vcgs;

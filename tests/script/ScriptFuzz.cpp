@@ -1,5 +1,7 @@
 // Feeds arbitrary statement lists, condition texts and text templates to the script variables
 // and the placeholder expansion. The input is cut at its first two newlines into the three.
+// The game's data bounds the condition cache and the variables statements make; endless
+// fuzz inputs do not, so both are dropped now and then to keep memory bounded.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,21 +13,31 @@
 #include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
 #include "role/TextFormator.h"
+#include "script/GameVarConditionParser.h"
 
 namespace {
 
+// Inputs run between two clean-ups of the cache and the variables.
+constexpr int kInputsPerRole = 4096;
+
 GameData& FuzzRole()
 {
-    static GameData* data = [] {
+    static const bool opened = [] {
         engine::Log::SetConsoleOutput(false);
         const auto folder = std::filesystem::temp_directory_path() / "lotus-script-fuzz";
         std::filesystem::create_directories(folder);
         engine::SettingsStore::Instance().Open((folder / "settings.json").string());
-        GameData& role = GameData::Instance();
-        role.InitRoleData("李", "逍遥", 1, {});
-        return &role;
+        engine::SettingsStore::Instance().SetDeferredWrites(true);
+        return true;
     }();
-    return *data;
+    (void)opened;
+    static int inputs = 0;
+    if (inputs++ % kInputsPerRole == 0) {
+        GameVarConditionParser::Instance().ForgetAll();
+        GameData::ResetInstance();
+        GameData::Instance().InitRoleData("李", "逍遥", 1, {});
+    }
+    return GameData::Instance();
 }
 
 std::string_view NextPart(std::string_view& rest)
