@@ -100,6 +100,24 @@ void ConfigsLoader::LoadAllConfigsFromPackage(const std::string& packageFile)
     LoadFromAlone(ConfigsFileProviderForBin(packageFile, packageFile));
 }
 
+const std::vector<std::string>& ConfigsLoader::ExpectedFiles()
+{
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> names = {"GAMECFG.json", "textConfig.txt"};
+        for (const std::vector<std::string>* tableFiles :
+             {&RoleTalent::CONFIG_FILES, &RoleSpiritRoot::CONFIG_FILES, &RoleState::CONFIG_FILES,
+              &EventTmpl::CONFIG_FILES, &TriggerTmpl::CONFIG_FILES, &HeaderImage::CONFIG_FILES,
+              &SurName::CONFIG_FILES, &MaleName::CONFIG_FILES, &FemaleName::CONFIG_FILES, &VarTmpl::CONFIG_FILES}) {
+            for (const std::string& name : *tableFiles) {
+                names.push_back(name + ".json");
+            }
+        }
+        names.push_back(std::string(ChatFilterConfig::kFileName));
+        return names;
+    }();
+    return files;
+}
+
 void ConfigsLoader::SetRebuildEventGroups(std::function<void()> rebuild)
 {
     rebuildEventGroups = std::move(rebuild);

@@ -67,6 +67,10 @@ public:
     // The same from the entries of the package file `packageFile` alone.
     void LoadAllConfigsFromPackage(const std::string& packageFile);
 
+    // The files every load reads, named as a folder or a package holds them, in load order:
+    // "GAMECFG.json", "textConfig.txt", the ten "<Table>.json", "textFilter.txt".
+    static const std::vector<std::string>& ExpectedFiles();
+
     // The last step of every load: rebuilding the event groups from the new tables. The
     // events library installs it (GameEventHelper's Init); a load without it rebuilds nothing.
     void SetRebuildEventGroups(std::function<void()> rebuild);

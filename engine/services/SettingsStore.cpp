@@ -108,7 +108,10 @@ const std::string& SettingsStore::Path()
 void SettingsStore::EnsureOpen()
 {
     if (!opened) {
-        Open(FileSystem::Combine(FileSystem::PersistentDataPath(), "settings.json"));
+        if (const std::optional<std::string> failure =
+                Open(FileSystem::Combine(FileSystem::PersistentDataPath(), "settings.json"))) {
+            Log::Error(*failure);
+        }
     }
 }
 
@@ -126,7 +129,6 @@ std::optional<std::string> SettingsStore::Load()
     if (!text) {
         // Not corruption: the file may be perfectly good, so it is neither moved nor replaced.
         unreadable = "settings store " + path + " cannot be read: " + failure;
-        Log::Error(*unreadable);
         return unreadable;
     }
     Content content = Parse(*text);

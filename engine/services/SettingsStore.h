@@ -48,8 +48,8 @@ public:
 
     // Uses the store file at `path` from now on, reading what it holds (deferred changes to the
     // previous file are written first). Absent when the file was read or did not exist yet;
-    // otherwise the one line saying why it cannot be used (also written to the error log), and
-    // the store then refuses writes.
+    // otherwise the one line saying why it cannot be used, and the store then refuses writes.
+    // (Opened lazily, the store writes that line to the error log.)
     std::optional<std::string> Open(const std::string& path);
     // The store file in use (opened lazily at the default place on first access).
     const std::string& Path();

@@ -32,8 +32,8 @@ protected:
         folder = fs::temp_directory_path() / ("lotus-sim-source-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "resources" / "configs");
-        for (const char* table : {"EventTmpl.json", "RoleTalent.json"}) {
-            std::ofstream(folder / "resources" / "configs" / table) << "{broken";
+        for (const std::string& file : ConfigsLoader::ExpectedFiles()) {
+            std::ofstream(folder / "resources" / "configs" / file) << "{broken";
         }
         engine::Resources::SetRoot((folder / "resources").string());
         ConfigsLoader::Instance().ResetForTesting();

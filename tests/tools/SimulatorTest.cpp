@@ -242,7 +242,8 @@ TEST_F(Simulator, BrokenRowsAreLoggedAndTheLifeGoesOn)
         std::ofstream(file, std::ios::binary | std::ios::trunc) << table.dump();
 
         const SimRun run = Start("--configs '" + data.string() + "' --seed 1 --lives 1 --format jsonl");
-        EXPECT_EQ(run.status, 0) << c.message << ": " << run.err;
+        // The lives go on; the errors logged make the status 2.
+        EXPECT_EQ(run.status, 2) << c.message << ": " << run.err;
         EXPECT_NE(run.err.find(c.message + "\n"), std::string::npos) << c.message << ": " << run.err;
         const std::vector<nlohmann::json> lines = Lines(run.out);
         ASSERT_FALSE(lines.empty()) << c.message;

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// A fresh settings store file in a temporary folder of its own, removed with the object.
+// A fresh settings store file in a temporary folder of its own (under TMPDIR, else /tmp),
+// removed with the object.
 class TemporaryStore {
 public:
+    // Makes the folder; throws std::runtime_error naming the temporary folder and the reason
+    // when it cannot (TMPDIR missing, not a folder, not writable).
     TemporaryStore();
     ~TemporaryStore();
     TemporaryStore(const TemporaryStore&) = delete;

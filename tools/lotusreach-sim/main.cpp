@@ -16,6 +16,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/services/FileSystem.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "tools/lotusreach-sim/InteractivePlay.h"
@@ -99,6 +100,9 @@ std::unique_ptr<LifeSimulator> StartSimulator(const SimOptions& options, Message
         simulator = std::make_unique<LifeSimulator>(options, writer, statistics);
         failure = simulator->LoadFailure();
     }
+    if (!failure) {
+        failure = SimConfigLoader::CheckTables(options);
+    }
     if (failure) {
         std::cerr << "lotusreach-sim: " << *failure << "\n";
         return nullptr;
@@ -110,8 +114,11 @@ std::unique_ptr<LifeSimulator> StartSimulator(const SimOptions& options, Message
 // colours when standard output is a terminal and NO_COLOR is not set.
 int PlayInteractively(const SimOptions& options)
 {
-    if (options.storeFile) {
-        engine::SettingsStore::Instance().Open(*options.storeFile);
+    const std::string storeFile = options.storeFile.value_or(
+        engine::FileSystem::Combine(engine::FileSystem::PersistentDataPath(), "settings.json"));
+    if (const std::optional<std::string> failure = engine::SettingsStore::Instance().Open(storeFile)) {
+        std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return 1;
     }
     MessageWriter writer(stdout, SimOptions::OutputFormat::text);
     const char* noColour = std::getenv("NO_COLOR");
@@ -165,6 +172,9 @@ int main(int argc, char** argv)
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
     cli.add_flag("--interactive", options.interactive,
                  "play one life after another yourself: create the role, place the points, press Enter for each year");
+    cli.footer("Exit status: 0 when the run went through cleanly; 1 for a usage error or input that cannot be read "
+               "(configuration, package, settings store); 2 when the run completed but errors were logged during it "
+               "(configuration errors met by the lives, a store that could not be written).");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -215,9 +225,23 @@ int main(int argc, char** argv)
         return PlayInteractively(options);
     }
 
-    TemporaryStore temporaryStore;
+    // A temporary store only when no store is named; it cannot be made when TMPDIR is missing,
+    // not a folder or not writable.
+    std::optional<TemporaryStore> temporaryStore;
+    if (!options.storeFile) {
+        try {
+            temporaryStore.emplace();
+        } catch (const std::exception& error) {
+            std::cerr << "lotusreach-sim: " << error.what() << "\n";
+            return 1;
+        }
+    }
     engine::SettingsStore& store = engine::SettingsStore::Instance();
-    store.Open(options.storeFile ? *options.storeFile : temporaryStore.Path());
+    if (const std::optional<std::string> failure =
+            store.Open(options.storeFile ? *options.storeFile : temporaryStore->Path())) {
+        std::cerr << "lotusreach-sim: " << *failure << "\n";
+        return 1;
+    }
     // Merits change many times a second here: the store is written after each life instead.
     store.SetDeferredWrites(true);
 
@@ -234,6 +258,12 @@ int main(int argc, char** argv)
         std::cerr << "lotusreach-sim: " << *refusal << "\n";
         return 1;
     }
+    // Errors logged during the lives (configuration errors, a store that cannot be written)
+    // let the run complete and make its status 2.
+    int errorsLogged = 0;
+    const int errorCounter = engine::Log::AddListener([&errorsLogged](engine::LogLevel level, std::string_view) {
+        errorsLogged += level == engine::LogLevel::Error ? 1 : 0;
+    });
     for (int life = 1; life <= options.lives; ++life) {
         if (std::optional<std::string> refusal = simulator->PlayLife(life)) {
             std::fflush(stdout);
@@ -255,5 +285,6 @@ int main(int argc, char** argv)
         }
         std::cerr << statistics.Summary();
     }
-    return 0;
+    engine::Log::RemoveListener(errorCounter);
+    return errorsLogged > 0 ? 2 : 0;
 }
