@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,9 +165,13 @@ TEST_F(DataTool, PacksListsExtractsAndVerifies)
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(engine::FileSystem::ReadAllText(Path("text.out")), "TXT_A:甲\n");
 
+    // Every entry is whole, but the package lacks the files the game reads besides these two.
     const ToolRun verify = Tool({"verify", Path("out/config.bin")});
-    EXPECT_EQ(verify.status, 0) << verify.err;
-    EXPECT_EQ(verify.err, "");
+    EXPECT_EQ(verify.status, 1) << verify.err;
+    EXPECT_EQ(verify.err, "lotusreach-data: " + Path("out/config.bin") +
+                              ": no entry for a file the game reads: RoleTalent.json, RoleSpiritRoot.json, "
+                              "RoleState.json, EventTmpl.json, TriggerTmpl.json, HeaderImage.json, SurName.json, "
+                              "MaleName.json, FemaleName.json, VarTmpl.json, textFilter.txt\n");
 }
 
 TEST_F(DataTool, PacksTheShippedConfigurationFiles)
@@ -225,6 +230,33 @@ TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
         std::snprintf(name, sizeof name, "many/entry-%06d-abcdef.txt", i);
         Write(name, "x");
     }
+    // Declared sizes: past the entry limit, and past what a few compressed bytes can make.
+    const auto withDeclaredSize = [](std::vector<std::uint8_t> area, std::uint32_t size) {
+        for (int i = 0; i < 4; ++i) {
+            area[5 + static_cast<size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+        }
+        return area;
+    };
+    Write("huge.bin", Package({{"GAMECFG.json", withDeclaredSize(CompressedArea(std::string(100000, '\0')), 1990000000)}}));
+    Write("tiny.bin", Package({{"GAMECFG.json", withDeclaredSize(CompressedArea("x"), 60 * 1024 * 1024)}}));
+    // Not regular files: a folder, a device that never ends, a FIFO nobody writes to.
+    fs::create_directories(root / "folder.bin");
+    ASSERT_EQ(::mkfifo(Path("fifo.bin").c_str(), 0600), 0);
+    // The shipped configuration with one bit of an entry name flipped (EventTmpl.json -> .nson).
+    const fs::path configs = fs::path(LOTUS_SOURCE_DIR) / "resources" / "configs";
+    fs::create_directories(root / "shipped");
+    ASSERT_EQ(Tool({"pack", configs.string(), "-o", Path("shipped/config.bin")}).status, 0);
+    std::vector<std::uint8_t> flipped = engine::FileSystem::ReadAllBytes(Path("shipped/config.bin")).value();
+    const std::string name = "EventTmpl.json";
+    const auto at = std::search(flipped.begin(), flipped.end(), name.begin(), name.end());
+    ASSERT_NE(at, flipped.end());
+    at[10] ^= 0x04;  // 'j' (0x6a) becomes 'n' (0x6e)
+    Write("flipped.bin", flipped);
+    Write("wrong.md5", "0123456789abcdef0123456789abcdef\n");
+    // Folders to pack: one with a link out of it, one whose MD5 file cannot be written.
+    Write("linked/a.txt", "a");
+    fs::create_symlink("/etc/passwd", root / "linked" / "passwd");
+    fs::create_directories(root / "md5-blocked" / "config.md5");
 
     struct Case {
         std::vector<std::string> args;
@@ -245,6 +277,20 @@ TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
         {{"pack", Path("many"), "-o", Path("many.bin")}, Path("many"), "over the limit of 32767", "many.bin"},
         {{"pack", Path("no-such-folder"), "-o", Path("x.bin")}, Path("no-such-folder"), "no such directory", "x.bin"},
         {{"pack", Path("small"), "-o", Path("no-such-folder/x.bin")}, Path("no-such-folder/x.bin"), "cannot be written", ""},
+        {{"verify", Path("huge.bin")}, Path("huge.bin"), "1990000000 bytes is over the limit of 67108864", ""},
+        {{"extract", Path("huge.bin"), "GAMECFG.json", "-o", Path("out.txt")}, Path("huge.bin"), "over the limit", "out.txt"},
+        {{"verify", Path("tiny.bin")}, Path("tiny.bin"), "compressed bytes can hold", ""},
+        {{"list", Path("folder.bin")}, Path("folder.bin"), "is a directory", ""},
+        {{"verify", "/dev/zero"}, "/dev/zero", "is not a regular file", ""},
+        {{"extract", Path("fifo.bin"), "GAMECFG.json"}, Path("fifo.bin"), "is not a regular file", ""},
+        {{"verify", Path("flipped.bin")}, Path("flipped.bin"), "no entry for a file the game reads: EventTmpl.json", ""},
+        {{"verify", Path("shipped/config.bin"), "--md5", Path("wrong.md5")}, Path("shipped/config.bin"),
+         "differs from the 0123456789abcdef0123456789abcdef that " + Path("wrong.md5") + " names", ""},
+        {{"verify", Path("shipped/config.bin"), "--md5", Path("missing.md5")}, Path("missing.md5"), "no such file", ""},
+        {{"pack", Path("small"), "-o", Path("config.md5")}, Path("config.md5"), "is where the package's MD5 goes", "config.md5"},
+        {{"pack", Path("linked"), "-o", Path("linked.bin")}, Path("linked/passwd"), "is a symbolic link", "linked.bin"},
+        {{"pack", Path("small"), "-o", Path("md5-blocked/config.bin")}, Path("md5-blocked/config.md5"), "cannot be written",
+         "md5-blocked/config.bin"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
@@ -256,7 +302,32 @@ TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
         EXPECT_NE(run.err.find(c.problem), std::string::npos) << what << ": " << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << what << ": " << run.err;
         EXPECT_EQ(Files(), before) << what;  // no output file, no temporary file left behind
+        if (!c.output.empty()) {
+            EXPECT_FALSE(fs::exists(root / c.output)) << what;
+        }
     }
+    EXPECT_EQ(Files("md5-blocked"), std::vector<std::string>{"config.md5"});
+}
+
+TEST_F(DataTool, PackingIntoTheInputFolderLeavesTheOldPackageOut)
+{
+    Write("in/textConfig.txt", "TXT_A:甲\n");
+    const ToolRun first = Tool({"pack", Path("in"), "-o", Path("in/config.bin")});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const ToolRun second = Tool({"pack", Path("in"), "-o", Path("in/config.bin")});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(ConfigFileUnpack(Path("in/config.bin")).GetFileList(), std::vector<std::string>{"textConfig.txt"});
+    EXPECT_EQ(Files("in"), (std::vector<std::string>{"config.bin", "config.md5", "textConfig.txt"}));
+}
+
+TEST_F(DataTool, VerifyChecksTheMd5FileWhenGivenOne)
+{
+    const fs::path configs = fs::path(LOTUS_SOURCE_DIR) / "resources" / "configs";
+    ASSERT_EQ(Tool({"pack", configs.string(), "-o", Path("config.bin")}).status, 0);
+    const ToolRun verify = Tool({"verify", Path("config.bin"), "--md5", Path("config.md5")});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_NE(verify.out.find("all whole, MD5 as " + Path("config.md5") + " names"), std::string::npos) << verify.out;
 }
 
 TEST_F(DataTool, UsageErrorsExitWithOne)

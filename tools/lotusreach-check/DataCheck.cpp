@@ -6,6 +6,7 @@
 #include <cctype>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "config/StringConfig.h"
@@ -138,9 +139,10 @@ bool DataCheck::LoadTables(const std::string& folder)
         }
     }
     const std::string gameCfg = engine::FileSystem::Combine(folder, "GAMECFG.json");
-    const std::optional<std::string> gameCfgText = engine::FileSystem::ReadAllText(gameCfg);
+    std::string failure;
+    const std::optional<std::string> gameCfgText = engine::FileSystem::ReadAllText(gameCfg, failure);
     if (!gameCfgText) {
-        Problem("GAMECFG.json", "missing");
+        Problem("GAMECFG.json", failure == "no such file" ? "missing" : "cannot be read: " + failure);
     } else if (!nlohmann::json::accept(*gameCfgText) || !nlohmann::json::parse(*gameCfgText).is_object()) {
         Problem("GAMECFG.json", "is not a JSON object");
     }
@@ -150,17 +152,19 @@ bool DataCheck::LoadTables(const std::string& folder)
 void DataCheck::LoadTexts(const std::string& folder)
 {
     StringConfig::Clear();
-    const std::optional<std::string> texts = engine::FileSystem::ReadAllText(engine::FileSystem::Combine(folder, kTexts));
+    std::string failure;
+    const std::optional<std::string> texts =
+        engine::FileSystem::ReadAllText(engine::FileSystem::Combine(folder, kTexts), failure);
     if (!texts) {
-        Problem(kTexts, "missing");
+        Problem(kTexts, failure == "no such file" ? "missing" : "cannot be read: " + failure);
     } else {
         StringConfig::LoadFromFile(texts);
     }
     for (const auto& [group, values] : StringConfig::consGroupValuesDic) {
         mConstantGroups.insert(group);
     }
-    if (!engine::FileSystem::Exists(engine::FileSystem::Combine(folder, "textFilter.txt"))) {
-        Problem("textFilter.txt", "missing");
+    if (!engine::FileSystem::ReadAllText(engine::FileSystem::Combine(folder, "textFilter.txt"), failure)) {
+        Problem("textFilter.txt", failure == "no such file" ? "missing" : "cannot be read: " + failure);
     }
 }
 
@@ -335,6 +339,18 @@ void DataCheck::CheckTriggers()
 
 void DataCheck::CheckEvents()
 {
+    // A draw whose candidates' weights add up past the 32-bit range is refused as an error.
+    std::map<int, int64_t> groupWeights;
+    for (const auto& event : EventTmpl::configs) {
+        groupWeights[event->eventGroupId] += std::max(event->eventGroupIdWeight, 0);
+    }
+    for (const auto& [group, total] : groupWeights) {
+        if (total > std::numeric_limits<int32_t>::max()) {
+            Problem(kEvents, "group " + std::to_string(group) + ": the weights add up to " + std::to_string(total) +
+                                 ", past " + std::to_string(std::numeric_limits<int32_t>::max()) +
+                                 "; a draw with all of them open is refused");
+        }
+    }
     for (const auto& event : EventTmpl::configs) {
         ++mEventCount;
         const std::string where = EventWhere(event->id);

@@ -4,6 +4,7 @@
 //   lotusreach-check [DIR]        DIR defaults to resources/configs
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -17,7 +18,14 @@ int main(int argc, char** argv)
     CLI11_PARSE(app, argc, argv);
 
     DataCheck check;
-    const std::vector<std::string> problems = check.Run(folder);
+    std::vector<std::string> problems;
+    try {
+        problems = check.Run(folder);
+    } catch (const std::exception& error) {
+        // Whatever the checks did not foresee still ends with one line and status 1.
+        std::cerr << "lotusreach-check: " << folder << ": " << error.what() << "\n";
+        return 1;
+    }
     for (const std::string& line : problems) {
         std::cerr << "lotusreach-check: " << line << "\n";
     }

@@ -1,6 +1,7 @@
 #include "DataTool.h"
 
 #include <openssl/evp.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,11 +11,16 @@
 
 #include "config/ConfigFilePack.h"
 #include "config/ConfigFileUnpack.h"
+#include "config/ConfigsLoader.h"
+#include "config/LZMAHelper.h"
 #include "engine/services/FileSystem.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The MD5 file written beside every package.
+constexpr char kMd5FileName[] = "config.md5";
 
 // Signals a failure of the command with the file it concerns.
 struct CommandError : std::runtime_error {
@@ -27,24 +33,66 @@ struct CommandError : std::runtime_error {
 
 std::vector<std::uint8_t> ReadFile(const std::string& path)
 {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        throw CommandError(path, "no such file");
-    }
-    if (fs::is_directory(path, error)) {
-        throw CommandError(path, "is a directory, not a file");
-    }
-    auto bytes = engine::FileSystem::ReadAllBytes(path);
+    std::string failure;
+    auto bytes = engine::FileSystem::ReadAllBytes(path, failure);
     if (!bytes) {
-        throw CommandError(path, "cannot be read");
+        throw CommandError(path, failure == "is a directory" ? "is a directory, not a file" : failure);
     }
     return std::move(*bytes);
+}
+
+// The path a file is reached by, for telling whether two paths name the same file.
+fs::path SameFileKey(const std::string& path)
+{
+    std::error_code error;
+    const fs::path key = fs::weakly_canonical(engine::FileSystem::WriteTarget(path), error);
+    return error ? fs::absolute(path) : key;
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     if (!engine::FileSystem::WriteAllBytes(path, bytes)) {
         throw CommandError(path, "cannot be written");
+    }
+}
+
+// Writes two files so that either both get their new content or neither changes: each is
+// written whole under a staging name beside it first, and only when both are there are they
+// renamed into place.
+void WriteBoth(const std::string& firstPath, const std::vector<std::uint8_t>& first, const std::string& secondPath,
+               const std::vector<std::uint8_t>& second)
+{
+    const std::string firstTarget = engine::FileSystem::WriteTarget(firstPath);
+    const std::string secondTarget = engine::FileSystem::WriteTarget(secondPath);
+    const std::string staging = ".staged-" + std::to_string(::getpid());
+    const std::vector<std::pair<std::string, std::string>> moves = {{firstTarget + staging, firstTarget},
+                                                                    {secondTarget + staging, secondTarget}};
+    std::error_code ignored;
+    const auto removeStaged = [&] {
+        for (const auto& [staged, target] : moves) {
+            fs::remove(staged, ignored);
+        }
+    };
+    try {
+        // A folder in a target's place would refuse the rename after the other one went through.
+        for (const auto& [staged, target] : moves) {
+            if (fs::is_directory(target, ignored)) {
+                throw CommandError(staged, "cannot be written: is a directory");
+            }
+        }
+        WriteFile(moves[0].first, first);
+        WriteFile(moves[1].first, second);
+    } catch (const CommandError& error) {
+        removeStaged();
+        throw CommandError(error.file == moves[0].first ? firstPath : secondPath, error.what());
+    }
+    for (const auto& [staged, target] : moves) {
+        std::error_code error;
+        fs::rename(staged, target, error);
+        if (error) {
+            removeStaged();
+            throw CommandError(target, "cannot be written: " + error.message());
+        }
     }
 }
 
@@ -58,8 +106,10 @@ ConfigFileUnpack OpenPackage(const std::string& path)
     }
 }
 
-// The regular files directly in `directory`, in byte order of their names.
-std::vector<fs::path> FilesToPack(const std::string& directory)
+// The regular files directly in `directory`, in byte order of their names, less the files
+// named in `outputs` (a package packed into its own folder does not pack the previous one). A
+// symbolic link is refused: it could take in any file outside the folder.
+std::vector<fs::path> FilesToPack(const std::string& directory, const std::vector<fs::path>& outputs)
 {
     std::error_code error;
     if (!fs::is_directory(directory, error)) {
@@ -67,7 +117,11 @@ std::vector<fs::path> FilesToPack(const std::string& directory)
     }
     std::vector<fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        if (entry.is_regular_file(error)) {
+        if (entry.is_symlink(error)) {
+            throw CommandError(entry.path().string(), "is a symbolic link; only regular files are packed");
+        }
+        if (entry.is_regular_file(error) &&
+            std::find(outputs.begin(), outputs.end(), SameFileKey(entry.path().string())) == outputs.end()) {
             files.push_back(entry.path());
         }
     }
@@ -96,7 +150,13 @@ DataTool::DataTool(std::ostream& out, std::ostream& err) : mOut(out), mErr(err) 
 int DataTool::Pack(const std::string& directory, const std::string& outputFile)
 {
     return Run(directory, [&] {
-        const std::vector<fs::path> files = FilesToPack(directory);
+        const fs::path md5File = fs::path(outputFile).parent_path() / kMd5FileName;
+        if (SameFileKey(outputFile) == SameFileKey(md5File.string())) {
+            throw CommandError(outputFile, std::string("is where the package's MD5 goes (") + kMd5FileName +
+                                               "); name the package otherwise");
+        }
+        const std::vector<fs::path> files =
+            FilesToPack(directory, {SameFileKey(outputFile), SameFileKey(md5File.string())});
         std::vector<std::string> names;
         names.reserve(files.size());
         for (const fs::path& file : files) {
@@ -113,7 +173,14 @@ int DataTool::Pack(const std::string& directory, const std::string& outputFile)
         }
         ConfigFilePack pack;
         for (size_t i = 0; i < files.size(); ++i) {
-            pack.AddFile(names[i], ReadFile(files[i].string()));
+            const std::vector<std::uint8_t> content = ReadFile(files[i].string());
+            if (content.size() > static_cast<std::size_t>(LZMAHelper::kMaxUncompressedSize)) {
+                throw CommandError(files[i].string(), std::to_string(content.size()) +
+                                                          " bytes, over the limit of " +
+                                                          std::to_string(LZMAHelper::kMaxUncompressedSize) +
+                                                          " bytes for one entry");
+            }
+            pack.AddFile(names[i], content);
         }
         std::vector<std::uint8_t> bytes;
         try {
@@ -122,9 +189,7 @@ int DataTool::Pack(const std::string& directory, const std::string& outputFile)
             throw CommandError(directory, error.what());
         }
         const std::string md5 = Md5Hex(bytes);
-        const fs::path md5File = fs::path(outputFile).parent_path() / "config.md5";
-        WriteFile(outputFile, bytes);
-        WriteFile(md5File.string(), std::vector<std::uint8_t>(md5.begin(), md5.end()));
+        WriteBoth(outputFile, bytes, md5File.string(), std::vector<std::uint8_t>(md5.begin(), md5.end()));
         mOut << md5 << '\n';
     });
 }
@@ -162,14 +227,34 @@ int DataTool::Extract(const std::string& packageFile, const std::string& name,
     });
 }
 
-int DataTool::Verify(const std::string& packageFile)
+int DataTool::Verify(const std::string& packageFile, const std::optional<std::string>& md5File)
 {
     return Run(packageFile, [&] {
         const ConfigFileUnpack unpack = OpenPackage(packageFile);
+        if (md5File) {
+            const std::vector<std::uint8_t> text = ReadFile(*md5File);
+            std::string expected(text.begin(), text.end());
+            expected.erase(expected.find_last_not_of(" \t\r\n") + 1);
+            const std::string actual = Md5Hex(unpack.BinData());
+            if (expected != actual) {
+                throw CommandError(packageFile, "MD5 " + actual + " differs from the " + expected + " that " +
+                                                    *md5File + " names");
+            }
+        }
         for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
             unpack.GetRecordBytes(record);
         }
-        mOut << packageFile << ": " << unpack.Records().size() << " entries, all whole\n";
+        std::string missing;
+        for (const std::string& name : ConfigsLoader::ExpectedFiles()) {
+            if (unpack.FilesData().count(name) == 0) {
+                missing += (missing.empty() ? "" : ", ") + name;
+            }
+        }
+        if (!missing.empty()) {
+            throw CommandError(packageFile, "no entry for a file the game reads: " + missing);
+        }
+        mOut << packageFile << ": " << unpack.Records().size() << " entries, all whole"
+             << (md5File ? ", MD5 as " + *md5File + " names" : std::string()) << "\n";
     });
 }
 

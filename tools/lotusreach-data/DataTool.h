@@ -17,7 +17,9 @@ public:
 
     // Packs every regular file directly in `directory` (entries named by file name, in byte
     // order of the names) into `outputFile`, writes its MD5 to "config.md5" beside it and
-    // prints the MD5.
+    // prints the MD5. The package and its MD5 file are written together or not at all; they
+    // are not packed themselves when they lie in `directory`; a symbolic link in `directory`,
+    // a file over the entry limit, or an output named "config.md5" is refused.
     int Pack(const std::string& directory, const std::string& outputFile);
     // Prints one line per entry record in header order: name, data offset, data length and
     // uncompressed size, separated by tabs (control characters of a name shown as '?').
@@ -26,8 +28,10 @@ public:
     // stream when it is absent.
     int Extract(const std::string& packageFile, const std::string& name,
                 const std::optional<std::string>& outputFile);
-    // Decompresses every entry record; succeeds when all of them are whole.
-    int Verify(const std::string& packageFile);
+    // Decompresses every entry record; succeeds when all of them are whole, the package holds
+    // an entry for every file the game reads, and (when `md5File` is given) the package's MD5
+    // is the one that file names.
+    int Verify(const std::string& packageFile, const std::optional<std::string>& md5File = std::nullopt);
 
     // The MD5 of `bytes` as 32 lowercase hexadecimal digits.
     static std::string Md5Hex(std::span<const std::uint8_t> bytes);

@@ -3,7 +3,8 @@
 //   lotusreach-data pack DIR -o FILE        package every file in DIR; MD5 to config.md5
 //   lotusreach-data list FILE               name, offset, length, size of every entry
 //   lotusreach-data extract FILE NAME [-o OUT]
-//   lotusreach-data verify FILE             exit 0 when every entry decompresses
+//   lotusreach-data verify FILE [--md5 MD5] exit 0 when every entry decompresses, every file
+//                                           the game reads is there and the MD5 matches
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -41,9 +42,13 @@ int main(int argc, char** argv)
                               output->count() > 0 ? std::optional<std::string>(outputFile) : std::nullopt);
     });
 
-    CLI::App* verify = app.add_subcommand("verify", "Decompress every entry of a package");
+    std::string md5File;
+    CLI::App* verify = app.add_subcommand("verify", "Decompress every entry of a package and check it holds every file the game reads");
     verify->add_option("FILE", packageFile, "Package file")->required();
-    verify->callback([&] { status = tool.Verify(packageFile); });
+    CLI::Option* md5 = verify->add_option("--md5", md5File, "MD5 file the package must match (config.md5)");
+    verify->callback([&] {
+        status = tool.Verify(packageFile, md5->count() > 0 ? std::optional<std::string>(md5File) : std::nullopt);
+    });
 
     try {
         app.parse(argc, argv);
