@@ -70,10 +70,15 @@ void ConfigTable<Row, Configs>::LoadConfigs(const std::string& rootPath)
     configs.Clear();
     for (const std::string& name : Row::CONFIG_FILES) {
         const std::string path = engine::FileSystem::Combine(rootPath, name + ".json");
-        std::optional<std::string> text = kiln::CoreModule::CodingHelper::DecodeUTF8(engine::FileSystem::ReadAllText(path));
-        if (!text) {
+        std::string failure;
+        const std::optional<std::string> bytes = engine::FileSystem::ReadAllText(path, failure);
+        if (!bytes && failure == "no such file") {
             throw std::runtime_error("Could not find file \"" + path + "\"");
         }
+        if (!bytes) {
+            throw std::runtime_error("Could not read file \"" + path + "\": " + failure);
+        }
+        std::optional<std::string> text = kiln::CoreModule::CodingHelper::DecodeUTF8(bytes);
         AddConfigsOfFile<ConfigTable>(name + ".json", text);
     }
 }

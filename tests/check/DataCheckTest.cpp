@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -188,4 +190,59 @@ TEST(DataCheck, ATableThatIsNoJsonStopsTheCheck)
     copy.Write("EventTmpl.json", "{\"data\": [");
     DataCheck check;
     EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "EventTmpl.json: cannot be loaded"));
+}
+
+TEST(DataCheckTool, BadInputEndsWithTheProblemLineAndStatusOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breakCopy;
+        std::string line;  // a whole line of standard error
+    };
+    const auto replaceWith = [](const char* file, const std::function<void(const fs::path&)>& make) {
+        return [file, make](const fs::path& folder) {
+            fs::remove(folder / file);
+            make(folder / file);
+        };
+    };
+    const auto folderAt = [](const fs::path& path) { fs::create_directory(path); };
+    const auto fifoAt = [](const fs::path& path) { ::mkfifo(path.c_str(), 0600); };
+    const std::vector<Case> cases = {
+        {"GAMECFG.json a folder", replaceWith("GAMECFG.json", folderAt), "GAMECFG.json: cannot be read: is a directory"},
+        {"textConfig.txt a folder", replaceWith("textConfig.txt", folderAt),
+         "textConfig.txt: cannot be read: is a directory"},
+        {"textFilter.txt a FIFO", replaceWith("textFilter.txt", fifoAt),
+         "textFilter.txt: cannot be read: is not a regular file"},
+        {"EventTmpl.json the endless /dev/zero",
+         replaceWith("EventTmpl.json", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }),
+         "EventTmpl.json: cannot be loaded: Could not read file \"@/EventTmpl.json\": is not a regular file"},
+        {"weights past 32 bits",
+         [](const fs::path& folder) {
+             json file = json::parse(ReadFile(folder / "EventTmpl.json"));
+             for (json& row : file["data"]) {
+                 row["eventGroupIdWeight"] = 2000000000;
+             }
+             WriteFile(folder / "EventTmpl.json", file.dump());
+         },
+         "EventTmpl.json: group 1: the weights add up to"},
+    };
+    for (const Case& c : cases) {
+        BrokenCopy copy;
+        c.breakCopy(copy.Folder());
+        const fs::path out = fs::path(copy.Folder()).parent_path() / (fs::path(copy.Folder()).filename().string() + ".out");
+        const fs::path err = fs::path(copy.Folder()).parent_path() / (fs::path(copy.Folder()).filename().string() + ".err");
+        const std::string command = std::string("timeout 60 '") + LOTUS_CHECK_PATH + "' '" + copy.Folder() + "' >'" +
+                                    out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.name;
+        EXPECT_EQ(ReadFile(out), "") << c.name;
+        std::string line = "lotusreach-check: " + c.line;
+        if (const size_t at = line.find('@'); at != std::string::npos) {
+            line.replace(at, 1, copy.Folder());
+        }
+        const std::string errors = "\n" + ReadFile(err);
+        EXPECT_NE(errors.find("\n" + line), std::string::npos) << c.name << ":\n" << errors;
+        fs::remove(out);
+        fs::remove(err);
+    }
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,4 +151,130 @@ TEST_F(SettingsStoreFile, DeferredWritesReachTheFileWhenTheDeferralEndsOrTheStor
     store.SetDeferredWrites(false);
     store.Open(path);
     EXPECT_EQ(store.GetInt("merits"), 3);
+}
+
+TEST(SettingsStoreParse, TakesIntegersKeepsOtherMembersAndClampsPast32Bits)
+{
+    struct Case {
+        std::string text;
+        std::map<std::string, int32_t> values;
+        std::vector<std::string> kept;
+        size_t problems;
+    };
+    const std::vector<Case> cases = {
+        {R"({"merits": 120, "loop": 3})", {{"loop", 3}, {"merits", 120}}, {}, 0},
+        {R"({"merits": "120"})", {}, {"merits"}, 1},
+        {R"({"merits": 12.5, "loop": [1], "note": {"a": null}, "flag": true})", {}, {"flag", "loop", "merits", "note"}, 4},
+        {R"({"merits": 4294967296, "loop": -2147483649})", {{"loop", INT32_MIN}, {"merits", INT32_MAX}}, {}, 2},
+        {R"({"merits": 18446744073709551615})", {{"merits", INT32_MAX}}, {}, 1},
+        {R"({"merits": 2147483647, "loop": -2147483648})", {{"loop", INT32_MIN}, {"merits", INT32_MAX}}, {}, 0},
+        {"{}", {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const SettingsStore::Content content = SettingsStore::Parse(c.text);
+        EXPECT_TRUE(content.whole) << c.text;
+        EXPECT_EQ(content.values, c.values) << c.text;
+        std::vector<std::string> kept;
+        for (const auto& [key, member] : content.kept) {
+            kept.push_back(key);
+        }
+        EXPECT_EQ(kept, c.kept) << c.text;
+        EXPECT_EQ(content.problems.size(), c.problems) << c.text;
+    }
+    for (const std::string text : {"", "[1]", "{\"merits\": 1", "7"}) {
+        EXPECT_FALSE(SettingsStore::Parse(text).whole) << text;
+    }
+}
+
+TEST_F(SettingsStoreFile, MembersItCannotTakeAreWarnedOnceKeptOrMendedAtTheNextWrite)
+{
+    ASSERT_TRUE(FileSystem::WriteAllText(path, R"({"merits": 4294967296, "note": "hand-written", "ratio": 1.5, "loop": 2})"));
+    engine::LogCapture log;
+    EXPECT_EQ(store.Open(path), std::nullopt);
+    EXPECT_EQ(store.GetInt("merits"), INT32_MAX);
+    EXPECT_EQ(store.GetInt("note", -1), -1);
+    EXPECT_FALSE(store.HasKey("ratio"));
+    const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "settings store " + path +
+                               ": member \"merits\" is 4294967296, past 32 bits; read as 2147483647 and written so at "
+                               "the next write");
+    EXPECT_EQ(warnings[1], "settings store " + path +
+                               ": member \"note\" is \"hand-written\", not an integer; read as absent and kept until "
+                               "it is set");
+
+    EXPECT_TRUE(store.SetInt("loop", 3));
+    EXPECT_TRUE(store.SetInt("ratio", 4));
+    EXPECT_EQ(FileSystem::ReadAllText(path),
+              "{\n  \"loop\": 3,\n  \"merits\": 2147483647,\n  \"note\": \"hand-written\",\n  \"ratio\": 4\n}\n");
+    log.Clear();
+    store.Open(path);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);  // only the kept text is still not an integer
+    store.DeleteKey("note");
+    store.Open(path);
+    EXPECT_FALSE(FileSystem::ReadAllText(path).value_or("").find("note") != std::string::npos);
+}
+
+TEST_F(SettingsStoreFile, AFileThatCannotBeReadIsAnErrorAndStaysAsItIs)
+{
+    struct Case {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a directory"},
+        {"a FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+        {"no permission",
+         [](const std::string& p) {
+             FileSystem::WriteAllText(p, "{\"merits\": 300}\n");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = folder.File(c.name + ".json");
+        c.make(file);
+        if (c.reason == "Permission denied" && ::geteuid() == 0) {
+            continue;  // root reads it anyway
+        }
+        engine::LogCapture log;
+        EXPECT_EQ(store.Open(file), "settings store " + file + " cannot be read: " + c.reason) << c.name;
+        EXPECT_FALSE(store.SetInt("merits", 5)) << c.name;
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << c.name;
+        EXPECT_TRUE(FilesStartingWith(folder.Path(), c.name + ".json.").empty()) << c.name;  // nothing aside or left
+    }
+    const std::string locked = folder.File("no permission.json");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(FileSystem::ReadAllText(locked), "{\"merits\": 300}\n");
+}
+
+TEST_F(SettingsStoreFile, OpeningRemovesTheTemporaryFilesOfDeadWritersOnly)
+{
+    // A process that has ended, and one that is running (this one's parent).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_TRUE(FileSystem::WriteAllText(path + ".tmp-" + std::to_string(child), "{\"merits\": 7"));
+    ASSERT_TRUE(FileSystem::WriteAllText(path + ".tmp-" + std::to_string(::getppid()), "{}"));
+    ASSERT_TRUE(FileSystem::WriteAllText(folder.File("other.json.tmp-1"), "{}"));
+    store.Open(path);
+    EXPECT_EQ(FilesStartingWith(folder.Path(), "settings.json.tmp-"),
+              std::vector<std::string>{"settings.json.tmp-" + std::to_string(::getppid())});
+    EXPECT_EQ(FilesStartingWith(folder.Path(), "other.json"), std::vector<std::string>{"other.json.tmp-1"});
+}
+
+TEST_F(SettingsStoreFile, AStoreThatIsALinkIsWrittenThrough)
+{
+    const std::string target = folder.File("real-settings.json");
+    ASSERT_TRUE(FileSystem::WriteAllText(target, "{\"merits\": 1}\n"));
+    std::filesystem::create_symlink("real-settings.json", path);
+    store.Open(path);
+    EXPECT_EQ(store.GetInt("merits"), 1);
+    EXPECT_TRUE(store.SetInt("merits", 2));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(FileSystem::ReadAllText(target), "{\n  \"merits\": 2\n}\n");
 }

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -383,6 +386,101 @@ TEST_F(Simulator, BadOptionsEndWithOneMessageNamingTheOptionAndStatusOne)
     const SimRun help = Start("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--alloc"), std::string::npos);
+}
+
+TEST_F(Simulator, BadInputEndsWithOneLineStatusOneAndNothingLeftBehind)
+{
+    // Configuration folders, each the fixture with one file taken away, emptied or replaced.
+    const auto variant = [&](const std::string& name, const std::function<void(const fs::path&)>& change) {
+        const fs::path data = folder / name;
+        fs::copy(kFixture, data);
+        change(data);
+        return data.string();
+    };
+    const std::string noEvents = variant("no-events", [](const fs::path& d) { fs::remove(d / "EventTmpl.json"); });
+    const std::string emptyEvents =
+        variant("empty-events", [](const fs::path& d) { std::ofstream(d / "EventTmpl.json", std::ios::trunc); });
+    const std::string noRealms = variant("no-realms", [](const fs::path& d) { fs::remove(d / "RoleState.json"); });
+    const std::string cfgFolder = variant("cfg-folder", [](const fs::path& d) {
+        fs::remove(d / "GAMECFG.json");
+        fs::create_directory(d / "GAMECFG.json");
+    });
+    const std::string fifoEvents = variant("fifo-events", [](const fs::path& d) {
+        fs::remove(d / "EventTmpl.json");
+        ::mkfifo((d / "EventTmpl.json").c_str(), 0600);
+    });
+    fs::create_directories(folder / "empty");
+    fs::create_directories(folder / "store-folder.json");
+    ::mkfifo((folder / "fifo.bin").c_str(), 0600);
+    std::ofstream(folder / "not-a-folder") << "x";
+    // A package of the fixture whose EventTmpl.json entry name lost a bit (now EventTmpl.nson),
+    // and one whose entry declares nearly 2 GB.
+    const std::string package = (folder / "config.bin").string();
+    const std::string pack = std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
+    ASSERT_EQ(std::system(pack.c_str()), 0);
+    std::string bytes = ReadFile(package);
+    const size_t name = bytes.find("EventTmpl.json");
+    ASSERT_NE(name, std::string::npos);
+    bytes[name + 10] = 'n';
+    std::ofstream(folder / "flipped.bin", std::ios::binary) << bytes;
+    bytes = ReadFile(package);
+    // The first entry's data area starts at the header end; its size field follows 5 bytes of
+    // properties.
+    const size_t area = static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
+    bytes.replace(area + 5, 4, std::string("\x80\x93\x9D\x76", 4));  // 1990038400
+    std::ofstream(folder / "huge.bin", std::ios::binary) << bytes;
+
+    const std::string tmp = (folder / "tmp").string();
+    fs::create_directories(tmp);
+    struct Case {
+        std::string arguments;
+        std::string environment;
+        std::string line;  // the whole of standard error
+    };
+    const std::string f = folder.string();
+    const std::vector<Case> cases = {
+        {"--store '" + f + "/store-folder.json'", "",
+         "lotusreach-sim: settings store " + f + "/store-folder.json cannot be read: is a directory"},
+        {"--interactive --store '" + f + "/store-folder.json'", "",
+         "lotusreach-sim: settings store " + f + "/store-folder.json cannot be read: is a directory"},
+        {"", "TMPDIR='" + f + "/missing'",
+         "lotusreach-sim: temporary folder " + f + "/missing (TMPDIR): cannot make the settings store there: No such file or directory"},
+        {"", "TMPDIR='" + f + "/not-a-folder'",
+         "lotusreach-sim: temporary folder " + f + "/not-a-folder (TMPDIR): cannot make the settings store there: Not a directory"},
+        {"", "TMPDIR=/proc/self",
+         "lotusreach-sim: temporary folder /proc/self (TMPDIR): cannot make the settings store there: No such file or directory"},
+        {"--configs '" + noEvents + "'", "", "lotusreach-sim: " + noEvents + "/EventTmpl.json: no such file"},
+        {"--configs '" + emptyEvents + "'", "", "lotusreach-sim: " + emptyEvents + "/EventTmpl.json: holds no rows"},
+        {"--configs '" + noRealms + "'", "", "lotusreach-sim: " + noRealms + "/RoleState.json: no such file"},
+        {"--configs '" + cfgFolder + "'", "", "lotusreach-sim: " + cfgFolder + "/GAMECFG.json: is a directory"},
+        {"--configs '" + fifoEvents + "'", "", "lotusreach-sim: " + fifoEvents + "/EventTmpl.json: is not a regular file"},
+        {"--configs '" + f + "/empty'", "", "lotusreach-sim: " + f + "/empty/GAMECFG.json: no such file"},
+        {"--package /dev/zero", "", "lotusreach-sim: cannot read the config package /dev/zero: is not a regular file"},
+        {"--package '" + f + "/fifo.bin'", "",
+         "lotusreach-sim: cannot read the config package " + f + "/fifo.bin: is not a regular file"},
+        {"--package '" + f + "/flipped.bin'", "", "lotusreach-sim: " + f + "/flipped.bin: entry EventTmpl.json: missing"},
+        {"--package '" + f + "/huge.bin'", "",
+         "lotusreach-sim: entry EventTmpl.json: declared size of 1990038400 bytes is over the limit of 67108864 bytes"},
+    };
+    for (const Case& c : cases) {
+        // A read that waited on a FIFO would hang: the run is cut short after a while instead.
+        const std::string environment = (c.environment.empty() ? "TMPDIR='" + tmp + "'" : c.environment) + " timeout 60";
+        const SimRun run = Start("--seed 1 --lives 2 " + c.arguments, std::nullopt, environment);
+        EXPECT_EQ(run.status, 1) << c.arguments << c.environment;
+        EXPECT_EQ(run.err, c.line + "\n") << c.arguments << c.environment;
+        EXPECT_TRUE(run.out.empty()) << c.arguments << c.environment;
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.arguments << c.environment;
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "store-folder.json"));
+}
+
+TEST_F(Simulator, ExitStatusesAreInTheHelp)
+{
+    const SimRun help = Start("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* status : {"0 when", "1 for", "2 when"}) {
+        EXPECT_NE(help.out.find(status), std::string::npos) << status;
+    }
 }
 
 TEST_F(Simulator, AllocationBeyondTheFreePointsStopsWhenThePointsAreUsedUp)

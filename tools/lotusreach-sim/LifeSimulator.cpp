@@ -27,8 +27,8 @@ LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, S
     : options(options), writer(writer), statistics(statistics)
 {
     // The controller loads the configuration as it is created: an error logged meanwhile is
-    // that load failing.
-    engine::LogCapture capture(false);
+    // that load failing, which the program reports as its one line (so the log keeps quiet).
+    engine::LogCapture capture(true);
     const HeadlessGame game(&writer);
     const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
     if (!errors.empty()) {
