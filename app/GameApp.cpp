@@ -5,7 +5,7 @@
 #include "engine/scene/LayoutSettings.h"
 #include "engine/services/Log.h"
 #include "events/GameEventHelper.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "role/GameData.h"
 #include "screens/GameMain.h"
 
@@ -22,9 +22,7 @@ GameApp* GameApp::Instance()
 
 void GameApp::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<GameApp>("GameApp", [](GameApp& app, const engine::LayoutSettings& settings) {
-        app.gameMain = settings.GetComponent<GameMain>("gameMain");
-    });
+    registry.Register<GameApp>("GameApp");
 }
 
 GameApp::GameApp(const GameApp& other) : engine::Component(other), gameMain(other.gameMain) {}
@@ -49,9 +47,9 @@ std::unique_ptr<engine::Component> GameApp::Clone() const
     return std::unique_ptr<engine::Component>(new GameApp(*this));
 }
 
-void GameApp::RemapReferences(const engine::ReferenceMap& map)
+void GameApp::DeclareReferences(engine::ReferenceFields& fields)
 {
-    gameMain = map.Remap(gameMain);
+    fields.Field("gameMain", &GameApp::gameMain);
 }
 
 void GameApp::ShowGameMain()

@@ -21,7 +21,8 @@ public:
     // The controller, or null before one has been created.
     static GameApp* Instance();
 
-    // Registers the type "GameApp" with its layout settings (the screens it switches between).
+    // Registers the type "GameApp"; its layout settings are its references (the screens it
+    // switches between).
     static void Register(engine::ComponentRegistry& registry);
 
     GameApp() = default;
@@ -31,7 +32,7 @@ public:
     // loader's source (the event groups are rebuilt as the load's last step).
     void Awake() override;
     std::unique_ptr<engine::Component> Clone() const override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
 
     // Shows the main screen and hides the others.
     void ShowGameMain();

@@ -10,7 +10,7 @@
 #include "core/CompositeFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutSettings.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/HttpRequest.h"
 #include "engine/services/Log.h"
@@ -45,9 +45,6 @@ constexpr Status kBinStarted = static_cast<Status>(36);
 void ConfigUpdater::Register(engine::ComponentRegistry& registry)
 {
     registry.Register<ConfigUpdater>("ConfigUpdater", [](ConfigUpdater& updater, const engine::LayoutSettings& settings) {
-        if (settings.Has("mEngineVersion")) {
-            updater.mEngineVersion = settings.GetComponent<engine::Text>("mEngineVersion");
-        }
         settings.Read("connectTimeout", updater.connectTimeout);
         settings.Read("timeout", updater.timeout);
     });
@@ -109,15 +106,14 @@ void ConfigUpdater::Update()
 std::unique_ptr<engine::Component> ConfigUpdater::Clone() const
 {
     auto copy = std::make_unique<ConfigUpdater>();
-    copy->mEngineVersion = mEngineVersion;
     copy->connectTimeout = connectTimeout;
     copy->timeout = timeout;
     return copy;
 }
 
-void ConfigUpdater::RemapReferences(const engine::ReferenceMap& map)
+void ConfigUpdater::DeclareReferences(engine::ReferenceFields& fields)
 {
-    mEngineVersion = map.Remap(mEngineVersion);
+    fields.Field("mEngineVersion", &ConfigUpdater::mEngineVersion);
 }
 
 void ConfigUpdater::StartUpdate()

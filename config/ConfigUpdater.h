@@ -63,7 +63,7 @@ public:
     // The status step.
     void Update() override;
     std::unique_ptr<engine::Component> Clone() const override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
 
     // ---- Passes.
     // Starts a pass: the status becomes DownloadConfigMD5Start.

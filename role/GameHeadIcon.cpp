@@ -7,37 +7,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/scene/LayoutSettings.h"
-#include "engine/scene/ReferenceMap.h"
-#include "engine/scene/Scene.h"
+#include "engine/scene/ReferenceFields.h"
 #include "role/GameData.h"
-
-namespace {
-
-// The picture of the object a layout path names; null when the object has none.
-engine::Image* PictureAt(const nlohmann::json& path, const engine::LayoutSettings& settings)
-{
-    engine::GameObject* object = path.is_string() ? engine::Scene::Instance().Find(path.get<std::string>()) : nullptr;
-    if (object == nullptr) {
-        throw settings.Error("headParts", "no object at " + path.dump());
-    }
-    return object->GetComponent<engine::Image>();
-}
-
-}  // namespace
 
 void GameHeadIcon::Register(engine::ComponentRegistry& registry)
 {
     registry.Register<GameHeadIcon>("GameHeadIcon", [](GameHeadIcon& icon, const engine::LayoutSettings& settings) {
-        if (settings.Has("headParts")) {
-            const nlohmann::json& parts = settings.Json().at("headParts");
-            if (!parts.is_array()) {
-                throw settings.Error("headParts", "expected a list of object paths");
-            }
-            icon.headParts.clear();
-            for (const nlohmann::json& part : parts) {
-                icon.headParts.push_back(part.is_null() ? nullptr : PictureAt(part, settings));
-            }
-        }
         settings.Read("emptySprite", icon.emptySprite);
     });
 }
@@ -50,14 +25,13 @@ void GameHeadIcon::OnEnable()
 std::unique_ptr<engine::Component> GameHeadIcon::Clone() const
 {
     auto copy = std::make_unique<GameHeadIcon>();
-    copy->headParts = headParts;
     copy->emptySprite = emptySprite;
     return copy;
 }
 
-void GameHeadIcon::RemapReferences(const engine::ReferenceMap& map)
+void GameHeadIcon::DeclareReferences(engine::ReferenceFields& fields)
 {
-    map.RemapAll(headParts);
+    fields.List("headParts", &GameHeadIcon::headParts);
 }
 
 void GameHeadIcon::Refresh()

@@ -22,7 +22,7 @@ public:
 
     void OnEnable() override;
     std::unique_ptr<engine::Component> Clone() const override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
 
     // Shows the current role's head parts.
     void Refresh();

@@ -7,7 +7,7 @@
 #include "app/GameApp.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Log.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
 #include "role/WrappingInt.h"
@@ -46,16 +46,12 @@ void GameMain::OnDestroy()
 
 std::unique_ptr<engine::Component> GameMain::Clone() const
 {
-    auto copy = std::make_unique<GameMain>();
-    copy->mChatListPanel = mChatListPanel;
-    return copy;
+    return std::make_unique<GameMain>();
 }
 
-void GameMain::RemapReferences(const engine::ReferenceMap& map)
+void GameMain::DeclareReferences(engine::ReferenceFields& fields)
 {
-    if (auto* panel = dynamic_cast<engine::Component*>(mChatListPanel)) {
-        mChatListPanel = dynamic_cast<ChatMsgSink*>(map.Remap(panel));
-    }
+    fields.Field("mChatListPanel", &GameMain::mChatListPanel);
 }
 
 void GameMain::Show()

@@ -37,7 +37,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     std::unique_ptr<engine::Component> Clone() const override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
 
     // Opens the screen for a new life: activates it, clears the log and rolls the birth triggers.
     void Show();

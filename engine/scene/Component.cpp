@@ -17,7 +17,7 @@ Component::Component(const Component&) : Component() {}
 
 Component::~Component() = default;
 
-void Component::RemapReferences(const ReferenceMap&) {}
+void Component::DeclareReferences(ReferenceFields&) {}
 
 RectTransform& Component::GetRectTransform() const
 {

@@ -9,7 +9,7 @@ namespace engine {
 
 class GameObject;
 class RectTransform;
-class ReferenceMap;
+class ReferenceFields;
 class Scene;
 
 // A piece of behaviour attached to a GameObject. The engine calls its hooks:
@@ -22,9 +22,27 @@ class Scene;
 // - OnRectTransformDimensionsChange: at the end of a frame in which the size of the object's
 //   layout rectangle changed;
 // - OnDestroy: when the component or its object is destroyed, if Awake ran.
-// Every call runs inside ErrorBoundary. A component type can be copied by Instantiate through
-// Clone (usually `return std::make_unique<MyType>(*this);`) and fixes the references it holds
-// in RemapReferences.
+// Every call runs inside ErrorBoundary.
+//
+// A component type is copied by Instantiate through Clone (usually
+// `return std::make_unique<MyType>(*this);`). The references it holds to objects and components
+// (and the handlers bound to its events) are declared once, in DeclareReferences; the screen-set
+// loader reads them from a file by those names and Instantiate sets a copy's from the
+// original's, pointed into the copied subtree (see ReferenceFields):
+//   class ChatRow : public engine::Component {
+//   public:
+//       std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ChatRow>(*this); }
+//       void DeclareReferences(engine::ReferenceFields& fields) override
+//       {
+//           fields.Field("mText", &ChatRow::mText);        // a Text on another object
+//           fields.List("mIcons", &ChatRow::mIcons);       // std::vector<engine::Image*>
+//           fields.Handlers("onPicked", &ChatRow::onPicked);  // an engine::Event<int>
+//       }
+//       engine::Text* mText = nullptr;
+//       std::vector<engine::Image*> mIcons;
+//       engine::Event<int> onPicked;
+//   };
+// The settings reader registered with the ComponentRegistry then reads only plain values.
 class Component {
 public:
     virtual ~Component();
@@ -43,8 +61,9 @@ public:
     // --- copying
     // A new component with this one's settings (not attached to any object).
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // Points the references this copy holds into the copied subtree (see ReferenceMap).
-    virtual void RemapReferences(const ReferenceMap& map);
+    // Declares every reference this component holds (see ReferenceFields); none by default.
+    // A type derived from one that declares references declares its base's too.
+    virtual void DeclareReferences(ReferenceFields& fields);
 
     // --- where it lives
     GameObject& GetGameObject() const { return *gameObject; }

@@ -43,7 +43,7 @@ public:
     // Takes the other's persistent listeners; this event keeps its run-time listeners.
     Event& operator=(const Event& other)
     {
-        mPersistent = other.mPersistent;
+        CopyPersistentListeners(other);
         return *this;
     }
 
@@ -85,6 +85,13 @@ public:
         mPersistent.push_back(PersistentListener{&target, std::move(method), std::move(call)});
     }
     const std::vector<PersistentListener>& GetPersistentListeners() const { return mPersistent; }
+    // Replaces the persistent listeners with copies of `other`'s.
+    void CopyPersistentListeners(const Event& other)
+    {
+        if (&other != this) {
+            mPersistent = other.mPersistent;
+        }
+    }
     // Points the persistent listeners' targets into a copied subtree (see ReferenceMap).
     void RemapPersistentTargets(const ReferenceMap& map)
     {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/scene/ReferenceMap.h"
 #include "engine/scene/Scene.h"
 
@@ -63,7 +64,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent)
     return raw;
 }
 
-std::unique_ptr<GameObject> GameObject::CopyTree(ReferenceMap& map, std::vector<Component*>& copies) const
+std::unique_ptr<GameObject> GameObject::CopyTree(ReferenceMap& map,
+                                                 std::vector<std::pair<const Component*, Component*>>& copies) const
 {
     std::unique_ptr<GameObject> copy(new GameObject(name));
     copy->activeSelf = activeSelf;
@@ -74,7 +76,7 @@ std::unique_ptr<GameObject> GameObject::CopyTree(ReferenceMap& map, std::vector<
     for (const auto& component : components) {
         Component* cloned = copy->AddComponent(component->Clone());
         map.Add(component.get(), cloned);
-        copies.push_back(cloned);
+        copies.emplace_back(component.get(), cloned);
     }
     for (const auto& child : children) {
         std::unique_ptr<GameObject> childCopy = child->CopyTree(map, copies);
@@ -88,7 +90,7 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
 {
     Scene& scene = Scene::Instance();
     ReferenceMap map;
-    std::vector<Component*> copies;
+    std::vector<std::pair<const Component*, Component*>> copies;
     GameObject* copy = nullptr;
     scene.BeginCreation();
     try {
@@ -98,8 +100,9 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
         if (worldPositionStays) {
             Place(copy->GetRectTransform(), PlacementOf(original.GetRectTransform()));
         }
-        for (Component* component : copies) {
-            component->RemapReferences(map);
+        for (const auto& [originalComponent, componentCopy] : copies) {
+            ReferenceFields fields(*originalComponent, *componentCopy, map);
+            componentCopy->DeclareReferences(fields);
         }
     } catch (...) {
         scene.EndCreation();

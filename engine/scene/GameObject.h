@@ -118,7 +118,9 @@ private:
 
     explicit GameObject(std::string objectName);
     // Copies this object and its subtree, unattached, recording every copy in `map`.
-    std::unique_ptr<GameObject> CopyTree(ReferenceMap& map, std::vector<Component*>& copies) const;
+    // `copies` pairs each original component with its copy.
+    std::unique_ptr<GameObject> CopyTree(ReferenceMap& map,
+                                         std::vector<std::pair<const Component*, Component*>>& copies) const;
     bool VisitOwn(const std::function<bool(Component&)>& visit) const;
     bool VisitSubtree(bool includeInactive, const std::function<bool(Component&)>& visit) const;
 

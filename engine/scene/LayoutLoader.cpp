@@ -14,6 +14,7 @@
 #include "engine/scene/LayoutSettings.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/services/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -86,6 +87,8 @@ public:
             if (*pending.reader) {
                 (*pending.reader)(*pending.component, values);
             }
+            ReferenceFields fields(*pending.component, values);
+            pending.component->DeclareReferences(fields);
             values.RejectUnknown();
         }
     }

@@ -46,7 +46,7 @@ GameObject* LayoutSettings::GetObject(const std::string& key) const
     return Has(key) ? Resolve(values.at(key), key) : nullptr;
 }
 
-std::vector<GameObject*> LayoutSettings::GetObjects(const std::string& key) const
+std::vector<GameObject*> LayoutSettings::GetObjects(const std::string& key, bool allowNull) const
 {
     std::vector<GameObject*> objects;
     if (!Has(key)) {
@@ -57,7 +57,7 @@ std::vector<GameObject*> LayoutSettings::GetObjects(const std::string& key) cons
         throw Error(key, "expected a list of object paths");
     }
     for (const nlohmann::json& reference : list) {
-        objects.push_back(Resolve(reference, key));
+        objects.push_back(allowNull && reference.is_null() ? nullptr : Resolve(reference, key));
     }
     return objects;
 }

@@ -58,14 +58,14 @@ public:
 
     // The object a reference setting names; null when the setting is absent or null.
     GameObject* GetObject(const std::string& key) const;
-    // The objects of a list of references.
-    std::vector<GameObject*> GetObjects(const std::string& key) const;
+    // The objects of a list of references; with `allowNull` a null entry is a null object.
+    std::vector<GameObject*> GetObjects(const std::string& key, bool allowNull = false) const;
     // The component of type T on the referenced object; null when the setting is absent.
     template <class T>
     T* GetComponent(const std::string& key) const
     {
         GameObject* object = GetObject(key);
-        return object == nullptr ? nullptr : Require<T>(*object, key);
+        return object == nullptr ? nullptr : ComponentOn<T>(*object, key);
     }
     // The components of type T on the objects of a list of references.
     template <class T>
@@ -73,7 +73,7 @@ public:
     {
         std::vector<T*> found;
         for (GameObject* object : GetObjects(key)) {
-            found.push_back(Require<T>(*object, key));
+            found.push_back(ComponentOn<T>(*object, key));
         }
         return found;
     }
@@ -104,12 +104,9 @@ public:
     // Fails on the first setting of the file that no reader asked about.
     void RejectUnknown() const;
 
-    // The error for a bad setting.
-    std::runtime_error Error(const std::string& key, const std::string& what) const;
-
-private:
+    // The first T on an object a setting refers to; an error when there is none.
     template <class T>
-    T* Require(GameObject& object, const std::string& key) const
+    T* ComponentOn(GameObject& object, const std::string& key) const
     {
         T* component = object.GetComponent<T>();
         if (component == nullptr) {
@@ -117,6 +114,11 @@ private:
         }
         return component;
     }
+
+    // The error for a bad setting.
+    std::runtime_error Error(const std::string& key, const std::string& what) const;
+
+private:
     GameObject* Resolve(const nlohmann::json& reference, const std::string& key) const;
     // The entries of a handler setting, each checked to be { "target": path, "method": name }.
     const nlohmann::json& HandlerList(const std::string& key) const;

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/ReferenceFields.h"
+
 namespace engine {
 
 
@@ -8,9 +10,9 @@ std::unique_ptr<Component> Button::Clone() const
     return std::make_unique<Button>(*this);
 }
 
-void Button::RemapReferences(const ReferenceMap& map)
+void Button::DeclareReferences(ReferenceFields& fields)
 {
-    onClick.RemapPersistentTargets(map);
+    fields.Handlers("onClick", &Button::onClick);
 }
 
 void Button::OnPointerClick(PointerEventData& /*eventData*/)

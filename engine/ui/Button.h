@@ -14,7 +14,7 @@ public:
     // A copy has the settings and the handlers bound in a layout; run-time listeners are not copied.
     Button(const Button& other) = default;
     std::unique_ptr<Component> Clone() const override;
-    void RemapReferences(const ReferenceMap& map) override;
+    void DeclareReferences(ReferenceFields& fields) override;
 
     // Whether clicks invoke onClick.
     bool IsInteractable() const { return interactable; }

@@ -5,7 +5,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
 #include "engine/text/Utf8.h"
 
@@ -13,14 +13,10 @@ namespace engine {
 
 InputField::InputField(const InputField& other)
     : Component(other),
-      onValueChanged(other.onValueChanged),
-      onEndEdit(other.onEndEdit),
       text(other.text),
       caret(other.caret),
       characterLimit(other.characterLimit),
-      interactable(other.interactable),
-      textComponent(other.textComponent),
-      placeholder(other.placeholder)
+      interactable(other.interactable)
 {
 }
 
@@ -29,12 +25,12 @@ std::unique_ptr<Component> InputField::Clone() const
     return std::make_unique<InputField>(*this);
 }
 
-void InputField::RemapReferences(const ReferenceMap& map)
+void InputField::DeclareReferences(ReferenceFields& fields)
 {
-    textComponent = map.Remap(textComponent);
-    placeholder = map.Remap(placeholder);
-    onValueChanged.RemapPersistentTargets(map);
-    onEndEdit.RemapPersistentTargets(map);
+    fields.Field("textComponent", &InputField::GetTextComponent, &InputField::SetTextComponent);
+    fields.Field("placeholder", &InputField::GetPlaceholder, &InputField::SetPlaceholder);
+    fields.Handlers("onValueChanged", &InputField::onValueChanged);
+    fields.Handlers("onEndEdit", &InputField::onEndEdit);
 }
 
 void InputField::OnEnable()

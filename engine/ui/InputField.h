@@ -24,11 +24,11 @@ class Text;
 class InputField : public Component, public ITextInputHandler, public IPointerClickHandler {
 public:
     InputField() = default;
-    // A copy has the settings, the text and the handlers bound in a layout; run-time listeners
-    // are not copied.
+    // A copy has the settings and the text; Instantiate then gives it the (remapped) label,
+    // placeholder and bound handlers. Run-time listeners are not copied.
     InputField(const InputField& other);
     std::unique_ptr<Component> Clone() const override;
-    void RemapReferences(const ReferenceMap& map) override;
+    void DeclareReferences(ReferenceFields& fields) override;
     void OnEnable() override;
 
     // --- text

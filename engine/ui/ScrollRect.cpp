@@ -5,7 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 
 namespace engine {
 
@@ -18,9 +18,6 @@ constexpr float kClampTolerance = 0.001f;
 
 ScrollRect::ScrollRect(const ScrollRect& other)
     : Component(other),
-      onValueChanged(other.onValueChanged),
-      content(other.content),
-      viewport(other.viewport),
       horizontal(other.horizontal),
       vertical(other.vertical),
       scrollSensitivity(other.scrollSensitivity)
@@ -32,11 +29,11 @@ std::unique_ptr<Component> ScrollRect::Clone() const
     return std::make_unique<ScrollRect>(*this);
 }
 
-void ScrollRect::RemapReferences(const ReferenceMap& map)
+void ScrollRect::DeclareReferences(ReferenceFields& fields)
 {
-    content = map.Remap(content);
-    viewport = map.Remap(viewport);
-    onValueChanged.RemapPersistentTargets(map);
+    fields.Field("viewport", &ScrollRect::GetViewport, &ScrollRect::SetViewport);
+    fields.Field("content", &ScrollRect::GetContent, &ScrollRect::SetContent);
+    fields.Handlers("onValueChanged", &ScrollRect::onValueChanged);
 }
 
 void ScrollRect::OnEnable()

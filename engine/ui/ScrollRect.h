@@ -30,10 +30,11 @@ public:
     static constexpr float kDefaultScrollSensitivity = 20.0f;
 
     ScrollRect() = default;
-    // A copy has the settings and the handlers bound in a layout; run-time listeners are not copied.
+    // A copy has the settings; Instantiate then gives it the (remapped) viewport, content and
+    // bound handlers. Run-time listeners are not copied.
     ScrollRect(const ScrollRect& other);
     std::unique_ptr<Component> Clone() const override;
-    void RemapReferences(const ReferenceMap& map) override;
+    void DeclareReferences(ReferenceFields& fields) override;
     void OnEnable() override;
     void LateUpdate() override;
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace engine {
@@ -11,9 +11,7 @@ Toggle::Toggle(const Toggle& other)
     : Component(other),
       onValueChanged(other.onValueChanged),
       isOn(other.isOn),
-      interactable(other.interactable),
-      copiedGroup(other.group),
-      graphic(other.graphic)
+      interactable(other.interactable)
 {
 }
 
@@ -29,13 +27,11 @@ std::unique_ptr<Component> Toggle::Clone() const
     return std::make_unique<Toggle>(*this);
 }
 
-void Toggle::RemapReferences(const ReferenceMap& map)
+void Toggle::DeclareReferences(ReferenceFields& fields)
 {
-    graphic = map.Remap(graphic);
-    onValueChanged.RemapPersistentTargets(map);
-    ToggleGroup* joined = map.Remap(copiedGroup);
-    copiedGroup = nullptr;
-    SetGroup(joined);
+    fields.Field("graphic", &Toggle::GetGraphic, &Toggle::SetGraphic);
+    fields.Field("group", &Toggle::GetGroup, &Toggle::SetGroup);
+    fields.Handlers("onValueChanged", &Toggle::onValueChanged);
 }
 
 void Toggle::OnPointerClick(PointerEventData& /*eventData*/)

@@ -17,12 +17,12 @@ class ToggleGroup;
 class Toggle : public Component, public IPointerClickHandler {
 public:
     Toggle() = default;
-    // A copy has the settings and the handlers bound in a layout, and joins the (remapped) group;
-    // run-time listeners are not copied.
+    // A copy has the settings; Instantiate then gives it the (remapped) graphic, group and bound
+    // handlers. Run-time listeners are not copied.
     Toggle(const Toggle& other);
     ~Toggle() override;
     std::unique_ptr<Component> Clone() const override;
-    void RemapReferences(const ReferenceMap& map) override;
+    void DeclareReferences(ReferenceFields& fields) override;
     void OnPointerClick(PointerEventData& eventData) override;
 
     // --- value
@@ -50,7 +50,6 @@ private:
     bool isOn = false;
     bool interactable = true;
     ToggleGroup* group = nullptr;
-    ToggleGroup* copiedGroup = nullptr;  // a copy's group until RemapReferences joins it
     Graphic* graphic = nullptr;
 };
 

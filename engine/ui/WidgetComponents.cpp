@@ -107,20 +107,12 @@ void ReadCanvasGroup(CanvasGroup& group, const LayoutSettings& settings)
 void ReadButton(Button& button, const LayoutSettings& settings)
 {
     ReadFlag(settings, "interactable", button, &Button::SetInteractable);
-    settings.ReadHandlers("onClick", button.onClick);
 }
 
 void ReadToggle(Toggle& toggle, const LayoutSettings& settings)
 {
     ReadFlag(settings, "isOn", toggle, &Toggle::SetIsOnWithoutNotify);
     ReadFlag(settings, "interactable", toggle, &Toggle::SetInteractable);
-    if (settings.Has("graphic")) {
-        toggle.SetGraphic(settings.GetComponent<Graphic>("graphic"));
-    }
-    if (settings.Has("group")) {
-        toggle.SetGroup(settings.GetComponent<ToggleGroup>("group"));
-    }
-    settings.ReadHandlers("onValueChanged", toggle.onValueChanged);
 }
 
 void ReadToggleGroup(ToggleGroup& group, const LayoutSettings& settings)
@@ -135,18 +127,10 @@ void ReadInputField(InputField& field, const LayoutSettings& settings)
         field.SetCharacterLimit(limit);
     }
     ReadFlag(settings, "interactable", field, &InputField::SetInteractable);
-    if (settings.Has("textComponent")) {
-        field.SetTextComponent(settings.GetComponent<Text>("textComponent"));
-    }
-    if (settings.Has("placeholder")) {
-        field.SetPlaceholder(settings.GetComponent<Graphic>("placeholder"));
-    }
     std::string text;
     if (settings.Read("text", text)) {
         field.SetTextWithoutNotify(text);
     }
-    settings.ReadHandlers("onValueChanged", field.onValueChanged);
-    settings.ReadHandlers("onEndEdit", field.onEndEdit);
 }
 
 void ReadKeyShortcut(KeyShortcut& shortcut, const LayoutSettings& settings)
@@ -166,16 +150,10 @@ void ReadKeyShortcut(KeyShortcut& shortcut, const LayoutSettings& settings)
 
 void ReadScrollRect(ScrollRect& scroll, const LayoutSettings& settings)
 {
-    if (settings.Has("content")) {
-        scroll.SetContent(settings.GetComponent<RectTransform>("content"));
-    }
-    if (settings.Has("viewport")) {
-        scroll.SetViewport(settings.GetComponent<RectTransform>("viewport"));
-    }
     ReadFlag(settings, "horizontal", scroll, &ScrollRect::SetHorizontal);
     ReadFlag(settings, "vertical", scroll, &ScrollRect::SetVertical);
     ReadNumber(settings, "scrollSensitivity", scroll, &ScrollRect::SetScrollSensitivity);
-    settings.ReadHandlers("onValueChanged", scroll.onValueChanged);
+
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ struct Color;
 //                onValueChanged, onEndEdit (handlers of (const std::string&) or ())
 //   ScrollRect   content, viewport (layout rectangles), horizontal, vertical, scrollSensitivity,
 //                onValueChanged (handlers of (Vector2) or ())
-// Handlers are bound as LayoutSettings::ReadHandlers describes.
+// The references (object paths) and handlers are the widgets' declared references (see
+// ReferenceFields); handlers are bound as LayoutSettings::ReadHandlers describes.
 // A colour is "#RRGGBB", "#RRGGBBAA", a colour name, or [r, g, b] / [r, g, b, a] in 0..1.
 class WidgetComponents {
 public:

@@ -11,7 +11,7 @@
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/services/Resources.h"
 #include "engine/scene/Scene.h"
 
@@ -43,13 +43,20 @@ public:
     Pressable* pressable = nullptr;
 
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Holder>(*this); }
-    void RemapReferences(const engine::ReferenceMap& map) override
+    void DeclareReferences(engine::ReferenceFields& fields) override
     {
-        target = map.Remap(target);
-        peer = map.Remap(peer);
-        map.RemapAll(items);
-        pressable = map.Remap(pressable);
+        fields.Field("target", &Holder::target);
+        fields.Field("peer", &Holder::peer);
+        fields.List("items", &Holder::items);
+        fields.Field("pressable", &Holder::pressable);
     }
+};
+
+// A component whose Clone starts from a fresh instance, copying nothing by hand (as screens with
+// state that is not copied do): its declared references still reach the copy.
+class FreshHolder : public Holder {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FreshHolder>(); }
 };
 
 void RegisterTestComponents()
@@ -60,10 +67,6 @@ void RegisterTestComponents()
         settings.Read("count", holder.count);
         settings.Read("title", holder.title);
         settings.Read("offset", holder.offset);
-        holder.target = settings.GetObject("target");
-        holder.peer = settings.GetComponent<Holder>("peer");
-        holder.items = settings.GetObjects("items");
-        holder.pressable = settings.GetComponent<Pressable>("pressable");
     });
 }
 
@@ -211,6 +214,25 @@ TEST_F(LayoutLoading, InstantiateCopiesDeeplyAndRemapsReferencesIntoTheCopy)
     Calls().clear();
     driver.Step(1);
     EXPECT_EQ(Calls().front(), "Button.Start");
+}
+
+TEST_F(LayoutLoading, DeclaredReferencesReachACopyWhoseCloneCopiesNothing)
+{
+    GameObject* row = GameObject::Create("Row");
+    GameObject* label = GameObject::Create("Label", row);
+    GameObject* outside = GameObject::Create("Outside");
+    auto* holder = row->AddComponent<FreshHolder>();
+    holder->target = label;
+    holder->peer = holder;
+    holder->items = {outside, nullptr, label};
+
+    GameObject* copy = GameObject::Instantiate(*row, nullptr);
+    const auto* copied = copy->GetComponent<FreshHolder>();
+    GameObject* copiedLabel = copy->FindChild("Label");
+    EXPECT_EQ(copied->target, copiedLabel);
+    EXPECT_EQ(copied->peer, copied);
+    EXPECT_EQ(copied->items, (std::vector<GameObject*>{outside, nullptr, copiedLabel}));
+    EXPECT_EQ(copied->count, 1);  // a plain value the Clone did not copy
 }
 
 TEST_F(LayoutLoading, InstantiateKeepsOrDropsTheWorldPlacement)
