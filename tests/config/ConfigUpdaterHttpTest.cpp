@@ -1,0 +1,271 @@
+// The configuration downloader against HTTP servers on loopback: a whole pass, every way the
+// two downloads can fail, MD5 texts that are no plain file names, a package that is cut or does
+// not decompress, a package already stored or shipped as a resource, the same MD5 twice, a data
+// folder that cannot be written, and frames that go on while a server holds a request. Whatever
+// happens, the configuration in force stays whole and nothing but a whole package is left in
+// the data folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/config/UpdaterFixture.h"
+#include "tests/engine/ClosingServer.h"
+#include "tests/engine/LoopbackServer.h"
+
+using engine::LogLevel;
+using loopback::Reply;
+using updaterfixture::ConfigSnapshot;
+using updaterfixture::Status;
+using updaterfixture::UpdaterTest;
+
+namespace {
+
+const std::string kMD5 = "0f343b0931126a20f133d67c2b018a3b";
+const std::string kMD5Path = "/lotusreach/1.0.0/config.md5";
+const std::string kBinPath = "/lotusreach/1.0.0/config.bin";
+
+std::string Text(const std::vector<std::uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Whether an error-log entry starts with the text table's `key` text before its "{0}".
+bool LoggedFailure(const engine::LogCapture& log, const std::string& key)
+{
+    const std::string format = StringConfig::GetValue(key).value_or(key);
+    const std::string prefix = format.substr(0, format.find("{0}"));
+    for (const std::string& text : log.Texts(LogLevel::Error)) {
+        if (text.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class UpdaterHttpTest : public UpdaterTest {
+protected:
+    void SetUp() override
+    {
+        UpdaterTest::SetUp();
+        package = Text(updaterfixture::ConfigPackage(77));
+        SetUpdateConfigURL(server.Url());
+        // Short limits keep the slow-server cases short.
+        updater->connectTimeout = 2.0f;
+        updater->timeout = 0.5f;
+    }
+
+    // The pass loaded the package named `md5` and stored it, alone, in the data folder.
+    void ExpectLoaded(const std::string& md5)
+    {
+        const ConfigSnapshot now = ConfigSnapshot::Take();
+        EXPECT_EQ(now.version, md5);
+        EXPECT_EQ(now.tradeTax, 77);
+        EXPECT_EQ(now.events, before.events);
+        EXPECT_EQ(now.surnames, before.surnames);
+        EXPECT_EQ(DataFiles(), (std::map<std::string, std::string>{{md5, package}}));
+        EXPECT_EQ(updater->ConfigBinFile(), dataFolder.string() + "/" + md5);
+    }
+
+    loopback::LoopbackServer server;
+    std::string package;
+};
+
+}  // namespace
+
+TEST_F(UpdaterHttpTest, APassFetchesStoresAndLoadsTheNamedPackage)
+{
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5));
+    server.Serve(kBinPath, Reply::Whole(200, package));
+    engine::LogCapture log;
+    EXPECT_EQ(RunPass(), Status::unknow);
+    EXPECT_EQ(updater->ConfigBinMD5(), kMD5);
+    ExpectLoaded(kMD5);
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"更新config成功"});
+    EXPECT_EQ(server.Requests(kBinPath), 1);
+}
+
+TEST_F(UpdaterHttpTest, AnMD5TextEndingInALineEndNamesTheFileWithIt)
+{
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5 + "\n"));
+    server.Serve(kBinPath, Reply::Whole(200, package));
+    EXPECT_EQ(RunPass(), Status::unknow);
+    ExpectLoaded(kMD5 + "\n");
+}
+
+TEST_F(UpdaterHttpTest, TheSameMD5AgainDownloadsAndLoadsNothing)
+{
+    int loads = 0;
+    ConfigsLoader::Instance().SetRebuildEventGroups([&loads] { ++loads; });
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5));
+    server.Serve(kBinPath, Reply::Whole(200, package));
+    ASSERT_EQ(RunPass(), Status::unknow);
+    engine::LogCapture log;
+    EXPECT_EQ(RunPass(), Status::unknow);
+    EXPECT_EQ(server.Requests(kMD5Path), 2);
+    EXPECT_EQ(server.Requests(kBinPath), 1);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"更新config成功"});
+    ExpectLoaded(kMD5);
+}
+
+TEST_F(UpdaterHttpTest, APackageAlreadyStoredIsUsedWithoutADownload)
+{
+    std::ofstream(dataFolder / kMD5, std::ios::binary) << package;
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5));
+    EXPECT_EQ(RunPass(), Status::unknow);
+    EXPECT_EQ(server.Requests(kBinPath), 0);
+    ExpectLoaded(kMD5);
+}
+
+TEST_F(UpdaterHttpTest, APackageShippedAsAResourceIsCopiedAndUsedWithoutADownload)
+{
+    const std::filesystem::path shipped = dataFolder.string() + "-resources";
+    std::filesystem::create_directories(shipped);
+    std::ofstream(shipped / kMD5, std::ios::binary) << package;
+    std::ofstream(shipped / "not-a-package", std::ios::binary) << "plain text";
+    engine::Resources::SetRoot(shipped.string());
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5));
+    EXPECT_EQ(RunPass(), Status::unknow);
+    EXPECT_EQ(server.Requests(kBinPath), 0);
+    ExpectLoaded(kMD5);
+
+    // A resource of that name that is no package is neither copied nor used.
+    const ConfigSnapshot loaded = ConfigSnapshot::Take();
+    server.Serve(kMD5Path, Reply::Whole(200, "not-a-package"));
+    engine::LogCapture log;
+    EXPECT_EQ(RunPass(), Status::DownloadConfigBinWait);
+    EXPECT_TRUE(LoggedFailure(log, "Update_7"));
+    EXPECT_EQ(ConfigSnapshot::Take(), loaded);
+    EXPECT_EQ(DataFiles().count("not-a-package"), 0u);
+    std::filesystem::remove_all(shipped);
+}
+
+TEST_F(UpdaterHttpTest, AFailedDownloadParksTheCounterAndKeepsTheConfiguration)
+{
+    const std::string half = package.substr(0, package.size() / 2);
+    // The header of the real package; the first data area's LZMA properties byte is one no
+    // decoder takes (lc, lp, pb out of range).
+    std::string undecodable = package;
+    const size_t headerEnd = static_cast<std::uint8_t>(package[0]) | (static_cast<std::uint8_t>(package[1]) << 8);
+    undecodable[headerEnd] = static_cast<char>(0xff);
+    const struct Case {
+        std::string name;
+        Reply md5;
+        Reply bin;
+        Status parked;
+        std::string logged;
+    } cases[] = {
+        {"MD5 404", Reply::Whole(404, "missing"), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 500", Reply::Whole(500, kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 empty", Reply::Whole(200, ""), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 with a slash", Reply::Whole(200, "../" + kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 with a backslash", Reply::Whole(200, "a\\b"), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 dot", Reply::Whole(200, "."), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 dot dot", Reply::Whole(200, ".."), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 slower than the timeout", Reply::Held(kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 cut", Reply::Cut(kMD5, 5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
+        {"package 404", Reply::Whole(200, kMD5), Reply::Whole(404, package), Status::DownloadConfigBinWait, "Update_7"},
+        {"package 500", Reply::Whole(200, kMD5), Reply::Whole(500, package), Status::DownloadConfigBinWait, "Update_7"},
+        {"package empty", Reply::Whole(200, kMD5), Reply::Whole(200, ""), Status::DownloadConfigBinWait, "Update_7"},
+        {"package cut, whole response", Reply::Whole(200, kMD5), Reply::Whole(200, half), Status::DownloadConfigBinWait, "Update_7"},
+        {"package cut mid-transfer", Reply::Whole(200, kMD5), Reply::Cut(package, package.size() / 2), Status::DownloadConfigBinWait, "Update_7"},
+        {"package connection closed", Reply::Whole(200, kMD5), Reply::Cut(package, 0), Status::DownloadConfigBinWait, "Update_7"},
+        {"package slower than the timeout", Reply::Whole(200, kMD5), Reply::Held(package), Status::DownloadConfigBinWait, "Update_7"},
+        {"package that does not decompress", Reply::Whole(200, kMD5), Reply::Whole(200, undecodable), Status::DownloadConfigBinWait, "Update_7"},
+        {"package that is a web page", Reply::Whole(200, kMD5), Reply::Whole(200, "<html>busy</html>"), Status::DownloadConfigBinWait, "Update_7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Serve(kMD5Path, c.md5);
+        server.Serve(kBinPath, c.bin);
+        engine::LogCapture log;
+        EXPECT_EQ(RunPass(), c.parked);
+        EXPECT_TRUE(LoggedFailure(log, c.logged));
+        EXPECT_FALSE(log.Contains(LogLevel::Error, "更新config成功"));
+        EXPECT_EQ(ConfigSnapshot::Take(), before);
+        EXPECT_TRUE(DataFiles().empty());
+        // It stays parked until the next pass.
+        driver.Step(3);
+        EXPECT_EQ(updater->CurrentStatus(), c.parked);
+    }
+    server.Release();
+}
+
+TEST_F(UpdaterHttpTest, AServerThatClosesTheConnectionParksTheCounterAt30)
+{
+    loopback::ClosingServer closing;
+    SetUpdateConfigURL(closing.Url());
+    engine::LogCapture log;
+    EXPECT_EQ(RunPass(), Status::DownloadConfigMD5Wait);
+    EXPECT_GE(closing.Connections(), 1);
+    EXPECT_TRUE(LoggedFailure(log, "Update_6"));
+    EXPECT_EQ(ConfigSnapshot::Take(), before);
+    EXPECT_TRUE(DataFiles().empty());
+}
+
+TEST_F(UpdaterHttpTest, APackageThatCannotBeWrittenIsReportedAndNotLoaded)
+{
+    // The data folder lies under a plain file: nothing can be created there.
+    std::ofstream(dataFolder / "file") << "x";
+    engine::FileSystem::SetPersistentDataPath((dataFolder / "file" / "data").string());
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5));
+    server.Serve(kBinPath, Reply::Whole(200, package));
+    engine::LogCapture log;
+    EXPECT_EQ(RunPass(), Status::DownloadConfigBinWait);
+    EXPECT_EQ(ConfigSnapshot::Take(), before);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "更新config成功"));
+    EXPECT_EQ(DataFiles(), (std::map<std::string, std::string>{{"file", "x"}}));
+}
+
+TEST_F(UpdaterHttpTest, FramesGoOnWhileTheServerHoldsTheRequest)
+{
+    updater->timeout = 60.0f;
+    server.Serve(kMD5Path, Reply::Held(kMD5));
+    server.Serve(kBinPath, Reply::Whole(200, package));
+    updater->StartUpdate();
+    const int first = driver.FrameCount();
+    for (int i = 0; i < 10000 && server.Holding() == 0; ++i) {
+        driver.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(server.Holding(), 1);
+    driver.Step(200);
+    // Every frame ran; the counter climbed to 30 and waits there.
+    EXPECT_GE(driver.FrameCount() - first, 200);
+    EXPECT_EQ(updater->CurrentStatus(), Status::DownloadConfigMD5Wait);
+    EXPECT_EQ(engine::HttpClient::Instance().InFlight(), 1);
+    server.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (updater->CurrentStatus() != Status::unknow && std::chrono::steady_clock::now() < deadline) {
+        driver.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ExpectLoaded(kMD5);
+}
+
+TEST_F(UpdaterHttpTest, AnMD5ResultBefore30SetsTheCounterStraightTo31)
+{
+    server.Serve(kMD5Path, Reply::Whole(200, kMD5));
+    server.Serve(kBinPath, Reply::Held(package));
+    updater->StartUpdate();
+    std::vector<int> seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline &&
+           updater->CurrentStatus() != Status::DownloadConfigBinWait) {
+        driver.Step();
+        seen.push_back(static_cast<int>(updater->CurrentStatus()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // 2, 3, ... up to the result, then 31 to 35, 36 as the package stage starts, ... 85.
+    const auto at31 = std::find(seen.begin(), seen.end(), 31);
+    ASSERT_NE(at31, seen.end());
+    EXPECT_LT(*(at31 - 1), 30);
+    EXPECT_EQ(std::vector<int>(at31, at31 + 6), (std::vector<int>{31, 32, 33, 34, 35, 36}));
+    EXPECT_EQ(seen.end() - at31, 6 + 49);
+    server.Release();
+}

@@ -1,0 +1,183 @@
+// HTTP GETs against servers on loopback: bodies as text and bytes, HTTP errors, network errors
+// (refused, dropped, cut short, too slow, not a web address), redirects, aborting, and a
+// routine that awaits a request across frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpRequest.h"
+#include "tests/engine/ClosingServer.h"
+#include "tests/engine/LoopbackServer.h"
+
+using engine::HttpRequest;
+using loopback::Reply;
+
+namespace {
+
+// Polls the client until `request` is done (at most ten seconds).
+void Finish(const HttpRequest& request)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
+        engine::HttpClient::Instance().Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(request.IsDone()) << request.Url();
+}
+
+const HttpRequest::Timeouts kShort{2.0f, 0.4f};
+
+// A component whose routine fetches one address and keeps the outcome.
+class Fetcher : public engine::Component {
+public:
+    explicit Fetcher(std::string address) : url(std::move(address)) {}
+    void Start() override { StartRoutine(Fetch()); }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Fetcher>(url); }
+
+    engine::Routine Fetch()
+    {
+        const std::shared_ptr<HttpRequest> request = HttpRequest::Get(url);
+        co_await request->WaitForCompletion();
+        text = request->Text();
+        finished = true;
+    }
+
+    std::string url;
+    std::string text;
+    bool finished = false;
+};
+
+}  // namespace
+
+TEST(HttpRequest, AWholeResponseGivesItsBodyAsTextAndBytes)
+{
+    loopback::LoopbackServer server;
+    const std::string binary("\x00\x01\xff body", 8);
+    server.Serve("/data.bin", Reply::Whole(200, binary));
+    const auto request = HttpRequest::Get(server.Url() + "data.bin");
+    Finish(*request);
+    EXPECT_FALSE(request->IsNetworkError());
+    EXPECT_FALSE(request->IsHttpError());
+    EXPECT_EQ(request->Error(), std::nullopt);
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Text(), binary);
+    EXPECT_EQ(request->Bytes(), std::vector<std::uint8_t>(binary.begin(), binary.end()));
+    EXPECT_EQ(engine::HttpClient::Instance().InFlight(), 0);
+}
+
+TEST(HttpRequest, AStatusOf400OrMoreIsAnHttpErrorNamedByItsStatusLine)
+{
+    loopback::LoopbackServer server;
+    const struct {
+        int status;
+        std::string line;
+    } cases[] = {{404, "HTTP/1.1 404 Not Found"}, {500, "HTTP/1.1 500 Internal Server Error"}, {403, "HTTP/1.1 403 Forbidden"}};
+    for (const auto& c : cases) {
+        server.Serve("/x", Reply::Whole(c.status, "page"));
+        const auto request = HttpRequest::Get(server.Url() + "x");
+        Finish(*request);
+        EXPECT_TRUE(request->IsHttpError()) << c.status;
+        EXPECT_FALSE(request->IsNetworkError());
+        EXPECT_EQ(request->ResponseCode(), c.status);
+        EXPECT_EQ(request->Error(), c.line);
+        EXPECT_EQ(request->Text(), "page");
+    }
+}
+
+TEST(HttpRequest, NoWholeResponseIsANetworkError)
+{
+    loopback::LoopbackServer server;
+    loopback::ClosingServer closing;
+    server.Serve("/cut", Reply::Cut(std::string(1000, 'x'), 400));
+    server.Serve("/headers-only", Reply::Cut("abc", 0));
+    server.Serve("/slow", Reply::Held("late"));
+    int refusedPort = 0;
+    {
+        const loopback::ClosingServer gone;
+        refusedPort = gone.Port();
+    }
+    const std::string addresses[] = {
+        server.Url() + "cut",
+        server.Url() + "headers-only",
+        server.Url() + "slow",
+        closing.Url() + "anything",
+        "http://127.0.0.1:" + std::to_string(refusedPort) + "/refused",
+        "file:///etc/hostname",
+        "not an address",
+    };
+    for (const std::string& address : addresses) {
+        const auto request = HttpRequest::Get(address, kShort);
+        Finish(*request);
+        EXPECT_TRUE(request->IsNetworkError()) << address;
+        EXPECT_FALSE(request->IsHttpError()) << address;
+        EXPECT_TRUE(request->Error().has_value() && !request->Error()->empty()) << address;
+    }
+    server.Release();
+}
+
+TEST(HttpRequest, RedirectsAreFollowedToWebAddressesOnly)
+{
+    loopback::LoopbackServer server;
+    server.Serve("/new", Reply::Whole(200, "moved here"));
+    server.Serve("/old", Reply::Redirect(server.Url() + "new"));
+    server.Serve("/to-file", Reply::Redirect("file:///etc/hostname"));
+    const auto moved = HttpRequest::Get(server.Url() + "old");
+    Finish(*moved);
+    EXPECT_EQ(moved->ResponseCode(), 200);
+    EXPECT_EQ(moved->Text(), "moved here");
+    const auto toFile = HttpRequest::Get(server.Url() + "to-file");
+    Finish(*toFile);
+    EXPECT_TRUE(toFile->IsNetworkError());
+    EXPECT_TRUE(toFile->Text().empty());
+}
+
+TEST(HttpRequest, AbortingOrDroppingARequestEndsItsTransfer)
+{
+    loopback::LoopbackServer server;
+    server.Serve("/slow", Reply::Held("late"));
+    const auto aborted = HttpRequest::Get(server.Url() + "slow");
+    EXPECT_FALSE(aborted->IsDone());
+    aborted->Abort();
+    EXPECT_TRUE(aborted->IsDone());
+    EXPECT_TRUE(aborted->IsNetworkError());
+    EXPECT_EQ(aborted->Error(), "aborted");
+    {
+        const auto dropped = HttpRequest::Get(server.Url() + "slow");
+        EXPECT_EQ(engine::HttpClient::Instance().InFlight(), 1);
+    }
+    EXPECT_EQ(engine::HttpClient::Instance().InFlight(), 0);
+    server.Release();
+}
+
+TEST(HttpRequest, ARoutineAwaitsItWhileFramesGoOn)
+{
+    loopback::LoopbackServer server;
+    server.Serve("/held", Reply::Held("at last"));
+    engine::HeadlessDriver driver;
+    auto* fetcher = engine::GameObject::Create("Fetcher")->AddComponent<Fetcher>(server.Url() + "held");
+    // The server holds the request: frames keep running and the routine keeps waiting.
+    const int first = driver.FrameCount();
+    for (int i = 0; i < 10000 && server.Holding() == 0; ++i) {
+        driver.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(server.Holding(), 1);
+    driver.Step(100);
+    EXPECT_GE(driver.FrameCount() - first, 100);
+    EXPECT_FALSE(fetcher->finished);
+    server.Release();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fetcher->finished && std::chrono::steady_clock::now() < deadline) {
+        driver.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(fetcher->finished);
+    EXPECT_EQ(fetcher->text, "at last");
+}
