@@ -80,6 +80,15 @@ private:
 bool Any(const json&) { return true; }
 bool EventWithText(const json& row) { return row.contains("desc"); }
 bool EventWithStatements(const json& row) { return row.contains("changeVar"); }
+bool FirstEvent(const json& row) { return row.contains("id") && row["id"] == 101; }
+// An event with a text whose age band reaches past childhood.
+bool AdultEvent(const json& row) { return row.contains("desc") && row["attrCdt"][5].get<int>() > 15; }
+// A one-time event drawn by a trigger row: it tests the flag it records.
+bool OneTimeEvent(const json& row)
+{
+    return row.contains("desc") && row.contains("varCdt") && row["varCdt"].get<std::string>().starts_with("往事<e") &&
+           row["eventGroupId"].get<int>() < 100;
+}
 
 bool Mentions(const std::vector<std::string>& problems, const std::string& part)
 {
@@ -163,7 +172,44 @@ INSTANTIATE_TEST_SUITE_P(
                    [](json& r) { r["exp"] = 100; }, "can break through"},
         BrokenCase{"TalentArrays", "RoleTalent", [](const json& r) { return r.contains("attrType"); },
                    [](json& r) { r["attrValue"] = json::array(); }, "differ in length"},
-        BrokenCase{"LongSurname", "SurName", Any, [](json& r) { r["surName"] = "欧阳子"; }, "1 or 2 characters"}),
+        BrokenCase{"LongSurname", "SurName", Any, [](json& r) { r["surName"] = "欧阳子"; }, "1 or 2 characters"},
+        // The writing rules of the content.
+        BrokenCase{"NoAgeBand", "EventTmpl", FirstEvent, [](json& r) { r.erase("attrCdt"); }, "has no age band"},
+        BrokenCase{"NoRealmBand", "EventTmpl", FirstEvent, [](json& r) { r["attrCdt"] = json::array({102, 3, 1, 102, 4, 1}); },
+                   "has no realm band"},
+        BrokenCase{"ChildhoodWordsInAnAdultBand", "EventTmpl", AdultEvent,
+                   [](json& r) { r["desc"] = "年幼的你" + r["desc"].get<std::string>(); }, "outside childhood"},
+        BrokenCase{"OneTimeEventUnguarded", "EventTmpl", OneTimeEvent, [](json& r) { r.erase("varCdt"); },
+                   "so it can happen again"},
+        BrokenCase{"AcquiredTwice", "EventTmpl", FirstEvent, [](json& r) { r["changeVar"] = "灵宠=randomConstantValue_6"; },
+                   "what a life acquires is drawn once"},
+        BrokenCase{"ShownDrawIsASecondDraw", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r["changeVar"] = "灵宠=randomConstantValue_6;有灵宠=1";
+                       r["varCdt"] = "灵宠==无";
+                       r["desc"] = "你捡到一只{randomConstantValue_6}。";
+                   },
+                   "two draws"},
+        BrokenCase{"AcquisitionShownUnacquired", "EventTmpl", FirstEvent,
+                   [](json& r) { r["desc"] = r["desc"].get<std::string>() + "{VAR_灵宠}跑了过来。"; }, "may not have been acquired"},
+        BrokenCase{"ScratchShownUnset", "EventTmpl", FirstEvent,
+                   [](json& r) { r["desc"] = r["desc"].get<std::string>() + "{VAR_新友}来了。"; }, "scratch variable"},
+        BrokenCase{"ListPrinted", "EventTmpl", FirstEvent,
+                   [](json& r) { r["desc"] = r["desc"].get<std::string>() + "你的朋友有{VAR_好友}。"; }, "prints the list"},
+        BrokenCase{"PronounOfUnfixedSex", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r["varCdt"] = "有道侣==1";
+                       r["desc"] = "{VAR_道侣}回来了，他带了一壶酒。";
+                   },
+                   "does not fix"},
+        BrokenCase{"PronounAgainstSex", "EventTmpl", FirstEvent,
+                   [](json& r) { r["desc"] = "母亲{VAR_母亲}回来了，他带了一壶酒。"; }, "every person it names is a woman"},
+        BrokenCase{"RewardUntold", "EventTmpl", FirstEvent, [](json& r) { r["rewardAttr"] = json::array({3, 1, 1}); },
+                   "without telling \"根骨+1\""},
+        BrokenCase{"OldAttributeName", "EventTmpl", FirstEvent,
+                   [](json& r) { r["desc"] = r["desc"].get<std::string>() + "（智力+1）"; }, "the text table does not call so"},
+        BrokenCase{"TalentWithoutAttributeName", "RoleTalent", [](const json& r) { return r["id"] == 26; },
+                   [](json& r) { r["describe"] = "看过的书都记得。"; }, "without naming it 悟性"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(DataCheck, AGroupNoOneDrawsIsReported)
@@ -244,5 +290,27 @@ TEST(DataCheckTool, BadInputEndsWithTheProblemLineAndStatusOne)
         EXPECT_NE(errors.find("\n" + line), std::string::npos) << c.name << ":\n" << errors;
         fs::remove(out);
         fs::remove(err);
+    }
+}
+
+// Each case removes one line of the text table's copy.
+TEST(DataCheck, TextTableRulesOfTheContent)
+{
+    const struct {
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"AttrName_2:", "the attribute name AttrName_2 is missing"},
+        {"VAL_13_11:", "constant group 13 is drawn from but holds only 11 values"},
+    };
+    for (const auto& c : cases) {
+        BrokenCopy copy;
+        std::string texts = copy.Read("textConfig.txt");
+        const size_t at = texts.find(std::string("\n") + c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        texts.erase(at + 1, texts.find('\n', at + 1) - at);
+        copy.Write("textConfig.txt", texts);
+        DataCheck check;
+        EXPECT_TRUE(Mentions(check.Run(copy.Folder()), c.expected)) << c.line;
     }
 }

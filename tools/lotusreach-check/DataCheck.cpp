@@ -23,6 +23,7 @@
 #include "engine/services/FileSystem.h"
 #include "engine/text/Utf8.h"
 #include "script/IntegerText.h"
+#include "tools/lotusreach-check/ContentRules.h"
 
 using namespace config::export_::excel;
 
@@ -103,6 +104,7 @@ std::vector<std::string> DataCheck::Run(const std::string& folder)
     CheckEvents();
     CheckReachability();
     CheckTextTable();
+    ContentRules([this](const std::string& where, const std::string& what) { Problem(where, what); }).Run();
     return mProblems;
 }
 

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Measures a simulator run against the content's quality bars.
+
+    lotusreach-sim --seed 1 --lives 10000 --options random --format jsonl --stats stats.json > lives.jsonl
+    tools/content/measure.py lives.jsonl stats.json [resources/configs]
+
+Reads the messages (with their "event" ids), the statistics report (quiet years, log lines, the
+age and realm band of every event's showings) and the event table (one-time events, declared
+bands), and prints one line per measure.
+"""
+
+import json
+import random
+import re
+import statistics
+import sys
+from collections import Counter
+
+
+def declared(events):
+    """Event id to (age min, age max, realm min, realm max) from its own attribute conditions,
+    and the one-time events with their flags."""
+    bands, once = {}, {}
+    for e in events:
+        if not e.get("desc"):
+            continue
+        lo_age, hi_age, lo_realm, hi_realm = 0, 10 ** 9, 0, 10 ** 9
+        a = e.get("attrCdt", [])
+        for i in range(0, len(a), 3):
+            kind, op, v = a[i:i + 3]
+            if kind == 102 and op == 3:
+                lo_age = max(lo_age, v)
+            if kind == 102 and op == 4:
+                hi_age = min(hi_age, v)
+            if kind == 103 and op == 3:
+                lo_realm = max(lo_realm, v)
+            if kind == 103 and op == 4:
+                hi_realm = min(hi_realm, v)
+        bands[e["id"]] = (lo_age, hi_age, lo_realm, hi_realm)
+        guards = set(re.findall(r"往事<([^&]+)", e.get("varCdt", "")))
+        sets = set(re.findall(r"往事\+=([^;]+)", e.get("changeVar", "")))
+        if guards & sets:
+            once[e["id"]] = sorted(guards & sets)[0]
+    return bands, once
+
+
+def main():
+    lives_path, stats_path = sys.argv[1], sys.argv[2]
+    configs = sys.argv[3] if len(sys.argv) > 3 else "resources/configs"
+    events = json.load(open(f"{configs}/EventTmpl.json", encoding="utf-8"))["data"]
+    bands, once = declared(events)
+    stats = json.load(open(stats_path, encoding="utf-8"))
+
+    per_life = {}
+    messages = Counter()
+    total_messages = 0
+    for line in open(lives_path, encoding="utf-8"):
+        row = json.loads(line)
+        if "summary" in row:
+            continue
+        life = per_life.setdefault(row["life"], {"messages": 0, "events": []})
+        life["messages"] += 1
+        total_messages += 1
+        if "event" in row:
+            life["events"].append(row["event"])
+            messages[row["event"]] += 1
+
+    errors = sum(stats["errors"].values())
+    warnings = sum(stats["warnings"].values())
+    print(f"error / warning lines: {errors} / {warnings}")
+    texts = [e["id"] for e in events if e.get("desc")]
+    never = [i for i in texts if i not in messages]
+    print(f"events with a text: {len(texts)}; shown at least once: {len(texts) - len(never)}; never: {never}")
+
+    twice = 0
+    for life in per_life.values():
+        flags = Counter(once[e] for e in life["events"] if e in once)
+        if any(n > 1 for n in flags.values()):
+            twice += 1
+    print(f"lives with a one-time event (or flag) shown twice: {twice}")
+
+    outside = []
+    for key, (a0, a1, r0, r1) in stats.get("eventBands", {}).items():
+        b = bands.get(int(key))
+        if b and (a0 < b[0] or a1 > b[1] or r0 < b[2] or r1 > b[3]):
+            outside.append(int(key))
+    print(f"events shown outside their declared bands: {len(outside)} {outside[:10]}")
+
+    repeat_shares = []
+    distinct = []
+    for life in per_life.values():
+        seen = set()
+        repeats = 0
+        for e in life["events"]:
+            if e in seen:
+                repeats += 1
+            seen.add(e)
+        repeat_shares.append(repeats / max(1, life["messages"]))
+        distinct.append(len(seen))
+    print(f"median share of a life's messages that repeat an event it has shown: {statistics.median(repeat_shares):.1%}")
+    top = sum(n for _, n in messages.most_common(20))
+    print(f"top 20 events: {top / total_messages:.1%} of all {total_messages} messages "
+          f"({', '.join(str(i) for i, _ in messages.most_common(5))} ...)")
+
+    rng = random.Random(1)
+    ids = list(per_life)
+    sets = {k: set(v["events"]) for k, v in per_life.items()}
+    jaccard = []
+    for _ in range(1000):
+        a, b = rng.sample(ids, 2)
+        union = sets[a] | sets[b]
+        jaccard.append(len(sets[a] & sets[b]) / max(1, len(union)))
+    print(f"median Jaccard of two lives' events (1000 pairs): {statistics.median(jaccard):.1%}")
+    print(f"quiet years: {stats['quietYearShare']:.1%}")
+    distinct.sort()
+    print(f"distinct events per life: median {statistics.median(distinct)}, 10th percentile "
+          f"{distinct[len(distinct) // 10]}")
+    options = [e for e in events if "<link=evt:" in e.get("desc", "")]
+    print(f"events: {len(events)} ({len(texts)} with a text, {len(options)} with options) in "
+          f"{len({e['eventGroupId'] for e in events})} groups")
+
+
+if __name__ == "__main__":
+    main()

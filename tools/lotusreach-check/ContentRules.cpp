@@ -1,0 +1,504 @@
+#include "tools/lotusreach-check/ContentRules.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "config/StringConfig.h"
+#include "config/tables/EventTmpl.h"
+#include "config/tables/RoleTalent.h"
+#include "config/tables/TriggerTmpl.h"
+#include "config/tables/VarTmpl.h"
+
+using namespace config::export_::excel;
+
+namespace {
+
+const char* const kFlags = "往事";
+const char* const kNone = "无";
+// The kinds whose names the text table holds ("AttrName_N").
+const int kNamedKinds[] = {1, 2, 3, 4, 6};
+// Names the attributes once had in other texts; the text table's names replace them.
+const char* const kOldAttrNames[] = {"智力", "体质", "魅力"};
+// Words that put a text in childhood, old age, the mortal state or the cultivator's.
+const char* const kChildWords[] = {"年幼的你", "小小的你", "蹒跚学步", "奶声奶气", "你还小", "你还是个孩子"};
+const char* const kOldWords[] = {"白发苍苍", "老眼昏花", "垂暮", "风烛残年", "老态龙钟", "你老了"};
+const char* const kMortalWords[] = {"凡人之躯", "一介凡人", "不曾修行"};
+const char* const kCultivatorWords[] = {"丹田", "灵力", "神识", "御剑", "洞府"};
+constexpr int kChildMaxAge = 15;
+constexpr int kOldMinAge = 50;
+constexpr size_t kDrawnGroupMinSize = 12;
+
+// Cuts "name op value" at the first and last of `operators`, as the scripts do.
+bool Cut(const std::string& text, const char* operators, std::string& name, std::string& op, std::string& value)
+{
+    const size_t first = text.find_first_of(operators);
+    if (first == std::string::npos) {
+        return false;
+    }
+    const size_t last = text.find_last_of(operators);
+    name = text.substr(0, first);
+    op = text.substr(first, last - first + 1);
+    value = text.substr(last + 1);
+    return true;
+}
+
+// The pieces of `text` between the separators.
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> pieces;
+    size_t begin = 0;
+    while (true) {
+        const size_t end = text.find(separator, begin);
+        pieces.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) {
+            return pieces;
+        }
+        begin = end + separator.size();
+    }
+}
+
+// The placeholder keys of a text ("{key}").
+std::vector<std::string> Keys(const std::string& text)
+{
+    static const std::regex pattern(R"(\{([A-Za-z]+_[^{}]+)\})");
+    std::vector<std::string> keys;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+        keys.push_back((*it)[1].str());
+    }
+    return keys;
+}
+
+// The option groups of a text.
+std::vector<int> OptionGroups(const std::string& text)
+{
+    static const std::regex pattern(R"(<link=evt:(\d{1,9})>)");
+    std::vector<int> groups;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+        groups.push_back(std::stoi((*it)[1].str()));
+    }
+    return groups;
+}
+
+bool Contains(const std::string& text, const char* word)
+{
+    return text.find(word) != std::string::npos;
+}
+
+// The text with the words that hold 他 or 她 without meaning a person removed.
+std::string WithoutCompounds(std::string text)
+{
+    for (const char* word : {"其他", "他乡", "他人", "他日", "他们", "她们", "他处", "他年", "吉他"}) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word)) {
+            text.erase(at, std::string(word).size());
+        }
+    }
+    return text;
+}
+
+// The sexes a name key gives: 1 and 4 male, 2 and 5 female, 3 and 6 the other sex than the
+// role's (0 when that is not fixed), anything else either.
+std::set<int> KeySexes(const std::string& key, int roleSex)
+{
+    const std::string mode = key.substr(key.find('_') + 1);
+    if (mode == "1" || mode == "4") {
+        return {1};
+    }
+    if (mode == "2" || mode == "5") {
+        return {2};
+    }
+    if ((mode == "3" || mode == "6") && roleSex != 0) {
+        return {3 - roleSex};
+    }
+    return {1, 2};
+}
+
+}  // namespace
+
+ContentRules::ContentRules(Reporter reporter) : reporter(std::move(reporter)) {}
+
+void ContentRules::Run()
+{
+    Gather();
+    for (const auto& evt : EventTmpl::configs) {
+        if (!evt->desc || evt->desc->empty()) {
+            continue;
+        }
+        CheckBands(*evt);
+        CheckFlags(*evt);
+        CheckHeldVariables(*evt);
+        CheckScratchVariables(*evt);
+        CheckLists(*evt);
+        CheckPronouns(*evt);
+        CheckRewardNames(*evt);
+    }
+    CheckTalentNames();
+    CheckConstantSizes();
+}
+
+// ---- What the rules look at.
+
+void ContentRules::Gather()
+{
+    variables.clear();
+    personKeys.clear();
+    triggered.clear();
+    leadsTo.clear();
+    attrNames.clear();
+    for (const auto& row : VarTmpl::configs) {
+        variables[row->name.value_or("")] = {row->varType, row->initValue.value_or("")};
+        if (row->initValue && row->initValue->starts_with("randomRoleName")) {
+            personKeys[*row->name].insert(*row->initValue);
+        }
+    }
+    for (const auto& row : TriggerTmpl::configs) {
+        triggered.insert(row->eventGroupId);
+    }
+    for (const auto& evt : EventTmpl::configs) {
+        if (evt->nextEventGroupId != 0) {
+            leadsTo[evt->nextEventGroupId].push_back(evt.get());
+        }
+        for (const int group : OptionGroups(evt->desc.value_or(""))) {
+            leadsTo[group].push_back(evt.get());
+        }
+        for (const Piece& s : Statements(*evt)) {
+            if (s.op == "=" && s.value.starts_with("randomRoleName")) {
+                personKeys[s.name].insert(s.value);
+            }
+        }
+    }
+    // A person variable copied from another takes that one's keys.
+    for (const auto& evt : EventTmpl::configs) {
+        for (const Piece& s : Statements(*evt)) {
+            if (s.op == "=" && s.value.starts_with("VAR_") && personKeys.contains(s.value.substr(4))) {
+                const std::set<std::string> keys = personKeys[s.value.substr(4)];
+                personKeys[s.name].insert(keys.begin(), keys.end());
+            }
+        }
+    }
+    for (const int kind : kNamedKinds) {
+        if (const auto name = StringConfig::GetValue("AttrName_" + std::to_string(kind))) {
+            attrNames[kind] = *name;
+        } else {
+            reporter("textConfig.txt", "the attribute name AttrName_" + std::to_string(kind) + " is missing");
+        }
+    }
+}
+
+std::vector<ContentRules::Piece> ContentRules::Statements(const EventTmpl& evt)
+{
+    std::vector<Piece> pieces;
+    if (!evt.changeVar || evt.changeVar->empty()) {
+        return pieces;
+    }
+    for (const std::string& statement : Split(*evt.changeVar, ";")) {
+        Piece piece;
+        if (Cut(statement, "=+-", piece.name, piece.op, piece.value)) {
+            pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
+std::vector<ContentRules::Piece> ContentRules::Comparisons(const EventTmpl& evt)
+{
+    std::vector<Piece> pieces;
+    if (!evt.varCdt || evt.varCdt->empty()) {
+        return pieces;
+    }
+    for (const std::string& andPart : Split(*evt.varCdt, "&&")) {
+        for (const std::string& comparison : Split(andPart, "||")) {
+            Piece piece;
+            if (Cut(comparison, "=<>", piece.name, piece.op, piece.value)) {
+                pieces.push_back(piece);
+            }
+        }
+    }
+    return pieces;
+}
+
+// ---- The rules.
+
+void ContentRules::CheckBands(const EventTmpl& evt)
+{
+    // Lower and upper bounds of age (102) and realm (103) among the attribute conditions.
+    std::optional<int> bound[2][2];
+    const std::vector<int32_t> triples = evt.attrCdt.value_or(std::vector<int32_t>());
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+        const int which = triples[i] == 102 ? 0 : triples[i] == 103 ? 1 : -1;
+        if (which < 0) {
+            continue;
+        }
+        const int code = triples[i + 1];
+        const int value = triples[i + 2];
+        if (code == 0 || code == 1 || code == 3) {
+            bound[which][0] = std::max(bound[which][0].value_or(value), value + (code == 1 ? 1 : 0));
+        }
+        if (code == 0 || code == 2 || code == 4) {
+            bound[which][1] = std::min(bound[which][1].value_or(value), value - (code == 2 ? 1 : 0));
+        }
+    }
+    if (!bound[0][0] || !bound[0][1]) {
+        Problem(evt, "has no age band (attrCdt bounds kind 102 from below and above)");
+    }
+    if (!bound[1][0] || !bound[1][1]) {
+        Problem(evt, "has no realm band (attrCdt bounds kind 103 from below and above)");
+    }
+    const std::string& text = *evt.desc;
+    const auto agree = [&](const char* const* words, size_t count, bool holds, const std::string& band) {
+        for (size_t i = 0; i < count; ++i) {
+            if (Contains(text, words[i]) && !holds) {
+                Problem(evt, std::string("says \"") + words[i] + "\" outside " + band);
+            }
+        }
+    };
+    agree(kChildWords, std::size(kChildWords), bound[0][1] && *bound[0][1] <= kChildMaxAge,
+          "childhood (an age band up to " + std::to_string(kChildMaxAge) + ")");
+    agree(kOldWords, std::size(kOldWords), bound[0][0] && *bound[0][0] >= kOldMinAge,
+          "old age (an age band from " + std::to_string(kOldMinAge) + ")");
+    agree(kMortalWords, std::size(kMortalWords), bound[1][1] && *bound[1][1] <= 0, "the mortal realm 0");
+    agree(kCultivatorWords, std::size(kCultivatorWords), bound[1][0] && *bound[1][0] >= 1,
+          "the cultivators' realms (a realm band from 1)");
+}
+
+void ContentRules::CheckFlags(const EventTmpl& evt)
+{
+    std::set<std::string> guards;
+    for (const Piece& c : Comparisons(evt)) {
+        if (c.name == kFlags && c.op == "<") {
+            guards.insert(c.value);
+        }
+    }
+    // Reached by an option or a chain only, an event is as rare as what leads to it.
+    if (!triggered.contains(evt.eventGroupId)) {
+        return;
+    }
+    // A one-time event tests the flag it records; it may record further flags with it.
+    std::vector<std::string> recorded;
+    bool guarded = false;
+    for (const Piece& s : Statements(evt)) {
+        if (s.name == kFlags && s.op == "+=") {
+            recorded.push_back(s.value);
+            guarded = guarded || guards.contains(s.value);
+        }
+    }
+    if (!recorded.empty() && !guarded) {
+        Problem(evt, "records [" + recorded.front() + "] in " + kFlags + " without testing " + kFlags + "<" +
+                         recorded.front() + ", so it can happen again");
+    }
+}
+
+void ContentRules::CheckHeldVariables(const EventTmpl& evt)
+{
+    const std::vector<Piece> comparisons = Comparisons(evt);
+    const std::vector<Piece> statements = Statements(evt);
+    const auto tests = [&](const std::string& name, const std::string& op, const std::string& value) {
+        return std::any_of(comparisons.begin(), comparisons.end(), [&](const Piece& c) {
+            return c.name == name && (op.empty() || c.op == op) && (value.empty() || c.value == value);
+        });
+    };
+    const auto assigns = [&](const std::string& name) {
+        return std::any_of(statements.begin(), statements.end(), [&](const Piece& s) { return s.name == name; });
+    };
+    for (const Piece& s : statements) {
+        const auto it = variables.find(s.name);
+        const bool held = it != variables.end() && it->second.first == 2 && it->second.second == kNone;
+        if (held && s.op == "=" && s.value != kNone && !tests(s.name, "==", kNone)) {
+            Problem(evt, "gives [" + s.name + "] a value without testing " + s.name + "==" + kNone +
+                             ": what a life acquires is drawn once");
+        }
+    }
+    for (const std::string& key : Keys(*evt.desc)) {
+        // A draw shown beside the same draw stored is a second, different draw.
+        if (key.starts_with("randomConstantValue_") || key.starts_with("randomRoleName_")) {
+            for (const Piece& s : statements) {
+                if (s.value == key) {
+                    Problem(evt, "shows {" + key + "} and stores " + key + " in [" + s.name +
+                                     "]: two draws; show {VAR_" + s.name + "}");
+                }
+            }
+        }
+        if (!key.starts_with("VAR_")) {
+            continue;
+        }
+        const std::string name = key.substr(4);
+        const auto it = variables.find(name);
+        const bool held = it != variables.end() && it->second.first == 2 && it->second.second == kNone;
+        const std::string companion = "有" + name;
+        if (held && variables.contains(companion) && !assigns(name) && !tests(companion, "", "") &&
+            !tests(name, "", "")) {
+            Problem(evt, "shows {" + key + "} without testing " + companion + ": it may not have been acquired");
+        }
+    }
+}
+
+void ContentRules::CheckScratchVariables(const EventTmpl& evt)
+{
+    for (const std::string& key : Keys(*evt.desc)) {
+        if (!key.starts_with("VAR_")) {
+            continue;
+        }
+        const std::string name = key.substr(4);
+        const auto it = variables.find(name);
+        if (it == variables.end() || it->second.first != 2 || !it->second.second.empty()) {
+            continue;
+        }
+        const auto sets = [&](const EventTmpl& e) {
+            const std::vector<Piece> statements = Statements(e);
+            return std::any_of(statements.begin(), statements.end(), [&](const Piece& s) { return s.name == name; });
+        };
+        if (sets(evt)) {
+            continue;
+        }
+        const auto leads = leadsTo.find(evt.eventGroupId);
+        const bool fromSetters = !triggered.contains(evt.eventGroupId) && leads != leadsTo.end() &&
+                                 std::all_of(leads->second.begin(), leads->second.end(), [&](const EventTmpl* e) { return sets(*e); });
+        if (!fromSetters) {
+            Problem(evt, "shows the scratch variable [" + name + "] that neither it nor every event leading to it sets");
+        }
+    }
+}
+
+void ContentRules::CheckLists(const EventTmpl& evt)
+{
+    for (const std::string& key : Keys(*evt.desc)) {
+        const auto it = key.starts_with("VAR_") ? variables.find(key.substr(4)) : variables.end();
+        if (key.starts_with("randomConstantValueList") || (it != variables.end() && it->second.first == 3)) {
+            Problem(evt, "prints the list {" + key + "} in its text");
+        }
+    }
+}
+
+std::set<int> ContentRules::PersonSexes(const std::string& key, const EventTmpl& evt) const
+{
+    int roleSex = 0;
+    const std::vector<int32_t> triples = evt.attrCdt.value_or(std::vector<int32_t>());
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+        if (triples[i] == 201 && triples[i + 1] == 0) {
+            roleSex = triples[i + 2];
+        }
+    }
+    std::set<std::string> keys;
+    if (key.starts_with("randomRoleName")) {
+        keys.insert(key);
+    } else if (key.starts_with("VAR_") && personKeys.contains(key.substr(4))) {
+        const std::string name = key.substr(4);
+        // The event's own assignment decides; otherwise any the data makes.
+        for (const Piece& s : Statements(evt)) {
+            if (s.name == name && s.op == "=" && s.value.starts_with("randomRoleName")) {
+                keys.insert(s.value);
+            }
+        }
+        if (keys.empty()) {
+            keys = personKeys.at(name);
+        }
+    }
+    std::set<int> sexes;
+    for (const std::string& k : keys) {
+        const std::set<int> s = KeySexes(k, roleSex);
+        sexes.insert(s.begin(), s.end());
+    }
+    return sexes;
+}
+
+void ContentRules::CheckPronouns(const EventTmpl& evt)
+{
+    const std::string text = WithoutCompounds(*evt.desc);
+    const bool he = Contains(text, "他");
+    const bool she = Contains(text, "她");
+    if (!he && !she) {
+        return;
+    }
+    bool named = false;
+    bool anyMale = false;
+    bool anyFemale = false;
+    for (const std::string& key : Keys(*evt.desc)) {
+        const std::set<int> sexes = PersonSexes(key, evt);
+        if (sexes.empty()) {
+            continue;
+        }
+        named = true;
+        if (sexes.size() > 1) {
+            Problem(evt, "uses a pronoun beside {" + key + "}, whose sex the event does not fix (test the role's sex)");
+            return;
+        }
+        anyMale = anyMale || sexes.contains(1);
+        anyFemale = anyFemale || sexes.contains(2);
+    }
+    if (named && he && !anyMale) {
+        Problem(evt, "says 他 but every person it names is a woman");
+    }
+    if (named && she && !anyFemale) {
+        Problem(evt, "says 她 but every person it names is a man");
+    }
+}
+
+void ContentRules::CheckRewardNames(const EventTmpl& evt)
+{
+    const std::string& text = *evt.desc;
+    for (const char* old : kOldAttrNames) {
+        if (Contains(text, old)) {
+            Problem(evt, std::string("names an attribute \"") + old + "\" the text table does not call so");
+        }
+    }
+    const std::vector<int32_t> triples = evt.rewardAttr.value_or(std::vector<int32_t>());
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+        const auto name = attrNames.find(triples[i]);
+        if (name == attrNames.end() || triples[i + 1] == 0) {
+            continue;
+        }
+        const std::string told = name->second + (triples[i + 1] == 1 ? "+" : "-") + std::to_string(triples[i + 2]);
+        if (!Contains(text, told.c_str())) {
+            Problem(evt, "changes " + name->second + " without telling \"" + told + "\"");
+        }
+    }
+}
+
+void ContentRules::CheckTalentNames()
+{
+    for (const auto& row : RoleTalent::configs) {
+        const std::string text = row->describe.value_or("");
+        const std::string where = "RoleTalent.json: talent " + std::to_string(row->id);
+        for (const char* old : kOldAttrNames) {
+            if (Contains(text, old)) {
+                reporter(where, std::string("names an attribute \"") + old + "\" the text table does not call so");
+            }
+        }
+        for (const int kind : row->attrType.value_or(std::vector<int32_t>())) {
+            const auto name = attrNames.find(kind);
+            if (name != attrNames.end() && !Contains(text, name->second.c_str())) {
+                reporter(where, "raises kind " + std::to_string(kind) + " without naming it " + name->second);
+            }
+        }
+    }
+}
+
+void ContentRules::CheckConstantSizes()
+{
+    std::set<int> drawn;
+    const auto note = [&](const std::string& key) {
+        if (key.starts_with("randomConstantValue_")) {
+            drawn.insert(std::atoi(key.c_str() + std::string("randomConstantValue_").size()));
+        }
+    };
+    for (const auto& evt : EventTmpl::configs) {
+        for (const std::string& key : Keys(evt->desc.value_or(""))) {
+            note(key);
+        }
+        for (const Piece& s : Statements(*evt)) {
+            note(s.value);
+        }
+    }
+    for (const int group : drawn) {
+        const auto it = StringConfig::consGroupValuesDic.find(group);
+        if (it != StringConfig::consGroupValuesDic.end() && it->second.size() < kDrawnGroupMinSize) {
+            reporter("textConfig.txt", "constant group " + std::to_string(group) + " is drawn from but holds only " +
+                                           std::to_string(it->second.size()) + " values (at least " +
+                                           std::to_string(kDrawnGroupMinSize) + ")");
+        }
+    }
+}
+
+void ContentRules::Problem(const EventTmpl& evt, const std::string& what)
+{
+    reporter("EventTmpl.json: event " + std::to_string(evt.id), what);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace config::export_::excel {
+class EventTmpl;
+}
+
+// The writing rules of the shipped content, checked over the loaded tables (events, triggers,
+// variables, talents, the text table): every event with a text carries its age and realm band
+// and its words agree with them; an event that records flags in 往事 tests one of them (it is
+// one-time) unless only an option or a chain reaches it; what a life acquires is drawn once (a held variable is
+// assigned only while it is still 无) and shown through its variable, never as a second draw;
+// scratch variables are shown only by the events that set them or by what those lead to;
+// prose prints no list; pronouns agree with the sex of the people a text names; reward
+// summaries and talent descriptions use the attribute names of the text table; constant groups
+// drawn from hold at least twelve values. Each problem goes to the reporter as "where", "what".
+class ContentRules {
+public:
+    using Reporter = std::function<void(const std::string& where, const std::string& what)>;
+
+    explicit ContentRules(Reporter reporter);
+
+    // Runs every rule over the tables as they are loaded now.
+    void Run();
+
+private:
+    using EventTmpl = config::export_::excel::EventTmpl;
+
+    // ---- What the rules look at, gathered once.
+    void Gather();
+    // One comparison or statement cut into name, operator and value.
+    struct Piece {
+        std::string name, op, value;
+    };
+    static std::vector<Piece> Statements(const EventTmpl& evt);
+    static std::vector<Piece> Comparisons(const EventTmpl& evt);
+
+    // ---- The rules, per event with a text.
+    void CheckBands(const EventTmpl& evt);
+    void CheckFlags(const EventTmpl& evt);
+    void CheckHeldVariables(const EventTmpl& evt);
+    void CheckScratchVariables(const EventTmpl& evt);
+    void CheckLists(const EventTmpl& evt);
+    void CheckPronouns(const EventTmpl& evt);
+    void CheckRewardNames(const EventTmpl& evt);
+    void CheckTalentNames();
+    void CheckConstantSizes();
+
+    // The sexes a person variable or a name key can have in `evt` (1 male, 2 female), empty
+    // when the text names no one of known sex.
+    std::set<int> PersonSexes(const std::string& key, const EventTmpl& evt) const;
+    void Problem(const EventTmpl& evt, const std::string& what);
+
+    Reporter reporter;
+    // Variable name to its kind and initial value.
+    std::map<std::string, std::pair<int, std::string>> variables;
+    // Variables assigned from a name key ("randomRoleName_N") or another person variable: the
+    // keys they take.
+    std::map<std::string, std::set<std::string>> personKeys;
+    // Groups a trigger row fires.
+    std::set<int> triggered;
+    // Group id to the events whose chain or options lead to it.
+    std::map<int, std::vector<const EventTmpl*>> leadsTo;
+    // The attribute names of the text table, by kind.
+    std::map<int, std::string> attrNames;
+};
