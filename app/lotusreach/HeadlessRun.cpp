@@ -12,7 +12,7 @@
 #include "engine/scene/Screen.h"
 #include "engine/services/Random.h"
 
-int HeadlessRun::Run(const GameCommandLine& commandLine)
+std::optional<int> HeadlessRun::StartGame(const GameCommandLine& commandLine, engine::HeadlessDriver& engine)
 {
     // Every generator is made after this point, so one seed replays the whole run.
     engine::Random::SeedAll(commandLine.seed.value_or(
@@ -22,7 +22,6 @@ int HeadlessRun::Run(const GameCommandLine& commandLine)
         return 1;
     }
     engine::Screen::SetSize(kReferenceWidth, kReferenceHeight);
-    engine::HeadlessDriver engine(kDeltaTime);
     GameStartup::Prepare();
     try {
         engine.LoadResource(GameStartup::kScreenSet);
@@ -32,11 +31,33 @@ int HeadlessRun::Run(const GameCommandLine& commandLine)
     }
     // The controller's first frame shows the start screen.
     engine.Step();
+    return std::nullopt;
+}
 
-    ScriptDriver driver(std::cout, [&engine](int frames) { engine.Step(frames); }, kDeltaTime);
-    const std::string script = commandLine.script.value_or("-");
-    if (script == "-") {
-        return driver.Run(std::cin, "(standard input)", std::cerr);
+int HeadlessRun::Run(const GameCommandLine& commandLine)
+{
+    return Run(commandLine, Hooks{});
+}
+
+int HeadlessRun::Run(const GameCommandLine& commandLine, const Hooks& hooks)
+{
+    engine::HeadlessDriver engine(kDeltaTime);
+    if (const std::optional<int> failed = StartGame(commandLine, engine)) {
+        return *failed;
     }
-    return driver.RunFile(script, std::cerr);
+    ScriptDriver driver(std::cout, [&engine](int frames) { engine.Step(frames); }, kDeltaTime);
+    if (hooks.addCommands) {
+        hooks.addCommands(driver);
+    }
+    int status = 0;
+    const std::string script = commandLine.script.value_or(hooks.readStandardInput ? "-" : "");
+    if (script == "-") {
+        status = driver.Run(std::cin, "(standard input)", std::cerr);
+    } else if (!script.empty()) {
+        status = driver.RunFile(script, std::cerr);
+    }
+    if (status == 0 && hooks.finish) {
+        status = hooks.finish(engine);
+    }
+    return status;
 }

@@ -1,19 +1,49 @@
-// lotusreach: the game. Without a window (--headless) it plays a driver script against the
-// screens, frame by frame, as a player's hands would.
+// lotusreach: the game. In its window by default; where no window can be opened it says so and
+// plays in the terminal. --headless plays a driver script against the screens without a
+// window, and --screenshot draws them offscreen into a PNG.
 
 #include <iostream>
 
+#include "app/lotusreach/DisplayOptions.h"
 #include "app/lotusreach/GameCommandLine.h"
 #include "app/lotusreach/HeadlessRun.h"
+#include "app/lotusreach/InstalledResources.h"
+#include "app/lotusreach/Screenshots.h"
+#include "app/lotusreach/TerminalPlay.h"
+#include "app/lotusreach/WindowRun.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/sdl/SdlWindow.h"
 
 int main(int argc, char** argv)
 {
     GameCommandLine commandLine;
+    DisplayOptions display(commandLine.Cli());
     if (const std::optional<int> status = commandLine.Parse(argc, argv)) {
         return *status;
     }
-    if (!commandLine.headless) {
-        std::cerr << "lotusreach: the game window is not there yet; running headless, reading driver commands from standard input." << std::endl;
+    InstalledResources::Use();
+    if (commandLine.headless || display.screenshot) {
+        const auto [width, height] = display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
+        Screenshots screenshots(width, height, HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
+        HeadlessRun::Hooks hooks;
+        hooks.addCommands = [&screenshots](ScriptDriver& driver) { screenshots.AddCommandTo(driver); };
+        if (display.screenshot) {
+            // A screenshot plays only the script it is given, then the frames asked for.
+            hooks.readStandardInput = false;
+            hooks.finish = [&](engine::HeadlessDriver& engine) {
+                engine.Step(display.frames);
+                if (const std::optional<std::string> failure = screenshots.Take(*display.screenshot)) {
+                    std::cerr << "lotusreach: " << *failure << "\n";
+                    return 1;
+                }
+                return 0;
+            };
+        }
+        return HeadlessRun::Run(commandLine, hooks);
     }
-    return HeadlessRun::Run(commandLine);
+    if (!engine::SdlWindow::DisplayAvailable()) {
+        std::cerr << "lotusreach: no display to open the window on; playing in the terminal instead" << std::endl;
+        return TerminalPlay::Run(commandLine);
+    }
+    return WindowRun::Run(commandLine, display);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/scene/Application.h"
@@ -18,10 +19,20 @@ namespace engine {
 
 bool SdlWindow::DisplayAvailable()
 {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A desktop session names its display; without one SDL would try every driver and say so.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
-    const bool available = SDL_GetNumVideoDisplays() > 0;
+    // The drivers that draw nowhere do not count as a display.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const bool available = SDL_GetNumVideoDisplays() > 0 && driver != "offscreen" && driver != "dummy";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return available;
 }
@@ -35,6 +46,12 @@ SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+    if (options.width <= 0 || options.height <= 0) {
+        SDL_Rect usable{0, 0, 800, 600};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        options.height = std::max(320, usable.h * 85 / 100);
+        options.width = static_cast<int>(std::lround(options.height * options.reference.x / options.reference.y));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -89,6 +106,31 @@ bool SdlWindow::RunOnce(int maxWaitMilliseconds)
     if (maxWaitMilliseconds >= 0) {
         wait = wait < 0 ? maxWaitMilliseconds : std::min(wait, maxWaitMilliseconds);
     }
+    HandleEvents(wait);
+    if (closed || Application::IsQuitRequested()) {
+        return false;
+    }
+    if (dirty) {
+        Frame(kMaxDeltaTime);
+    } else if (WaitBudget() == 0) {
+        // Woken by a timed wait: the time slept counts in full, so the wait ends on time.
+        Frame(kMaxSleptTime);
+    }
+    return !Application::IsQuitRequested();
+}
+
+bool SdlWindow::RunFrame(float deltaTime)
+{
+    HandleEvents(0);
+    if (closed || Application::IsQuitRequested()) {
+        return false;
+    }
+    Frame(deltaTime, deltaTime);
+    return !Application::IsQuitRequested();
+}
+
+void SdlWindow::HandleEvents(int wait)
+{
     SDL_Event event;
     bool got = wait == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait < 0 ? 1 << 30 : wait) != 0;
     while (got) {
@@ -104,16 +146,6 @@ bool SdlWindow::RunOnce(int maxWaitMilliseconds)
         }
         got = SDL_PollEvent(&event) != 0;
     }
-    if (closed || Application::IsQuitRequested()) {
-        return false;
-    }
-    if (dirty) {
-        Frame(kMaxDeltaTime);
-    } else if (WaitBudget() == 0) {
-        // Woken by a timed wait: the time slept counts in full, so the wait ends on time.
-        Frame(kMaxSleptTime);
-    }
-    return !Application::IsQuitRequested();
 }
 
 Vector2 SdlWindow::ToWindowPoint(Vector2 layoutPoint) const
@@ -139,10 +171,11 @@ int SdlWindow::WaitBudget() const
     return remaining <= 0.0 ? 0 : static_cast<int>(std::ceil(remaining * 1000.0));
 }
 
-void SdlWindow::Frame(float maxDelta)
+void SdlWindow::Frame(float maxDelta, std::optional<float> fixedDelta)
 {
     const Clock::time_point now = Clock::now();
-    const float delta = std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.0f, maxDelta);
+    const float delta =
+        fixedDelta.value_or(std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.0f, maxDelta));
     lastFrame = now;
     dirty = false;
     Scene::Instance().Step(delta);

@@ -28,8 +28,9 @@ public:
     struct Options {
         std::string title = "Lotus Reach";
         Vector2 reference{720.0f, 1280.0f};  // the layout's screen, in layout units
-        int width = 450;                     // the window's first size, in points
-        int height = 800;
+        // The window's first size, in points; 0: most of the display's height, the reference's shape.
+        int width = 0;
+        int height = 0;
         std::string icon;  // a PNG or SVG file, or "" for none
         bool hidden = false;
     };
@@ -53,6 +54,10 @@ public:
     // limit), handles the events and runs and draws a frame if anything asks for one. False
     // once the window was closed or quitting was asked.
     bool RunOnce(int maxWaitMilliseconds);
+    // Handles the events waiting (without waiting for more), then runs and draws one frame of
+    // `deltaTime` seconds, however long it takes: a script playing in the window. False once the
+    // window was closed or quitting was asked.
+    bool RunFrame(float deltaTime);
     // Asks for a frame at the next RunOnce (something changed outside input and routines).
     void Invalidate() { dirty = true; }
 
@@ -71,8 +76,12 @@ private:
 
     // How long to sleep before the next frame is due, in milliseconds (-1: until input).
     int WaitBudget() const;
-    // Runs and draws one frame whose delta time is the time since the last, at most `maxDelta`.
-    void Frame(float maxDelta);
+    // Handles the events that arrive within `wait` milliseconds (0: those waiting; -1: waits
+    // for one without limit).
+    void HandleEvents(int wait);
+    // Runs and draws one frame whose delta time is the time since the last, at most `maxDelta`
+    // (or `fixedDelta` when given).
+    void Frame(float maxDelta, std::optional<float> fixedDelta = std::nullopt);
     void UpdateFit();
 
     Options options;

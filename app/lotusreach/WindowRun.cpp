@@ -1,0 +1,52 @@
+#include "app/lotusreach/WindowRun.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/ScriptDriver.h"
+#include "app/lotusreach/DisplayOptions.h"
+#include "app/lotusreach/GameCommandLine.h"
+#include "app/lotusreach/HeadlessRun.h"
+#include "app/lotusreach/Screenshots.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/services/Resources.h"
+
+int WindowRun::Run(const GameCommandLine& commandLine, const DisplayOptions& display)
+{
+    engine::SdlWindow::Options options;
+    options.reference = {HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight};
+    options.icon = engine::Resources::FindPicture("icon").value_or("");
+    std::unique_ptr<engine::SdlWindow> window;
+    try {
+        window = std::make_unique<engine::SdlWindow>(options);
+    } catch (const std::exception& error) {
+        std::cerr << "lotusreach: " << error.what() << "\n";
+        return 1;
+    }
+    // The headless driver owns the scene and loads the screen set; the window runs the frames.
+    engine::HeadlessDriver engine(HeadlessRun::kDeltaTime);
+    if (const std::optional<int> failed = HeadlessRun::StartGame(commandLine, engine)) {
+        return *failed;
+    }
+    if (!commandLine.script) {
+        window->Run();
+        return 0;
+    }
+    const auto [width, height] = display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
+    Screenshots screenshots(width, height, HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
+    ScriptDriver driver(
+        std::cout,
+        [&window](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                window->RunFrame(HeadlessRun::kDeltaTime);
+            }
+        },
+        HeadlessRun::kDeltaTime);
+    screenshots.AddCommandTo(driver);
+    if (*commandLine.script == "-") {
+        return driver.Run(std::cin, "(standard input)", std::cerr);
+    }
+    return driver.RunFile(*commandLine.script, std::cerr);
+}

@@ -1,0 +1,15 @@
+# `cpack -G DEB` in a build folder makes a Debian package of what `cmake --install` installs.
+# The libraries it needs are read from the programs (dpkg-shlibdeps); the font is named.
+set(CPACK_PACKAGE_NAME lotusreach)
+set(CPACK_PACKAGE_VENDOR "Lotus Reach")
+set(CPACK_PACKAGE_CONTACT "Lotus Reach maintainers <maintainers@lotusreach.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Text-driven cultivation life simulator")
+set(CPACK_PACKAGE_DESCRIPTION "Name a role, buy talents with the merits of earlier lives, spend ten attribute points, then live year by year through data-driven events until the role dies, and start again.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY lotusreach)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

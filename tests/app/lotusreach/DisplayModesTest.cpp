@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "XvfbDisplay.h"
+#include "engine/services/FileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs the game program in a fresh folder of its own, with standard input from /dev/null.
+class DisplayModes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / ("lotusreach-display-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::string Path(const std::string& name) const { return (root / name).string(); }
+
+    // `environment` goes before the program ("env -u DISPLAY", or "").
+    ProgramRun Game(const std::vector<std::string>& args, const std::string& environment = "") const
+    {
+        std::string command = environment + " " + Quote(LOTUSREACH) + " --seed 7";
+        for (const std::string& arg : args) {
+            command += " " + Quote(arg);
+        }
+        command += " </dev/null >" + Quote(Path("stdout")) + " 2>" + Quote(Path("stderr"));
+        const int raw = std::system(command.c_str());
+        ProgramRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = engine::FileSystem::ReadAllText(Path("stdout")).value_or("");
+        run.err = engine::FileSystem::ReadAllText(Path("stderr")).value_or("");
+        return run;
+    }
+    void Write(const std::string& name, const std::string& content) const { std::ofstream(Path(name)) << content; }
+
+    // The pixel size of a PNG file, or (0, 0).
+    static std::pair<int, int> PictureSize(const std::string& file)
+    {
+        SDL_Surface* picture = IMG_Load(file.c_str());
+        if (picture == nullptr) {
+            return {0, 0};
+        }
+        const std::pair<int, int> size{picture->w, picture->h};
+        SDL_FreeSurface(picture);
+        return size;
+    }
+
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(DisplayModes, ScreenshotsAreDrawnOffscreenAtTheAskedSize)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        {{"--screenshot", "shot.png"}, {720, 1280}},  // the layouts' reference size
+        {{"--screenshot", "shot.png", "--size", "360x640", "--frames", "3"}, {360, 640}},
+        {{"--screenshot", "shot.png", "--size", "1080x1080"}, {1080, 1080}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args[1] = Path(args[1]);
+        fs::remove(args[1]);
+        // No display at all: the software renderer needs none.
+        const ProgramRun run = Game(args, "env -u DISPLAY -u WAYLAND_DISPLAY");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(PictureSize(args[1]), c.size) << c.args.back();
+    }
+}
+
+TEST_F(DisplayModes, ScriptsTakeScreenshotsWhereTheyAsk)
+{
+    Write("play.txt", "frames 2\nscreenshot " + Path("first.png") + "\nwait 0.1\nscreenshot " + Path("second.png") + "\n");
+    const ProgramRun run = Game({"--headless", "--script", Path("play.txt"), "--size", "180x320"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PictureSize(Path("first.png")), (std::pair<int, int>{180, 320}));
+    EXPECT_EQ(PictureSize(Path("second.png")), (std::pair<int, int>{180, 320}));
+
+    // A picture that cannot be written fails the script on its line.
+    Write("bad.txt", "frames 1\nscreenshot " + Path("missing/folder/shot.png") + "\n");
+    const ProgramRun bad = Game({"--headless", "--script", Path("bad.txt")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find(":2:"), std::string::npos) << bad.err;
+}
+
+TEST_F(DisplayModes, BadSizesAndFrameCountsAreUsageErrors)
+{
+    for (const char* size : {"0x640", "360", "360x", "x640", "9000x10", "ax b", "360x640x2", "-3x4"}) {
+        const ProgramRun run = Game({"--screenshot", Path("shot.png"), "--size", size});
+        EXPECT_EQ(run.status, 1) << size;
+        EXPECT_NE(run.err.find("--size"), std::string::npos) << size << ": " << run.err;
+    }
+    EXPECT_EQ(Game({"--screenshot", Path("shot.png"), "--frames", "-1"}).status, 1);
+    EXPECT_FALSE(fs::exists(Path("shot.png")));
+}
+
+TEST_F(DisplayModes, WithoutADisplayTheGameSaysSoAndPlaysInTheTerminal)
+{
+    const ProgramRun run = Game({}, "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+              "lotusreach: no display to open the window on; playing in the terminal instead");
+    // Standard input is no terminal: one life is simulated, year by year.
+    EXPECT_NE(run.out.find("1岁"), std::string::npos) << run.out.substr(0, 200);
+}
+
+TEST_F(DisplayModes, ScriptsPlayInTheWindow)
+{
+    engine_test::XvfbDisplay display;
+    ASSERT_TRUE(display.Started()) << "Xvfb did not start (scripts/setup-deps installs it)";
+    Write("play.txt", "frames 3\nscreenshot " + Path("window.png") + "\nwait 0.2\n");
+    const ProgramRun run = Game({"--script", Path("play.txt"), "--size", "360x640"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PictureSize(Path("window.png")), (std::pair<int, int>{360, 640}));
+    EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
+}
