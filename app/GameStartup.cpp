@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
+#include "screens/ScreenComponents.h"
 
 void GameStartup::Prepare()
 {
@@ -24,6 +25,7 @@ void GameStartup::RegisterComponents()
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     engine::WidgetComponents::Register(registry);
     GameHeadIcon::Register(registry);
+    ScreenComponents::Register(registry);
     GameApp::Register(registry);
     ConfigUpdater::Register(registry);
 }

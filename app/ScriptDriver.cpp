@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "engine/input/EventSystem.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "screens/Tipping.h"
 
 namespace {
 
@@ -98,7 +100,8 @@ int ScriptDriver::Run(std::istream& in, const std::string& source, std::ostream&
 {
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    // The lines after the program was asked to end (the exit button) are not played.
+    while (!engine::Application::IsQuitRequested() && std::getline(in, line)) {
         ++number;
         try {
             Execute(line);
@@ -183,6 +186,9 @@ GameObject& ScriptDriver::Resolve(std::string_view path) const
 
 std::string ScriptDriver::Describe(const GameObject& object)
 {
+    if (const auto* tip = object.GetComponent<Tipping>()) {
+        return object.ActiveInHierarchy() ? OneLine(tip->GetText()) : "inactive";
+    }
     if (const auto* input = object.GetComponent<engine::InputField>()) {
         return OneLine(input->GetText());
     }

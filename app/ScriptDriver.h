@@ -32,7 +32,8 @@ class GameObject;
 // PATH is an object's full path ("Canvas/GameStart/StartButton") or its trailing part
 // ("StartButton", "Attr1/Plus") when that is unique among the active objects (or, when no
 // active object has it, among all objects). A path that does not resolve, a bad argument or an
-// unknown command stops the script with the line's number. Other parts of the program add
+// unknown command stops the script with the line's number; a request to end the program (the
+// exit button) ends it after that line. Other parts of the program add
 // commands of their own (AddCommand).
 class ScriptDriver {
 public:

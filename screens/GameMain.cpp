@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "app/GameApp.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/Log.h"
 #include "engine/scene/ReferenceFields.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
 #include "role/WrappingInt.h"
+#include "screens/GameMainAttributeEntry.h"
 
 using kiln::CoreModule::CompositeFormat;
 
@@ -26,6 +28,12 @@ constexpr int kRewardAdd = 1;
 constexpr int kRewardSubtract = 2;
 
 }  // namespace
+
+void GameMain::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<GameMain>("GameMain");
+    registry.RegisterMethod<GameMain>("GameMain", "OnNextYearClicked", &GameMain::OnNextYearClicked);
+}
 
 GameMain::GameMain() = default;
 
@@ -46,12 +54,15 @@ void GameMain::OnDestroy()
 
 std::unique_ptr<engine::Component> GameMain::Clone() const
 {
-    return std::make_unique<GameMain>();
+    auto copy = std::make_unique<GameMain>();
+    copy->attrsFound = attrsFound;
+    return copy;
 }
 
 void GameMain::DeclareReferences(engine::ReferenceFields& fields)
 {
     fields.Field("mChatListPanel", &GameMain::mChatListPanel);
+    fields.List("attrs", &GameMain::attrs);
 }
 
 void GameMain::Show()
@@ -231,9 +242,22 @@ void GameMain::NextYear()
     Refresh();
 }
 
+bool GameMain::HasOpenOptions() const
+{
+    return eventExecutor != nullptr && !eventExecutor->currentOptionsEventId.empty();
+}
+
 void GameMain::Refresh()
 {
-    // The attribute panel's entries come with the screen layout; this screen has none yet.
+    if (!attrsFound) {
+        if (attrs.empty()) {
+            attrs = GetComponentsInChildren<GameMainAttributeEntry>(true);
+        }
+        attrsFound = true;
+    }
+    for (GameMainAttributeEntry* entry : attrs) {
+        entry->Refresh();
+    }
 }
 
 void GameMain::Unregister()

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/tables/EventTmpl.h"
 #include "core/CompositeFormat.h"
@@ -16,7 +17,12 @@
 
 class GameData;
 class GameEventObserver;
+class GameMainAttributeEntry;
 class ITextFormatorProvider;
+
+namespace engine {
+class ComponentRegistry;
+}
 
 // The main screen, where a life is played. One action drives everything, the next-year press:
 // it shows the next pending event of the current year, or, when nothing is pending, makes the
@@ -28,6 +34,10 @@ class ITextFormatorProvider;
 class GameMain : public engine::Component, public IGameMain {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
+
+    // Registers the type "GameMain" with its layout setting "attrs" (objects carrying the
+    // attribute panel's entries).
+    static void Register(engine::ComponentRegistry& registry);
 
     GameMain();
     ~GameMain() override;
@@ -89,6 +99,8 @@ public:
     void SetObserver(GameEventObserver* observer);
     // The executor, made on first use.
     GameEventExecutor& EventExecutor();
+    // Whether the current event's option links are open (a press then does nothing).
+    bool HasOpenOptions() const;
 
     // The message log list, or null.
     ChatMsgSink* mChatListPanel = nullptr;
@@ -98,6 +110,9 @@ public:
     AgeRecord currentAgeRecord;
     // The age whose age header was last written; kept across lives.
     int prevMessageAge = 0;
+    // The attribute panel's entries; when the layout sets none, every entry under the screen
+    // (inactive ones included), found on first use.
+    std::vector<GameMainAttributeEntry*> attrs;
 
 private:
     // Appends one message, marked with the event it shows when there is one.
@@ -114,4 +129,5 @@ private:
     // The placeholder expansion of event texts, with its pattern and reused text builder.
     TextFormator formator;
     GameEventObserver* observer = nullptr;
+    bool attrsFound = false;
 };

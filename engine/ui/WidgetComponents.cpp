@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,9 @@
 namespace engine {
 
 namespace {
+
+// The highest sprite number a label's sprite set may name.
+constexpr int kMaxSpriteIndex = 4095;
 
 constexpr std::array<std::string_view, 9> kAnchorNames{
     "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
@@ -57,6 +62,32 @@ void ReadGraphic(Graphic& graphic, const LayoutSettings& settings)
     ReadFlag(settings, "raycastTarget", graphic, &Graphic::SetRaycastTarget);
 }
 
+// A label's sprite set: a list of picture paths (sprite N is entry N), or an object whose
+// members are sprite numbers ({"165": "pictures/sprites/165"}); numbers it leaves out have none.
+std::vector<std::string> ReadSprites(const LayoutSettings& settings)
+{
+    const nlohmann::json& value = settings.Json().at("sprites");
+    std::vector<std::string> sprites;
+    if (!value.is_object()) {
+        settings.Read("sprites", sprites);
+        return sprites;
+    }
+    for (const auto& [key, path] : value.items()) {
+        int index = -1;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), index);
+        if (error != std::errc() || end != key.data() + key.size() || index < 0 || index > kMaxSpriteIndex ||
+            !path.is_string()) {
+            throw settings.Error("sprites", "expected sprite numbers (0 to " + std::to_string(kMaxSpriteIndex) +
+                                                ") naming picture paths, not '" + key + "'");
+        }
+        if (sprites.size() <= static_cast<std::size_t>(index)) {
+            sprites.resize(static_cast<std::size_t>(index) + 1);
+        }
+        sprites[static_cast<std::size_t>(index)] = path.get<std::string>();
+    }
+    return sprites;
+}
+
 void ReadText(Text& text, const LayoutSettings& settings)
 {
     ReadGraphic(text, settings);
@@ -76,9 +107,8 @@ void ReadText(Text& text, const LayoutSettings& settings)
         }
         text.SetAlignment(static_cast<TextAnchor>(found - kAnchorNames.begin()));
     }
-    std::vector<std::string> sprites;
-    if (settings.Read("sprites", sprites)) {
-        text.SetSprites(std::move(sprites));
+    if (settings.Has("sprites")) {
+        text.SetSprites(ReadSprites(settings));
     }
 }
 

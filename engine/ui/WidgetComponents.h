@@ -11,7 +11,8 @@ struct Color;
 // Registers the widget component types with the component registry under their class names,
 // with readers for their screen-set settings:
 //   Text         text, fontSize, color, alignment ("UpperLeft" .. "LowerRight"), wordWrap,
-//                lineSpacing, richText, raycastTarget, sprites (picture paths)
+//                lineSpacing, richText, raycastTarget, sprites (picture paths: a list, sprite N
+//                the Nth, or an object of sprite numbers, {"165": "pictures/sprites/165"})
 //   Image        sprite, color, raycastTarget
 //   CanvasGroup  alpha, blocksRaycasts
 //   Mask         (none)

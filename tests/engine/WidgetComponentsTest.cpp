@@ -110,6 +110,18 @@ TEST_F(WidgetComponentsTest, LoadedWidgetsTakeInputFromTheDriver)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetComponentsTest, SpriteSetsMayNumberTheirPictures)
+{
+    driver.LoadText(R"({ "objects": [ { "name": "A", "components": [ { "type": "Text", "settings": {
+        "sprites": { "3": "pictures/c", "1": "pictures/a" } } } ] } ] })");
+    EXPECT_EQ(driver.Get<engine::Text>("A").GetSprites(), (std::vector<std::string>{"", "pictures/a", "", "pictures/c"}));
+    for (const char* sprites : {R"({ "x": "p" })", R"({ "-1": "p" })", R"({ "1": 2 })", R"({ "99999": "p" })"}) {
+        const std::string screen = std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "Text",
+            "settings": { "sprites": )") + sprites + " } } ] } ] }";
+        EXPECT_THROW(driver.LoadText(screen), std::runtime_error) << sprites;
+    }
+}
+
 TEST_F(WidgetComponentsTest, BadWidgetSettingsAreErrors)
 {
     const char* bad[] = {

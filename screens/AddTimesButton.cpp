@@ -1,0 +1,62 @@
+#include "screens/AddTimesButton.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutSettings.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+
+void AddTimesButton::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<AddTimesButton>("AddTimesButton", [](AddTimesButton& repeater, const engine::LayoutSettings& settings) {
+        settings.Read("trigEventTimeSpanFirst", repeater.trigEventTimeSpanFirst);
+        settings.Read("trigEventTimeSpan", repeater.trigEventTimeSpan);
+    });
+}
+
+std::unique_ptr<engine::Component> AddTimesButton::Clone() const
+{
+    auto copy = std::make_unique<AddTimesButton>();
+    copy->trigEventTimeSpanFirst = trigEventTimeSpanFirst;
+    copy->trigEventTimeSpan = trigEventTimeSpan;
+    return copy;
+}
+
+void AddTimesButton::OnPointerDown(engine::PointerEventData&)
+{
+    isPointerDown = true;
+    hadTrigEvent = false;
+    trigEventWait = 0.0f;
+}
+
+void AddTimesButton::OnPointerUp(engine::PointerEventData&)
+{
+    isPointerDown = false;
+}
+
+void AddTimesButton::Update()
+{
+    if (!isPointerDown) {
+        return;
+    }
+    trigEventWait += engine::Time::DeltaTime();
+    if (!hadTrigEvent) {
+        if (trigEventWait >= trigEventTimeSpanFirst) {
+            Repeat();
+            trigEventWait = 0.0f;
+            hadTrigEvent = true;
+        }
+    } else if (trigEventWait >= trigEventTimeSpan) {
+        Repeat();
+        trigEventWait = 0.0f;
+    }
+}
+
+void AddTimesButton::Repeat()
+{
+    if (mButton == nullptr) {
+        mButton = GetComponent<engine::Button>();
+    }
+    if (mButton != nullptr) {
+        mButton->onClick.Invoke();
+    }
+}

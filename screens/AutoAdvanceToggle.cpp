@@ -1,0 +1,70 @@
+#include "screens/AutoAdvanceToggle.h"
+
+#include "app/GameApp.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutSettings.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Toggle.h"
+#include "role/GameData.h"
+#include "screens/GameMain.h"
+
+void AutoAdvanceToggle::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<AutoAdvanceToggle>("AutoAdvanceToggle", [](AutoAdvanceToggle& toggle, const engine::LayoutSettings& settings) {
+        settings.Read("interval", toggle.interval);
+    });
+}
+
+std::unique_ptr<engine::Component> AutoAdvanceToggle::Clone() const
+{
+    auto copy = std::make_unique<AutoAdvanceToggle>();
+    copy->interval = interval;
+    return copy;
+}
+
+void AutoAdvanceToggle::OnDisable()
+{
+    if (engine::Toggle* toggle = Switch()) {
+        toggle->SetIsOn(false);
+    }
+    waited = 0.0f;
+}
+
+void AutoAdvanceToggle::Update()
+{
+    engine::Toggle* toggle = Switch();
+    if (toggle == nullptr || !toggle->IsOn()) {
+        waited = 0.0f;
+        return;
+    }
+    if (MustStop()) {
+        toggle->SetIsOn(false);
+        return;
+    }
+    waited += engine::Time::DeltaTime();
+    if (waited < interval) {
+        return;
+    }
+    waited = 0.0f;
+    GameApp::Instance()->gameMain->OnNextYearClicked();
+    if (MustStop()) {
+        toggle->SetIsOn(false);
+    }
+}
+
+engine::Toggle* AutoAdvanceToggle::Switch()
+{
+    if (mToggle == nullptr) {
+        mToggle = GetComponent<engine::Toggle>();
+    }
+    return mToggle;
+}
+
+bool AutoAdvanceToggle::MustStop()
+{
+    const GameApp* app = GameApp::Instance();
+    if (app == nullptr || app->gameMain == nullptr) {
+        return true;
+    }
+    return GameData::Instance().IsLifeEnd() || app->gameMain->HasOpenOptions();
+}

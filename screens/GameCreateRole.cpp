@@ -1,0 +1,195 @@
+#include "screens/GameCreateRole.h"
+
+#include <algorithm>
+
+#include "app/GameApp.h"
+#include "config/tables/ConfigDataTools.h"
+#include "config/tables/RoleTalent.h"
+#include "core/CompositeFormat.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ReferenceFields.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "role/GameData.h"
+#include "role/RoleTalentSelectHelper.h"
+#include "screens/CreateRoleTalentItem.h"
+
+namespace {
+
+constexpr const char* kRepeated = "选择重复!";
+constexpr const char* kTooMany = "最多可以选取5条天赋";
+constexpr const char* kNotEnoughMerits = "功德点数不足,无法开启所选天赋!";
+
+// Whether a drawn name is of no use: empty or only white space.
+bool IsBlank(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+}  // namespace
+
+void GameCreateRole::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<GameCreateRole>("GameCreateRole");
+    registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnRandomNameClicked", &GameCreateRole::OnRandomNameClicked);
+    registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked", &GameCreateRole::OnNextClicked);
+}
+
+std::unique_ptr<engine::Component> GameCreateRole::Clone() const
+{
+    auto copy = std::make_unique<GameCreateRole>();
+    copy->surnameInput = surnameInput;
+    copy->nameInput = nameInput;
+    copy->sexSelect = sexSelect;
+    copy->meritsInfo = meritsInfo;
+    return copy;
+}
+
+void GameCreateRole::DeclareReferences(engine::ReferenceFields& fields)
+{
+    fields.Field("surnameInput", &GameCreateRole::surnameInput);
+    fields.Field("nameInput", &GameCreateRole::nameInput);
+    fields.Field("sexSelect", &GameCreateRole::sexSelect);
+    fields.Field("meritsInfo", &GameCreateRole::meritsInfo);
+}
+
+void GameCreateRole::Show()
+{
+    GetGameObject().SetActive(true);
+    InitTalentItems();
+    RefreshMeritsInfo();
+    for (engine::InputField* input : {surnameInput, nameInput}) {
+        if (input != nullptr) {
+            input->SetText("");
+        }
+    }
+}
+
+void GameCreateRole::Hide()
+{
+    GetGameObject().SetActive(false);
+}
+
+void GameCreateRole::OnRandomNameClicked()
+{
+    const int sex = GetSelectSex();
+    const std::string currentSurname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
+    const std::string currentName = nameInput != nullptr ? nameInput->GetText() : std::string();
+    std::string surname = config::export_::excel::ConfigDataTools::RandomSurname();
+    std::string name = config::export_::excel::ConfigDataTools::RandomShortName(sex);
+    if (IsBlank(surname) || IsBlank(name)) {
+        return;
+    }
+    if (surname == currentSurname && name == currentName) {
+        surname = config::export_::excel::ConfigDataTools::RandomSurname();
+        name = config::export_::excel::ConfigDataTools::RandomShortName(sex);
+    }
+    if (surnameInput != nullptr) {
+        surnameInput->SetText(surname);
+    }
+    if (nameInput != nullptr) {
+        nameInput->SetText(name);
+    }
+}
+
+void GameCreateRole::OnNextClicked()
+{
+    GameData& gameData = GameData::Instance();
+    const int64_t cost = GetSelectedTalentNeedMerits();
+    if (cost > gameData.GetMerits()) {
+        ShowTip(kNotEnoughMerits);
+        return;
+    }
+    const int sex = GetSelectSex();
+    const std::string surname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
+    const std::string name = nameInput != nullptr ? nameInput->GetText() : std::string();
+    if (const std::optional<std::string> refusal = gameData.InitRoleData(surname, name, sex, selectedTalent)) {
+        ShowTip(*refusal);
+        return;
+    }
+    gameData.ReduceMerits(static_cast<int32_t>(cost));
+    if (GameApp* app = GameApp::Instance()) {
+        app->ShowGameInitAttr();
+    }
+}
+
+std::optional<std::string> GameCreateRole::OnAddSelectTalent(const TalentRow& data)
+{
+    if (std::find(selectedTalent.begin(), selectedTalent.end(), data) != selectedTalent.end()) {
+        return std::string(kRepeated);
+    }
+    if (selectedTalent.size() >= kMaxSelectedTalents) {
+        return std::string(kTooMany);
+    }
+    selectedTalent.push_back(data);
+    RefreshMeritsInfo();
+    return std::nullopt;
+}
+
+void GameCreateRole::OnRemoveSelectTalent(const TalentRow& data)
+{
+    const auto found = std::find(selectedTalent.begin(), selectedTalent.end(), data);
+    if (found == selectedTalent.end()) {
+        return;
+    }
+    selectedTalent.erase(found);
+    RefreshMeritsInfo();
+}
+
+int GameCreateRole::GetSelectSex() const
+{
+    if (sexSelect == nullptr) {
+        return 0;
+    }
+    for (const engine::Toggle* toggle : sexSelect->GetToggles()) {
+        if (toggle->IsOn()) {
+            return toggle->GetGameObject().GetSiblingIndex();
+        }
+    }
+    return 0;
+}
+
+void GameCreateRole::InitTalentItems()
+{
+    if (!talentItemsFound) {
+        talentItems = GetComponentsInChildren<CreateRoleTalentItem>(true);
+        talentItemsFound = true;
+    }
+    selectedTalent.clear();
+    RoleTalentSelectHelper::SelectTalentData(static_cast<int>(talentItems.size()), talentData);
+    for (std::size_t i = 0; i < talentItems.size(); ++i) {
+        talentItems[i]->SetData(talentData[i]);
+        talentItems[i]->ShowSelect(false);
+    }
+}
+
+int64_t GameCreateRole::GetSelectedTalentNeedMerits() const
+{
+    // Summed wide: five costs of any size cannot overflow.
+    int64_t cost = 0;
+    for (const TalentRow& talent : selectedTalent) {
+        if (talent != nullptr) {
+            cost += talent->costMerit;
+        }
+    }
+    return cost;
+}
+
+void GameCreateRole::RefreshMeritsInfo()
+{
+    if (meritsInfo == nullptr) {
+        return;
+    }
+    meritsInfo->SetText(
+        kiln::CoreModule::CompositeFormat::Format("{0}/{1}", GetSelectedTalentNeedMerits(), GameData::Instance().GetMerits()));
+}
+
+void GameCreateRole::ShowTip(const std::string& text)
+{
+    if (GameApp* app = GameApp::Instance()) {
+        app->ShowTip(text);
+    }
+}

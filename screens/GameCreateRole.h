@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "role/RoleAttributes.h"
+
+class CreateRoleTalentItem;
+
+namespace engine {
+class ComponentRegistry;
+class InputField;
+class Text;
+class ToggleGroup;
+}  // namespace engine
+
+// The role creation screen, where every life begins: a surname and a given name (typed, or a
+// random pair), the sex (random, male or female: the first three toggles of one parent, in that
+// order) and up to five talents from a fresh offer, paid for with the merits of earlier lives.
+// The next button creates the role and moves on to attribute allocation; a refusal shows as a
+// tip and leaves the player here.
+class GameCreateRole : public engine::Component {
+public:
+    using TalentRow = RoleAttributes::TalentRow;
+
+    // At most this many talents may be chosen.
+    static constexpr std::size_t kMaxSelectedTalents = 5;
+
+    // Registers the type "GameCreateRole" with its layout settings "surnameInput", "nameInput"
+    // (objects with an input field), "sexSelect" (an object with a toggle group) and
+    // "meritsInfo" (an object with a label).
+    static void Register(engine::ComponentRegistry& registry);
+
+    std::unique_ptr<engine::Component> Clone() const override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
+
+    // Makes the screen visible with a fresh offer, cost 0 and empty name fields (the sex
+    // toggles keep their state).
+    void Show();
+    void Hide();
+    // The random-name button: a surname and a given name for the chosen sex.
+    void OnRandomNameClicked();
+    // The next button: creates the role and moves on, or shows why not.
+    void OnNextClicked();
+    // Adds a talent to the selection; absent when accepted, else the refusal.
+    std::optional<std::string> OnAddSelectTalent(const TalentRow& data);
+    // Removes a talent from the selection (nothing when it is not selected).
+    void OnRemoveSelectTalent(const TalentRow& data);
+
+    // ---- Widgets (set by the layout; any may be missing)
+    engine::InputField* surnameInput = nullptr;
+    engine::InputField* nameInput = nullptr;
+    engine::ToggleGroup* sexSelect = nullptr;
+    engine::Text* meritsInfo = nullptr;
+
+    // ---- The offer and the selection
+    // Every talent item below the screen, inactive ones included, looked up at the first offer.
+    std::vector<CreateRoleTalentItem*> talentItems;
+    // The current offer; entry i belongs to item i (null when the table ran short).
+    std::vector<TalentRow> talentData;
+    // The talents chosen, in the order chosen.
+    std::vector<TalentRow> selectedTalent;
+
+private:
+    // The sex code: the position among its siblings of the first toggle of the group that is
+    // on; 0 (random) without a group or with every toggle off.
+    int GetSelectSex() const;
+    // A new offer on the items, the selection emptied.
+    void InitTalentItems();
+    // The merits the selection costs.
+    int64_t GetSelectedTalentNeedMerits() const;
+    // "cost/merits held".
+    void RefreshMeritsInfo();
+    // Shows a refusal as a tip.
+    static void ShowTip(const std::string& text);
+
+    bool talentItemsFound = false;
+};

@@ -1,0 +1,65 @@
+#include "screens/GameInitAttribute.h"
+
+#include <string>
+
+#include "app/GameApp.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ReferenceFields.h"
+#include "engine/ui/Text.h"
+#include "role/GameData.h"
+#include "screens/GameInitAttributeEntry.h"
+
+void GameInitAttribute::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<GameInitAttribute>("GameInitAttribute");
+    registry.RegisterMethod<GameInitAttribute>("GameInitAttribute", "OnNextClicked", &GameInitAttribute::OnNextClicked);
+}
+
+std::unique_ptr<engine::Component> GameInitAttribute::Clone() const
+{
+    auto copy = std::make_unique<GameInitAttribute>();
+    copy->lastPointsCount = lastPointsCount;
+    return copy;
+}
+
+void GameInitAttribute::DeclareReferences(engine::ReferenceFields& fields)
+{
+    fields.Field("lastPointsCount", &GameInitAttribute::lastPointsCount);
+}
+
+void GameInitAttribute::OnEnable()
+{
+    RefreshAttrs();
+}
+
+void GameInitAttribute::Show()
+{
+    GetGameObject().SetActive(true);
+}
+
+void GameInitAttribute::Hide()
+{
+    GetGameObject().SetActive(false);
+}
+
+void GameInitAttribute::RefreshAttrs()
+{
+    if (!rowsFound) {
+        attEntry = GetComponentsInChildren<GameInitAttributeEntry>(false);
+        rowsFound = true;
+    }
+    if (lastPointsCount != nullptr) {
+        lastPointsCount->SetText(std::to_string(GameData::Instance().roleAttr.lastPointCount));
+    }
+    for (GameInitAttributeEntry* row : attEntry) {
+        row->Refresh();
+    }
+}
+
+void GameInitAttribute::OnNextClicked()
+{
+    if (GameApp* app = GameApp::Instance()) {
+        app->ShowGameMain();
+    }
+}

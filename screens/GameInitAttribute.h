@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+class GameInitAttributeEntry;
+
+namespace engine {
+class ComponentRegistry;
+class Text;
+}  // namespace engine
+
+// The attribute allocation screen: the role just created spends its free points on its
+// attributes, one per press of a row's plus button (minus takes one back), then goes on to the
+// main screen, whatever is left. The rules of placing points belong to the role's attributes;
+// this screen calls them and redraws.
+class GameInitAttribute : public engine::Component {
+public:
+    // Registers the type "GameInitAttribute" with its layout setting "lastPointsCount" (an
+    // object with a label).
+    static void Register(engine::ComponentRegistry& registry);
+
+    std::unique_ptr<engine::Component> Clone() const override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
+    // Becoming visible shows the points of the role just created.
+    void OnEnable() override;
+
+    void Show();
+    void Hide();
+    // Redraws the points left and every row.
+    void RefreshAttrs();
+    // The next button: on to the main screen.
+    void OnNextClicked();
+
+    // The label of the points left.
+    engine::Text* lastPointsCount = nullptr;
+    // The active rows below the screen, in hierarchy order, looked up at the first refresh.
+    std::vector<GameInitAttributeEntry*> attEntry;
+
+private:
+    bool rowsFound = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "role/TextFormator.h"
+
+namespace engine {
+class ComponentRegistry;
+class Text;
+}  // namespace engine
+
+// The game-over screen: a summary of the life just ended and the choice to start again or to
+// quit. The summary label's text as laid out is the summary's template, with placeholders
+// ({att_102}, {VAR_宗门}, ...); it is taken the first time the screen is shown and expanded
+// afresh from the role's values every time.
+class GameOver : public engine::Component {
+public:
+    // Registers the type "GameOver" with its layout setting "gameInfo" (an object with a label).
+    static void Register(engine::ComponentRegistry& registry);
+
+    std::unique_ptr<engine::Component> Clone() const override;
+    void DeclareReferences(engine::ReferenceFields& fields) override;
+
+    // Makes the screen visible and draws the summary.
+    void Show();
+    void Hide();
+    // The restart button: back to the start screen.
+    void OnRestarGame();
+    // The exit button: asks the platform to end the program.
+    void OnExitGame();
+
+    // The summary label (its laid-out text is the template).
+    engine::Text* gameInfo = nullptr;
+    // The template, taken from the label at the first showing.
+    std::optional<std::string> formatStr;
+
+private:
+    // Expands the template into the label.
+    void RefreshGameInfo();
+
+    TextFormator formator;
+};
