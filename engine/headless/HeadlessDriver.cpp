@@ -49,7 +49,7 @@ int HeadlessDriver::FrameCount() const
 
 GameObject* HeadlessDriver::Find(std::string_view path) const
 {
-    return Scene::Instance().Find(path);
+    return GameObject::Find(path);
 }
 
 GameObject& HeadlessDriver::Get(std::string_view path) const

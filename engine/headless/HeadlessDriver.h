@@ -40,7 +40,7 @@ public:
     int FrameCount() const;
 
     // --- lookups
-    // The object at `path` ("Canvas/Main/NextButton"), or null.
+    // The object at `path` ("Canvas/Main/NextButton"), or null (GameObject::Find).
     GameObject* Find(std::string_view path) const;
     // The object at `path`; std::out_of_range when there is none.
     GameObject& Get(std::string_view path) const;

@@ -23,6 +23,11 @@ class GameObject;
 // under the press and no drag began, then end-drag. A press also selects the nearest text input
 // handler under it (or nothing), which then receives typed text and editing keys. Every call
 // into a handler runs inside ErrorBoundary.
+//
+// Unlike every other event, the pointer-up is delivered to the object that took the press even
+// when that object was deactivated during the press (so a pressed look is always undone); it
+// is not delivered to one destroyed meanwhile. A deactivated object is not hit by the release,
+// so it gets no click.
 class EventSystem {
 public:
     static constexpr float kDefaultDragThreshold = 10.0f;

@@ -1,13 +1,13 @@
 #include "engine/scene/Component.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "engine/scene/ErrorBoundary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -27,8 +27,9 @@ RectTransform& Component::GetRectTransform() const
 int Component::StartRoutine(Routine routine)
 {
     if (gameObject == nullptr || !gameObject->ActiveInHierarchy()) {
-        throw std::logic_error("a routine cannot start on an inactive object" +
-                               (gameObject == nullptr ? std::string() : " (" + gameObject->GetPath() + ")"));
+        Log::Error("a routine cannot start on an inactive object" +
+                   (gameObject == nullptr ? std::string() : " (" + gameObject->GetPath() + ")"));
+        return 0;
     }
     Scene& scene = Scene::Instance();
     bool running = false;

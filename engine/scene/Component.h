@@ -19,8 +19,11 @@ class Scene;
 // - Start: once, at the start of the first frame in which the component is enabled, before its
 //   first Update;
 // - Update every frame, then the routines, then LateUpdate every frame;
-// - OnRectTransformDimensionsChange: at the end of a frame in which the size of the object's
-//   layout rectangle changed;
+// - OnRectTransformDimensionsChange: when the size of the object's layout rectangle differs from
+//   the size last reported, checked twice a frame: before LateUpdate (a window resize, or a
+//   change made in Update or a routine: a layout pass in LateUpdate then sees the new size in the
+//   same frame) and after LateUpdate (changes made there, before drawing). Sizes are not
+//   reported while the object is inactive; the change shows when it is active again;
 // - OnDestroy: when the component or its object is destroyed, if Awake ran.
 // Every call runs inside ErrorBoundary.
 //
@@ -84,8 +87,10 @@ public:
 
     // --- routines
     // Runs `routine` at once up to its first wait and keeps it running on the following frames
-    // until it returns or this component is disabled or destroyed. The object must be active.
-    // Returns an id for StopRoutine, or 0 when the routine finished in that first run.
+    // until it returns or this component is disabled or destroyed. Returns an id for
+    // StopRoutine, or 0 when the routine finished in that first run. On an object that is not
+    // active in the hierarchy it logs an error, starts nothing (the routine does not run at
+    // all) and returns 0, so a caller starting routines on many objects goes on with the rest.
     int StartRoutine(Routine routine);
     // Stops one routine (no effect when it has finished).
     void StopRoutine(int routineId);

@@ -146,7 +146,28 @@ void GameObject::DontDestroyOnLoad(GameObject* object)
 
 GameObject* GameObject::Find(std::string_view path)
 {
-    return Scene::Instance().Find(path);
+    const std::vector<std::string_view> names = SplitPath(path);
+    return FindPath(Scene::Instance().roots, names);
+}
+
+GameObject* GameObject::FindPath(const std::vector<std::unique_ptr<GameObject>>& level,
+                                 std::span<const std::string_view> names)
+{
+    if (names.empty()) {
+        return nullptr;
+    }
+    for (const auto& object : level) {
+        if (object->name != names.front()) {
+            continue;
+        }
+        if (names.size() == 1) {
+            return object.get();
+        }
+        if (GameObject* found = FindPath(object->children, names.subspan(1))) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 // --- name, layer, activity
@@ -200,21 +221,11 @@ GameObject* GameObject::GetChild(int index) const
 
 GameObject* GameObject::FindChild(std::string_view path) const
 {
-    const GameObject* current = this;
-    for (const std::string_view childName : SplitPath(path)) {
-        const GameObject* next = nullptr;
-        for (const auto& child : current->children) {
-            if (child->name == childName) {
-                next = child.get();
-                break;
-            }
-        }
-        if (next == nullptr) {
-            return nullptr;
-        }
-        current = next;
+    const std::vector<std::string_view> names = SplitPath(path);
+    if (names.empty()) {
+        return const_cast<GameObject*>(this);
     }
-    return const_cast<GameObject*>(current);
+    return FindPath(children, names);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)

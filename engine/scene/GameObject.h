@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,14 +35,20 @@ public:
     // position, rotation and scale; otherwise it keeps its local values.
     static GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays = false);
     // Destroys the object and its subtree at the end of the current frame (OnDisable, then
-    // OnDestroy). Null is ignored.
+    // OnDestroy). Null is ignored. Unlike the usual engine rule that an object takes effect at
+    // once, an object destroyed in a callback (a click, an Update, a routine) finishes its frame:
+    // until the frame ends it stays in the tree (Find still finds it) and its components still
+    // get the rest of the frame's hooks (Update, routines, LateUpdate, size reports); only input
+    // stops reaching it at once (IsDestroyRequested).
     static void Destroy(GameObject* object);
     // Destroys one component at the end of the current frame. The layout rectangle cannot be.
     static void Destroy(Component* component);
     // Keeps the object (made a root if it is not) when another screen set is loaded.
     static void DontDestroyOnLoad(GameObject* object);
     // The object at a path of names from a root, "Canvas/Main/NextButton"; inactive objects
-    // included. Null when there is none.
+    // included. Null when there is none. Where several objects on the way share a name, the
+    // first in hierarchy order that leads to the whole path is taken. This is the engine's one
+    // lookup by path: Scene::Find, HeadlessDriver::Find and layout references all use it.
     static GameObject* Find(std::string_view path);
 
     // --- name, layer, activity
@@ -67,7 +74,8 @@ public:
     std::vector<GameObject*> GetChildren() const;
     // The child at `index` (std::out_of_range when there is none).
     GameObject* GetChild(int index) const;
-    // The descendant at a relative path of names ("Panel/Label"); null when there is none.
+    // The descendant at a relative path of names ("Panel/Label"), found as Find does; null when
+    // there is none, this object for an empty path.
     GameObject* FindChild(std::string_view path) const;
     // Moves the object under `newParent` (a root when null) as its last child. With
     // `worldPositionStays` it keeps its world position, rotation and scale.
@@ -121,6 +129,9 @@ private:
     // `copies` pairs each original component with its copy.
     std::unique_ptr<GameObject> CopyTree(ReferenceMap& map,
                                          std::vector<std::pair<const Component*, Component*>>& copies) const;
+    // The object at the path `names` below one level of siblings (see Find).
+    static GameObject* FindPath(const std::vector<std::unique_ptr<GameObject>>& level,
+                                std::span<const std::string_view> names);
     bool VisitOwn(const std::function<bool(Component&)>& visit) const;
     bool VisitSubtree(bool includeInactive, const std::function<bool(Component&)>& visit) const;
 

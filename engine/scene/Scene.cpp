@@ -96,6 +96,9 @@ void Scene::Step(float deltaTime)
         }
     }
     PurgeRoutines();
+    // Sizes changed so far (a window resize, Update, routines) are reported before LateUpdate,
+    // so layout passes run there see them in this frame.
+    ReportDimensionChanges();
     // LateUpdate.
     const size_t late = active.size();
     for (size_t i = 0; i < late; ++i) {
@@ -104,13 +107,8 @@ void Scene::Step(float deltaTime)
             ErrorBoundary::Run("LateUpdate", [component] { component->LateUpdate(); });
         }
     }
-    // Layout rectangles whose size changed.
-    const Vector2 screen{Screen::Width(), Screen::Height()};
-    for (size_t i = 0; i < roots.size(); ++i) {
-        if (roots[i]->ActiveSelf()) {
-            ReportDimensionChanges(*roots[i], screen);
-        }
-    }
+    // And the sizes LateUpdate changed, before drawing.
+    ReportDimensionChanges();
     if (renderHook) {
         ErrorBoundary::Run("render", renderHook);
     }
@@ -139,6 +137,16 @@ std::optional<double> Scene::NextRoutineWake() const
         }
     }
     return wake;
+}
+
+void Scene::ReportDimensionChanges()
+{
+    const Vector2 screen{Screen::Width(), Screen::Height()};
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (roots[i]->ActiveSelf()) {
+            ReportDimensionChanges(*roots[i], screen);
+        }
+    }
 }
 
 void Scene::ReportDimensionChanges(GameObject& object, Vector2 parentSize)
@@ -189,20 +197,7 @@ std::vector<GameObject*> Scene::GetRootObjects() const
 
 GameObject* Scene::Find(std::string_view path) const
 {
-    const size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    for (const auto& root : roots) {
-        if (root->GetName() != rootName) {
-            continue;
-        }
-        if (slash == std::string_view::npos) {
-            return root.get();
-        }
-        if (GameObject* found = root->FindChild(path.substr(slash + 1))) {
-            return found;
-        }
-    }
-    return nullptr;
+    return GameObject::Find(path);
 }
 
 GameObject* Scene::Attach(std::unique_ptr<GameObject> object, GameObject* parent)

@@ -17,10 +17,10 @@ class GameObject;
 // lifecycle hooks, runs frames and carries out deferred destruction. One per process.
 //
 // A frame (Step): poll the network (HttpClient); start the enabled components not started
-// yet; Update; resume routines; LateUpdate; report layout rectangles whose size changed; the
-// render hook; destroy what Destroy asked for. Components enabled during a frame get Start at the start of the next one
-// (or of this one, if enabled during the start step). Every call into game code runs inside
-// ErrorBoundary.
+// yet; Update; resume routines; report layout rectangles whose size changed; LateUpdate; report
+// the sizes LateUpdate changed; the render hook; destroy what Destroy asked for. Components
+// enabled during a frame get Start at the start of the next one (or of this one, if enabled
+// during the start step). Every call into game code runs inside ErrorBoundary.
 class Scene {
 public:
     static Scene& Instance();
@@ -40,7 +40,8 @@ public:
     // --- objects
     // The root objects, in order.
     std::vector<GameObject*> GetRootObjects() const;
-    // The object at a path of names from a root ("Canvas/Main/NextButton"), or null.
+    // The object at a path of names from a root ("Canvas/Main/NextButton"), or null (the same
+    // lookup as GameObject::Find).
     GameObject* Find(std::string_view path) const;
     // Destroys at once everything Destroy asked for (the frame does it at its end).
     void FlushDestroyed();
@@ -87,6 +88,8 @@ private:
     void TakeSizesAsReported(GameObject& root);
     // The sizes of a subtree, each from its parent's size (handed down, not walked up to again).
     void TakeSizesAsReported(GameObject& object, Vector2 parentSize);
+    // Reports the rectangles of active objects whose size differs from the one last reported.
+    void ReportDimensionChanges();
     void ReportDimensionChanges(GameObject& object, Vector2 parentSize);
 
     // --- destruction

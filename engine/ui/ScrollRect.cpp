@@ -53,6 +53,16 @@ void ScrollRect::SetContent(RectTransform* value)
 
 void ScrollRect::LateUpdate()
 {
+    Settle();
+}
+
+void ScrollRect::OnRectTransformDimensionsChange()
+{
+    Settle();
+}
+
+void ScrollRect::Settle()
+{
     if (content == nullptr) {
         return;
     }

@@ -19,7 +19,8 @@ class RectTransform;
 // written as a pair in 0..1 per axis, (0, 0) with the content's bottom-left corner in view and
 // (1, 1) its top-right; on an axis where the content does not exceed the viewport it reads 0.
 // onValueChanged receives the normalised position after the content moved: at once for moves
-// made here, and in LateUpdate for moves and size changes made by others.
+// made here, when the scroll view's own size changes (before LateUpdate, see Component), and in
+// LateUpdate for moves and size changes made by others.
 class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
@@ -37,6 +38,9 @@ public:
     void DeclareReferences(ReferenceFields& fields) override;
     void OnEnable() override;
     void LateUpdate() override;
+    // A resized scroll view (a window resize) clamps and notifies at once, before the frame's
+    // LateUpdate, so a list laid out there sees the clamped position.
+    void OnRectTransformDimensionsChange() override;
 
     // --- parts and settings
     RectTransform* GetContent() const { return content; }
@@ -92,6 +96,8 @@ private:
     void MoveContentTo(Vector2 position);
     // Moves the content back over the viewport on the switched-on axes.
     void Clamp();
+    // Clamps unless dragging, then notifies if the content moved or resized.
+    void Settle();
     Observed Observe() const;
     void NotifyIfMoved();
 

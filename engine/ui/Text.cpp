@@ -29,11 +29,6 @@ std::unique_ptr<Component> Text::Clone() const
     return std::make_unique<Text>(*this);
 }
 
-void Text::OnRectTransformDimensionsChange()
-{
-    layout.reset();
-}
-
 void Text::SetText(std::string value)
 {
     if (value != text) {

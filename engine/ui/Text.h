@@ -18,8 +18,10 @@ namespace engine {
 // font, size, colour, alignment, word wrap and line spacing, laid out in its layout rectangle.
 // It measures the size its text needs and finds the link under a screen point. Inline sprites
 // come from the label's sprite set: picture resource paths, indexed by <sprite=N>. The layout
-// is made when first asked for and kept until the text, a setting or the rectangle's size
-// changes; a renderer draws its glyphs (see BoxToWorld) clipped to GetClipRect.
+// is made when first asked for and kept until the text or a setting changes, or it is asked
+// for at a rectangle size (or colour) other than the one it was made at; so it is never stale,
+// even between a resize and the frame's size report. A renderer draws its glyphs (see
+// BoxToWorld) clipped to GetClipRect.
 class Text : public Graphic {
 public:
     static constexpr float kDefaultFontSize = 14.0f;
@@ -28,7 +30,6 @@ public:
     Text() = default;
     Text(const Text& other);
     std::unique_ptr<Component> Clone() const override;
-    void OnRectTransformDimensionsChange() override;
 
     // --- text and settings
     const std::string& GetText() const { return text; }

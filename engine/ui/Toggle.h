@@ -13,7 +13,8 @@ class ToggleGroup;
 // the new value (SetIsOnWithoutNotify excepted). A click flips it while interactable, except
 // that in a group that does not allow switching off, clicking the toggle that is on does
 // nothing. In a group, turning a toggle on first turns the group's others off (each notified).
-// The check mark graphic's object is shown while the toggle is on.
+// The check mark graphic's object is shown while the toggle is on. An inactive toggle stays in
+// its group (see ToggleGroup).
 class Toggle : public Component, public IPointerClickHandler {
 public:
     Toggle() = default;

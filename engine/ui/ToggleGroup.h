@@ -9,7 +9,10 @@ namespace engine {
 class Toggle;
 
 // A set of toggles of which at most one is on: turning one on turns the others off. With
-// allowSwitchOff, clicking the toggle that is on turns it off; without, it stays on.
+// allowSwitchOff, clicking the toggle that is on turns it off; without, it stays on. A toggle
+// stays in its group while it is inactive (only SetGroup or its destruction takes it out), so
+// turning on a toggle still turns off a hidden one, and an inactive toggle that is on counts in
+// ActiveToggles and AnyTogglesOn.
 class ToggleGroup : public Component {
 public:
     ToggleGroup() = default;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -141,18 +143,31 @@ TEST_F(RectTransformMaths, SizeChangesAreReportedOncePerFrameToActiveObjects)
     driver.Step(1);
     engine_test::Calls().clear();
 
-    // Two changes of the parent in one frame: one report, for the active child only.
+    // Two changes of the parent in one frame: one report, before LateUpdate, for the active
+    // child only.
     canvas->GetRectTransform().SetSizeDelta({-10.0f, 0.0f});
     canvas->GetRectTransform().SetSizeDelta({-20.0f, 0.0f});
     driver.Step(1);
     driver.Step(1);
-    const std::vector<std::string> expected = {"Panel.Update", "Panel.LateUpdate", "Panel.Dimensions",
+    const std::vector<std::string> expected = {"Panel.Update", "Panel.Dimensions", "Panel.LateUpdate",
                                                "Panel.Update", "Panel.LateUpdate"};
     EXPECT_EQ(engine_test::Calls(), expected);
+
+    // A change made in LateUpdate is reported after it, in the same frame.
+    struct Shrinker : engine_test::Recorder {
+        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Shrinker>(*this); }
+        void LateUpdate() override { GetGameObject().GetParent()->GetRectTransform().SetSizeDelta({-30.0f, 0.0f}); }
+    };
+    GameObject::Create("Shrinker", panel)->AddComponent<Shrinker>();
+    engine_test::Calls().clear();
+    driver.Step(1);
+    EXPECT_EQ(engine_test::Calls(), (std::vector<std::string>{"Shrinker.Start", "Panel.Update", "Shrinker.Update",
+                                                               "Panel.LateUpdate", "Panel.Dimensions"}));
 
     // The inactive object's change is reported once it is active again.
     engine_test::Calls().clear();
     hidden->SetActive(true);
     driver.Step(1);
-    EXPECT_EQ(engine_test::Calls().back(), "Hidden.Dimensions");
+    const std::vector<std::string>& calls = engine_test::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Hidden.Dimensions"), calls.end());
 }

@@ -170,11 +170,29 @@ TEST_F(Routines, AnExceptionEndsTheRoutineAndIsLogged)
     EXPECT_EQ(Runner::Steps(), (Strings{"begin@0", "frame@1", "frame@2", "end@2"}));
 }
 
-TEST_F(Routines, CannotStartOnAnInactiveObject)
+TEST_F(Routines, StartingOnAnInactiveObjectLogsAndStartsNothingWhileTheOthersStart)
 {
-    object->SetActive(false);
-    EXPECT_THROW(runner->StartRoutine(runner->Frames(1)), std::logic_error);
-    EXPECT_TRUE(Runner::Steps().empty());
+    // Rows rebound in a loop, the middle one inactive.
+    GameObject* rows = GameObject::Create("Rows");
+    std::vector<Runner*> runners;
+    for (const char* name : {"A", "B", "C"}) {
+        runners.push_back(GameObject::Create(name, rows)->AddComponent<Runner>());
+    }
+    runners[1]->GetGameObject().SetActive(false);
+    engine::LogCapture log;
+    std::vector<int> ids;
+    for (Runner* row : runners) {
+        ids.push_back(row->StartRoutine(row->Frames(1)));
+    }
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"a routine cannot start on an inactive object (Rows/B)"});
+    EXPECT_NE(ids[0], 0);
+    EXPECT_EQ(ids[1], 0);
+    EXPECT_NE(ids[2], 0);
+    driver.Step();
+    EXPECT_EQ(Runner::Steps(), (Strings{"begin@0", "begin@0", "frame@1", "end@1", "frame@1", "end@1"}));
+    // Activated later, the row has nothing running from the refused start.
+    runners[1]->GetGameObject().SetActive(true);
+    EXPECT_FALSE(runners[1]->IsRoutineRunning(ids[1]));
 }
 
 TEST_F(Routines, TheSceneTellsWhenTheNextRoutineIsDue)
