@@ -62,6 +62,10 @@ std::string JoinList(const Items& items, Text text)
     return joined + "]";
 }
 
+// The generator of the random constants, made with the program rather than at first use, so
+// that the living generators a replay reseeds are the same whatever was drawn before.
+engine::Random generator;
+
 }  // namespace
 
 void StringConfig::LoadFromResources()
@@ -228,6 +232,5 @@ void StringConfig::TryAddConsGroupValue(std::string_view key, const std::string&
 
 engine::Random& StringConfig::Generator()
 {
-    static engine::Random random;
-    return random;
+    return generator;
 }

@@ -571,6 +571,14 @@ bool GameData::ReduceMerits(int32_t v)
     return true;
 }
 
+void GameData::SetProgress(int32_t meritTotal, int32_t lifeCount)
+{
+    merits = std::clamp(meritTotal, 0, kMaxMerits);
+    loop = lifeCount;
+    engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
+    engine::SettingsStore::Instance().SetInt(kLoopKey, loop);
+}
+
 bool GameData::AddLoop()
 {
     loop = WrappingInt::Add(loop, 1);

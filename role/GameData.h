@@ -117,6 +117,9 @@ public:
     bool ReduceMerits(int32_t v);
     // Counts one more life, persisting it.
     bool AddLoop();
+    // Puts the merit total (held to 0..99,999) and the life count at these values, persisting
+    // them: the simulator plays every life of a run from the progress the run began with.
+    void SetProgress(int32_t meritTotal, int32_t lifeCount);
 
     // ---- Placeholder keys ----
 

@@ -21,6 +21,10 @@ std::string DrawText(engine::Random& random, std::optional<std::string> Table::*
     return ((*row).*member).value_or(std::string());
 }
 
+// The generator of the random names, made with the program rather than at first use, so
+// that the living generators a replay reseeds are the same whatever was drawn before.
+engine::Random generator;
+
 }  // namespace
 
 std::string ConfigDataTools::RandomSurname()
@@ -45,8 +49,7 @@ std::string ConfigDataTools::RandomFullName(int32_t sex)
 
 engine::Random& ConfigDataTools::Generator()
 {
-    static engine::Random random;
-    return random;
+    return generator;
 }
 
 }  // namespace config::export_::excel

@@ -17,6 +17,14 @@ ReplayState& Replay()
     return state;
 }
 
+// The living generators, oldest first. Constant-initialised, so generators made during static
+// initialisation find it ready.
+struct LivingList {
+    Random* first = nullptr;
+    Random* last = nullptr;
+};
+constinit LivingList living;
+
 // SplitMix64: spreads consecutive numbers into unrelated seeds.
 uint64_t Mix(uint64_t value)
 {
@@ -28,9 +36,44 @@ uint64_t Mix(uint64_t value)
 
 }  // namespace
 
-Random::Random() : engine(NextSeed()) {}
+Random::Random() : engine(NextSeed())
+{
+    Link();
+}
 
-Random::Random(uint64_t seed) : engine(seed) {}
+Random::Random(uint64_t seed) : engine(seed)
+{
+    Link();
+}
+
+Random::Random(const Random& other) : engine(other.engine)
+{
+    Link();
+}
+
+Random& Random::operator=(const Random& other)
+{
+    engine = other.engine;
+    return *this;
+}
+
+Random::~Random()
+{
+    Unlink();
+}
+
+void Random::Link()
+{
+    previous = living.last;
+    (previous == nullptr ? living.first : previous->next) = this;
+    living.last = this;
+}
+
+void Random::Unlink()
+{
+    (previous == nullptr ? living.first : previous->next) = next;
+    (next == nullptr ? living.last : next->previous) = previous;
+}
 
 uint32_t Random::RejectLow(uint32_t range, uint64_t product)
 {
@@ -46,6 +89,14 @@ void Random::SeedAll(uint64_t seed)
 {
     Replay().seed = seed;
     Replay().counter = 0;
+    for (Random* random = living.first; random != nullptr; random = random->next) {
+        random->engine.seed(NextSeed());
+    }
+}
+
+uint64_t Random::DeriveSeed(uint64_t seed, uint64_t stream)
+{
+    return Mix(seed ^ Mix(stream ^ 0x6C69766573ULL));
 }
 
 void Random::SeedFromClock()

@@ -8,9 +8,11 @@
 namespace engine {
 
 // A uniform pseudo-random integer generator. A default-made generator is seeded from the
-// clock, unless the whole process has been switched to replay with SeedAll: then every
-// generator made afterwards gets the next seed of one sequence derived from that number, so a
-// run with the same seed and the same calls draws the same numbers. The generator is PCG
+// clock, unless the whole process has been switched to replay with SeedAll: then every living
+// generator, in the order they were made, and every generator made afterwards gets the next
+// seed of one sequence derived from that number, so a run with the same seed and the same
+// calls draws the same numbers, however many generators were made before. The living
+// generators are kept in a list for that, on the main thread like everything else. The generator is PCG
 // (32-bit output of a 64-bit state, period 2^64): cheap to make and to draw from, so
 // short-lived generators and the year loop's many draws cost little. Every range of two ints
 // spans fewer than 2^32 values, so one 32-bit output serves a draw.
@@ -19,6 +21,10 @@ public:
     // Seeded from the clock, or from the replay sequence after SeedAll.
     Random();
     explicit Random(uint64_t seed);
+    // A copy draws what the original would draw next; it joins the living generators.
+    Random(const Random& other);
+    Random& operator=(const Random& other);
+    ~Random();
 
     // A uniform integer with 0 <= r < maxExclusive (0 when maxExclusive <= 0).
     int Next(int maxExclusive) { return Next(0, maxExclusive); }
@@ -39,8 +45,12 @@ public:
     // A uniform integer with 0 <= r < 2^31 - 1.
     int Next() { return Next(0, 0x7FFFFFFF); }
 
-    // Seeds every generator made from now on from `seed` (the replay switch).
+    // Seeds every living generator and every generator made from now on from `seed` (the
+    // replay switch).
     static void SeedAll(uint64_t seed);
+    // A seed for the numbered stream `stream` of `seed` (one life of a run, say): unrelated
+    // streams for neighbouring numbers, the same one for the same pair.
+    static uint64_t DeriveSeed(uint64_t seed, uint64_t stream);
     // Returns to clock seeding.
     static void SeedFromClock();
     // The replay seed in force, if any.
@@ -52,7 +62,13 @@ private:
     // below the threshold that keeps every value equally likely.
     uint32_t RejectLow(uint32_t range, uint64_t product);
 
+    // Joins and leaves the list of living generators (at its end: the order they were made).
+    void Link();
+    void Unlink();
+
     pcg32 engine;
+    Random* previous = nullptr;
+    Random* next = nullptr;
 };
 
 }  // namespace engine

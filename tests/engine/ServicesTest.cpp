@@ -136,27 +136,41 @@ TEST(ErrorBoundary, LogsTheExceptionTextAndReportsTheOutcome)
     EXPECT_EQ(log.Texts(LogLevel::Error), (Strings{"配置错误", "unhandled exception in OnClick"}));
 }
 
-TEST(Random, SeedAllReplaysEveryGeneratorMadeAfterwards)
+TEST(Random, SeedAllReplaysTheLivingGeneratorsAndThoseMadeAfterwards)
 {
     Random::SeedAll(20240601);
     Random first;
     Random second;
     const std::vector<int> a = Draws(first, 50);
     const std::vector<int> b = Draws(second, 50);
+    Random third;
+    const std::vector<int> c = Draws(third, 50);
     EXPECT_EQ(Random::ReplaySeed(), 20240601u);
-
-    Random::SeedAll(20240601);
-    Random firstAgain;
-    Random secondAgain;
-    EXPECT_EQ(Draws(firstAgain, 50), a);
-    EXPECT_EQ(Draws(secondAgain, 50), b);
     EXPECT_NE(a, b);
 
+    // The same seed again: the living generators start over, in the order they were made,
+    // whatever they drew in between.
+    Random::SeedAll(20240601);
+    EXPECT_EQ(Draws(first, 50), a);
+    EXPECT_EQ(Draws(second, 50), b);
+    EXPECT_EQ(Draws(third, 50), c);
+
+    // A copy draws what its original draws next.
+    Random copy(first);
+    EXPECT_EQ(Draws(copy, 20), Draws(first, 20));
+
     Random::SeedAll(7);
-    Random other;
-    EXPECT_NE(Draws(other, 50), a);
+    EXPECT_NE(Draws(first, 50), a);
     Random::SeedFromClock();
     EXPECT_EQ(Random::ReplaySeed(), std::nullopt);
+}
+
+TEST(Random, DerivedSeedsDependOnTheSeedAndTheStreamOnly)
+{
+    EXPECT_EQ(Random::DeriveSeed(1, 2), Random::DeriveSeed(1, 2));
+    EXPECT_NE(Random::DeriveSeed(1, 2), Random::DeriveSeed(1, 3));
+    EXPECT_NE(Random::DeriveSeed(1, 2), Random::DeriveSeed(2, 2));
+    EXPECT_NE(Random::DeriveSeed(1, 2), Random::DeriveSeed(2, 1));
 }
 
 TEST(Random, RangesLikeSystemRandom)

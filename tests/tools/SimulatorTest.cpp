@@ -528,3 +528,50 @@ TEST_F(Simulator, OutputMatchesTheRecordedRun)
         EXPECT_EQ(run.out, ReadFile(recorded + format)) << format;
     }
 }
+
+// Each life is played from the seed and its number alone, so the number of worker processes
+// changes nothing: not the messages, not the log lines, not the statistics, not the store.
+TEST_F(Simulator, AnyNumberOfWorkersPlaysTheSameLives)
+{
+    const auto run = [this](int jobs) {
+        const std::string name = "jobs" + std::to_string(jobs);
+        const std::string stats = (folder / (name + ".json")).string();
+        const std::string store = (folder / (name + "-store.json")).string();
+        SimRun result = Start(Fixture() + "--seed 21 --lives 7 --options random --format jsonl --jobs " +
+                              std::to_string(jobs) + " --stats '" + stats + "' --store '" + store + "'");
+        result.out += ReadFile(stats) + ReadFile(store);
+        return result;
+    };
+    const SimRun one = run(1);
+    ASSERT_EQ(one.status, 0) << one.err;
+    for (const int jobs : {2, 3, 7, 16}) {
+        const SimRun many = run(jobs);
+        EXPECT_EQ(many.status, 0) << many.err;
+        EXPECT_EQ(many.out, one.out) << jobs << " workers";
+        EXPECT_EQ(many.err, one.err) << jobs << " workers";
+    }
+}
+
+TEST_F(Simulator, ALifeDoesNotDependOnTheLivesBeforeIt)
+{
+    const std::vector<nlohmann::json> three = Lines(Start(Fixture() + "--seed 4 --lives 3 --format jsonl").out);
+    const std::vector<nlohmann::json> five = Lines(Start(Fixture() + "--seed 4 --lives 5 --format jsonl").out);
+    ASSERT_FALSE(three.empty());
+    EXPECT_EQ(std::vector<nlohmann::json>(five.begin(), five.begin() + static_cast<std::ptrdiff_t>(three.size())), three);
+    // Lives of one run differ from each other.
+    std::vector<std::string> lifeTexts(6);
+    for (const nlohmann::json& line : five) {
+        lifeTexts[line["life"].get<size_t>()] += line.dump();
+    }
+    EXPECT_NE(lifeTexts[1], lifeTexts[2]);
+}
+
+TEST_F(Simulator, WorkersStopAtARefusedCreationLikeOneProcess)
+{
+    const SimRun one = Start(Fixture() + "--seed 1 --lives 4 --talents 3 --jobs 1");
+    const SimRun many = Start(Fixture() + "--seed 1 --lives 4 --talents 3 --jobs 4");
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(many.status, 1);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
+}

@@ -92,7 +92,7 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
             main->EventExecutor().Clear();
             if (statistics != nullptr) {
                 statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked,
-                                        true);
+                                        true, TalentIds());
             }
             return std::nullopt;
         }
@@ -104,7 +104,11 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
         const std::vector<int> openOptions = OpenOptions();
         if (!openOptions.empty()) {
             ++optionsClicked;
-            ClickOption(ChooseOption(openOptions));
+            const int option = ChooseOption(openOptions);
+            if (statistics != nullptr) {
+                statistics->OnOptionClicked(option);
+            }
+            ClickOption(option);
             continue;
         }
         PressNextYear();
@@ -113,7 +117,8 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
         }
     }
     if (statistics != nullptr) {
-        statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked, false);
+        statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked, false,
+                                TalentIds());
     }
     if (options.format == SimOptions::OutputFormat::none) {
         return std::nullopt;
@@ -205,15 +210,27 @@ int LifeSimulator::ChooseOption(const std::vector<int>& openOptions)
     return openOptions[static_cast<size_t>(optionRandom.Next(static_cast<int>(openOptions.size())))];
 }
 
+void LifeSimulator::SetStatistics(SimStatistics* counts)
+{
+    statistics = counts;
+    main->SetObserver(counts);
+}
+
+std::vector<int> LifeSimulator::TalentIds()
+{
+    std::vector<int> ids;
+    for (const RoleAttributes::TalentRow& talent : GameData::Instance().roleAttr.talents) {
+        if (talent) {
+            ids.push_back(talent->id);
+        }
+    }
+    return ids;
+}
+
 nlohmann::ordered_json LifeSimulator::Summary() const
 {
     const GameData& gameData = GameData::Instance();
-    nlohmann::ordered_json talentIds = nlohmann::ordered_json::array();
-    for (const RoleAttributes::TalentRow& talent : gameData.roleAttr.talents) {
-        if (talent) {
-            talentIds.push_back(talent->id);
-        }
-    }
+    const nlohmann::ordered_json talentIds = TalentIds();
     nlohmann::ordered_json attrs = nlohmann::ordered_json::object();
     for (int kind = 1; kind <= 9; ++kind) {
         attrs[std::to_string(kind)] = gameData.GetAttrValue(kind);

@@ -26,6 +26,9 @@ class LifeSimulator {
 public:
     LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics);
 
+    // Where the lives are counted from now on (null: nowhere).
+    void SetStatistics(SimStatistics* counts);
+
     // The first error logged while the controller loaded the configuration, or absent when the
     // load went through.
     const std::optional<std::string>& LoadFailure() const { return loadFailure; }
@@ -74,6 +77,8 @@ private:
     int ChooseOption(const std::vector<int>& openOptions);
     // The summary of the ended life.
     nlohmann::ordered_json Summary() const;
+    // The ids of the talents the role holds.
+    static std::vector<int> TalentIds();
 
     const SimOptions& options;
     MessageWriter& writer;

@@ -19,6 +19,8 @@ struct SimOptions {
     std::optional<uint64_t> seed;
 
     int lives = 1;
+    // Worker processes the lives are played on.
+    int jobs = 1;
     std::optional<std::string> surname;
     std::optional<std::string> name;
     int sex = 0;

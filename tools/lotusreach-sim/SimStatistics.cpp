@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <type_traits>
 
 #include "config/tables/EventTmpl.h"
 #include "events/GameEventExecutor.h"
@@ -34,6 +35,41 @@ nlohmann::ordered_json Histogram(const std::unordered_map<int, int64_t>& counts)
     return Histogram(std::map<int, int64_t>(counts.begin(), counts.end()));
 }
 
+nlohmann::ordered_json Histograms(const std::map<int, std::map<int, int64_t>>& counts)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [key, inner] : counts) {
+        out[std::to_string(key)] = Histogram(inner);
+    }
+    return out;
+}
+
+// Adds the counts of a report's histogram (keys as written by Histogram) to `counts`.
+template <class Counts>
+void AddHistogram(Counts& counts, const nlohmann::json& histogram)
+{
+    for (const auto& [key, count] : histogram.items()) {
+        if constexpr (std::is_same_v<typename Counts::key_type, std::string>) {
+            counts[key] += count.template get<int64_t>();
+        } else {
+            counts[std::stoi(key)] += count.template get<int64_t>();
+        }
+    }
+}
+
+template <class Counts>
+void AddHistograms(std::map<int, Counts>& counts, const nlohmann::json& histograms)
+{
+    for (const auto& [key, inner] : histograms.items()) {
+        AddHistogram(counts[std::stoi(key)], inner);
+    }
+}
+
+int RoleValue(AttrEntryShowType kind)
+{
+    return GameData::Instance().GetAttrValue(kind);
+}
+
 // Count-weighted mean of an integer histogram; 0 when it is empty.
 double Mean(const std::map<int, int64_t>& counts)
 {
@@ -63,9 +99,31 @@ void SimStatistics::OnTriggerFired(const TriggerTmpl& trigger)
     ++triggersFired[GameEventHelper::Instance().triggerIndex.RowIndex(&trigger)];
 }
 
+void SimStatistics::OnYearPassed()
+{
+    ++years;
+    ++yearsByAge[RoleValue(AttrEntryShowType::role_age)];
+}
+
+void SimStatistics::OnQuietYear()
+{
+    ++quietYears;
+    ++quietYearsByAge[RoleValue(AttrEntryShowType::role_age)];
+}
+
+void SimStatistics::OnOptionClicked(int group)
+{
+    ++optionPicks[group];
+    pendingOption = group;
+}
+
 void SimStatistics::OnEventShown(const EventTmpl& evt)
 {
     ++eventsShown[evt.id];
+    if (pendingOption != 0) {
+        ++optionFollows[pendingOption][evt.id];
+        pendingOption = 0;
+    }
     const GameData& role = GameData::Instance();
     const int age = role.GetAttrValue(AttrEntryShowType::role_age);
     const int realm = role.GetAttrValue(AttrEntryShowType::role_realm);
@@ -77,10 +135,12 @@ void SimStatistics::OnEventShown(const EventTmpl& evt)
     }
 }
 
-void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned)
+void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned,
+                                const std::vector<int>& talents)
 {
     ++lives;
     ++optionsPerLife[optionsClicked];
+    pendingOption = 0;
     if (abandoned) {
         ++abandonedLives;
         return;
@@ -88,6 +148,9 @@ void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClick
     ++deathAges[age];
     ++realms[realm];
     ++meritsPerLife[merits];
+    for (const int talent : talents) {
+        ++talentRealms[talent][realm];
+    }
 }
 
 void SimStatistics::OnLog(engine::LogLevel level, std::string_view text)
@@ -138,9 +201,48 @@ nlohmann::ordered_json SimStatistics::Report() const
     report["realms"] = Histogram(realms);
     report["meritsPerLife"] = Histogram(meritsPerLife);
     report["optionsClickedPerLife"] = Histogram(optionsPerLife);
+    report["yearsByAge"] = Histogram(yearsByAge);
+    report["quietYearsByAge"] = Histogram(quietYearsByAge);
+    report["optionPicks"] = Histogram(optionPicks);
+    // Option group to {event id shown right after the click: count}.
+    report["optionFollows"] = Histograms(optionFollows);
+    // Talent id to {realm reached by the lives that ended holding it: count}.
+    report["talentRealms"] = Histograms(talentRealms);
     report["errors"] = Histogram(errors);
     report["warnings"] = Histogram(warnings);
     return report;
+}
+
+void SimStatistics::AddReport(const nlohmann::json& report)
+{
+    lives += report.at("lives").get<int64_t>();
+    abandonedLives += report.at("abandonedLives").get<int64_t>();
+    years += report.at("years").get<int64_t>();
+    presses += report.at("presses").get<int64_t>();
+    quietYears += report.at("quietYears").get<int64_t>();
+    AddHistogram(eventsShown, report.at("eventsShown"));
+    AddHistogram(eventsSilent, report.at("silentEventsRun"));
+    for (const auto& [key, band] : report.at("eventBands").items()) {
+        const Band theirs{band[0].get<int>(), band[1].get<int>(), band[2].get<int>(), band[3].get<int>()};
+        const auto [it, added] = eventBands.try_emplace(std::stoi(key), theirs);
+        if (!added) {
+            Band& ours = it->second;
+            ours = Band{std::min(ours.minAge, theirs.minAge), std::max(ours.maxAge, theirs.maxAge),
+                        std::min(ours.minRealm, theirs.minRealm), std::max(ours.maxRealm, theirs.maxRealm)};
+        }
+    }
+    AddHistogram(triggersFired, report.at("triggersFired"));
+    AddHistogram(deathAges, report.at("deathAges"));
+    AddHistogram(realms, report.at("realms"));
+    AddHistogram(meritsPerLife, report.at("meritsPerLife"));
+    AddHistogram(optionsPerLife, report.at("optionsClickedPerLife"));
+    AddHistogram(yearsByAge, report.at("yearsByAge"));
+    AddHistogram(quietYearsByAge, report.at("quietYearsByAge"));
+    AddHistogram(optionPicks, report.at("optionPicks"));
+    AddHistograms(optionFollows, report.at("optionFollows"));
+    AddHistograms(talentRealms, report.at("talentRealms"));
+    AddHistogram(errors, report.at("errors"));
+    AddHistogram(warnings, report.at("warnings"));
 }
 
 std::string SimStatistics::Summary() const

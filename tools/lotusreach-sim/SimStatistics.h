@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,9 +13,11 @@
 #include "events/GameEventObserver.h"
 
 // What the simulator counts over all the lives it plays: lives, years and presses; how often
-// each event was shown and each trigger row fired; the quiet years; how lives ended (age,
-// realm, merits earned, options clicked); the ages and realms at which each event was shown;
-// and the error and warning log lines by text.
+// each event was shown and each trigger row fired; the years and quiet years by age; how lives
+// ended (age, realm, merits earned, options clicked, the talents held against the realm
+// reached); which options were clicked and which event each led to; the ages and realms at
+// which each event was shown; and the error and warning log lines by text. The report is
+// JSON, and reports of lives played elsewhere (by worker processes) can be added in.
 class SimStatistics : public GameEventObserver {
 public:
     // Counts log lines from now on, until destroyed.
@@ -23,19 +26,24 @@ public:
     SimStatistics(const SimStatistics&) = delete;
     SimStatistics& operator=(const SimStatistics&) = delete;
 
-    void OnYearPassed() override { ++years; }
+    void OnYearPassed() override;
     void OnTriggerFired(const TriggerTmpl& trigger) override;
     void OnEventShown(const EventTmpl& evt) override;
     void OnEventSilent(const EventTmpl& evt) override { ++eventsSilent[evt.id]; }
-    void OnQuietYear() override { ++quietYears; }
+    void OnQuietYear() override;
 
     // One player action (a next-year press or an option click).
     void OnPress() { ++presses; }
-    // A life has ended (or was abandoned) with these values.
-    void OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned);
+    // The option link of group `group` was clicked; the next event shown is what it led to.
+    void OnOptionClicked(int group);
+    // A life has ended (or was abandoned) with these values and these talents held.
+    void OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned,
+                     const std::vector<int>& talents);
 
     // The report as JSON.
     nlohmann::ordered_json Report() const;
+    // Adds the counts of a report made elsewhere (the same data).
+    void AddReport(const nlohmann::json& report);
     // A few lines for a human reader.
     std::string Summary() const;
 
@@ -59,6 +67,15 @@ private:
     std::map<int, int64_t> realms;
     std::map<int, int64_t> meritsPerLife;
     std::map<int, int64_t> optionsPerLife;
+    std::map<int, int64_t> yearsByAge;
+    std::map<int, int64_t> quietYearsByAge;
+    std::map<int, int64_t> optionPicks;
+    // Option group to the events shown right after it was clicked, with their counts.
+    std::map<int, std::map<int, int64_t>> optionFollows;
+    // Talent id to the realms reached by the lives that ended holding it.
+    std::map<int, std::map<int, int64_t>> talentRealms;
+    // The option clicked last, until the next event shows; 0 for none.
+    int pendingOption = 0;
     std::map<std::string, int64_t, std::less<>> errors;
     std::map<std::string, int64_t, std::less<>> warnings;
     int listenerId = 0;

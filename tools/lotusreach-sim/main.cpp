@@ -20,6 +20,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "tools/lotusreach-sim/InteractivePlay.h"
+#include "tools/lotusreach-sim/LifeRuns.h"
 #include "tools/lotusreach-sim/LifeSimulator.h"
 #include "tools/lotusreach-sim/SimConfigLoader.h"
 #include "tools/lotusreach-sim/SimOptions.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv)
     cli.add_option("--store", storeFile, "persistent integer settings store (merits, lives)");
     auto* seedOption = cli.add_option("--seed", seed, "seed of every random source");
     cli.add_option("--lives", options.lives, "lives to play")->check(CLI::NonNegativeNumber);
+    cli.add_option("--jobs", options.jobs, "worker processes that play the lives (the output is the same for any number)")
+        ->check(CLI::Range(1, 256));
     auto* surnameOption = cli.add_option("--surname", surname, "the role's surname");
     auto* nameOption = cli.add_option("--name", name, "the role's given name");
     cli.add_option("--sex", options.sex, "0 random, 1 male, 2 female")->check(CLI::Range(0, 2));
@@ -217,9 +220,10 @@ int main(int argc, char** argv)
                      : format == "none" ? SimOptions::OutputFormat::none
                                         : SimOptions::OutputFormat::text;
 
-    // Every generator is made after this point, so one seed replays the whole run.
-    engine::Random::SeedAll(options.seed.value_or(
-        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
+    // One seed replays the whole run: the start-up from it, each life from it and the life's number.
+    const uint64_t runSeed =
+        options.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    engine::Random::SeedAll(runSeed);
 
     if (options.interactive) {
         return PlayInteractively(options);
@@ -258,25 +262,22 @@ int main(int argc, char** argv)
         std::cerr << "lotusreach-sim: " << *refusal << "\n";
         return 1;
     }
-    // Errors logged during the lives (configuration errors, a store that cannot be written)
-    // let the run complete and make its status 2.
-    int errorsLogged = 0;
-    const int errorCounter = engine::Log::AddListener([&errorsLogged](engine::LogLevel level, std::string_view) {
-        errorsLogged += level == engine::LogLevel::Error ? 1 : 0;
-    });
-    for (int life = 1; life <= options.lives; ++life) {
-        if (std::optional<std::string> refusal = simulator->PlayLife(life)) {
-            std::fflush(stdout);
-            std::cerr << "lotusreach-sim: " << *refusal << "\n";
-            return 1;
-        }
-        if (options.storeFile) {
-            store.Save();
-        }
+    LifeRuns runs(options, *simulator, statistics, runSeed);
+    LifeRuns::Result result;
+    try {
+        result = runs.Run(options.jobs);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::cerr << "lotusreach-sim: " << error.what() << "\n";
+        return 1;
     }
-    // Each life's changes were saved after it (a store that cannot be written has said so once
-    // for that life); the temporary store needs no last write.
     std::fflush(stdout);
+    if (result.refusal) {
+        std::cerr << "lotusreach-sim: " << *result.refusal << "\n";
+        return 1;
+    }
+    // Each life's progress was stored after it (a store that cannot be written has said so once
+    // for that life); the temporary store needs no last write.
     if (options.statsFile) {
         const std::string report = statistics.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!engine::FileSystem::WriteAllText(*options.statsFile, report + "\n")) {
@@ -285,6 +286,7 @@ int main(int argc, char** argv)
         }
         std::cerr << statistics.Summary();
     }
-    engine::Log::RemoveListener(errorCounter);
-    return errorsLogged > 0 ? 2 : 0;
+    // Errors logged during the lives (configuration errors, a store that cannot be written)
+    // let the run complete and make its status 2.
+    return result.errorsLogged > 0 ? 2 : 0;
 }
