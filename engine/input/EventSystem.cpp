@@ -68,19 +68,6 @@ void RaycastSubtree(GameObject& object, Vector2 position, GameObject*& hit)
     }
 }
 
-bool Contains(const GameObject& root, const GameObject* object)
-{
-    if (&root == object) {
-        return true;
-    }
-    for (int i = 0; i < root.GetChildCount(); ++i) {
-        if (Contains(*root.GetChild(i), object)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 EventSystem& EventSystem::Instance()
@@ -228,15 +215,7 @@ void EventSystem::Reset()
 
 bool EventSystem::IsAlive(const GameObject* object)
 {
-    if (object == nullptr) {
-        return false;
-    }
-    for (GameObject* root : Scene::Instance().GetRootObjects()) {
-        if (Contains(*root, object)) {
-            return !object->IsDestroyRequested();
-        }
-    }
-    return false;
+    return Scene::Instance().Contains(object) && !object->IsDestroyRequested();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/scene/Scene.h"
 #include "engine/ui/WidgetComponents.h"
 
 namespace engine {
@@ -34,6 +35,11 @@ void ComponentRegistry::Unregister(const std::string& typeName)
 {
     entries.erase(typeName);
     std::erase_if(methods, [&typeName](const auto& entry) { return entry.second.typeName == typeName; });
+}
+
+bool ComponentRegistry::TargetInScene(const GameObject* object)
+{
+    return Scene::Instance().Contains(object);
 }
 
 void ComponentRegistry::AddMethod(const std::string& typeName, const std::string& methodName, Method method)

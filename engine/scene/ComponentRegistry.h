@@ -79,7 +79,7 @@ public:
     // of that type on `target`, for an event that passes Args (a method without parameters
     // suits every event). On failure it is empty and `problem` says why.
     template <class... Args>
-    std::function<void(GameObject&, Args...)> BindMethod(const std::string& name, const GameObject& target,
+    std::function<void(GameObject*, Args...)> BindMethod(const std::string& name, const GameObject& target,
                                                          std::string& problem) const
     {
         const Method* method = FindMethod(name, problem);
@@ -90,11 +90,11 @@ public:
             problem = target.GetPath() + " has no component " + method->typeName;
             return {};
         }
-        if (const auto* exact = std::any_cast<std::function<void(GameObject&, Args...)>>(&method->call)) {
+        if (const auto* exact = std::any_cast<std::function<void(GameObject*, Args...)>>(&method->call)) {
             return *exact;
         }
-        if (const auto* bare = std::any_cast<std::function<void(GameObject&)>>(&method->call)) {
-            return [call = *bare](GameObject& object, Args...) { call(object); };
+        if (const auto* bare = std::any_cast<std::function<void(GameObject*)>>(&method->call)) {
+            return [call = *bare](GameObject* object, Args...) { call(object); };
         }
         problem = name + " does not take the arguments this event passes";
         return {};
@@ -102,7 +102,7 @@ public:
 
 private:
     // A registered method: how to find its component on an object and a typed call (a
-    // std::function<void(GameObject&, Params...)>).
+    // std::function<void(GameObject*, Params...)>).
     struct Method {
         std::string typeName;
         std::function<Component*(const GameObject&)> find;
@@ -116,11 +116,8 @@ private:
                         std::function<void(T&, Params...)> body)
     {
         const std::string name = typeName + "." + methodName;
-        std::function<void(GameObject&, Params...)> call = [body, name](GameObject& object, Params... args) {
-            T* component = object.GetComponent<T>();
-            if (component == nullptr) {
-                throw std::runtime_error(object.GetPath() + " has no component for " + name);
-            }
+        std::function<void(GameObject*, Params...)> call = [body, name](GameObject* object, Params... args) {
+            T* component = TargetOf<T>(object, name);
             body(*component, args...);
         };
         AddMethod(typeName, methodName,
@@ -130,6 +127,21 @@ private:
                          std::move(call)});
     }
     void AddMethod(const std::string& typeName, const std::string& methodName, Method method);
+    // The component a bound method `name` is called on; a std::runtime_error when the target
+    // object was destroyed or has no T any more.
+    template <class T>
+    static T* TargetOf(GameObject* object, const std::string& name)
+    {
+        if (!TargetInScene(object)) {
+            throw std::runtime_error(name + ": the object it was bound to is gone");
+        }
+        T* component = object->GetComponent<T>();
+        if (component == nullptr) {
+            throw std::runtime_error(object->GetPath() + " has no component for " + name);
+        }
+        return component;
+    }
+    static bool TargetInScene(const GameObject* object);
     // The method called `name`, or null with the reason in `problem`.
     const Method* FindMethod(const std::string& name, std::string& problem) const;
 

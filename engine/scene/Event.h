@@ -29,8 +29,9 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = std::uint64_t;
-    // Calls a bound method on the target object (found by the ComponentRegistry).
-    using PersistentCall = std::function<void(GameObject&, Args...)>;
+    // Calls a bound method on the target object (found by the ComponentRegistry), which checks
+    // that the target is still there.
+    using PersistentCall = std::function<void(GameObject*, Args...)>;
     struct PersistentListener {
         GameObject* target = nullptr;
         std::string method;  // "<ComponentType>.<Method>"
@@ -107,7 +108,7 @@ public:
         const std::vector<PersistentListener> persistent = mPersistent;
         for (const PersistentListener& listener : persistent) {
             if (listener.target != nullptr && listener.call) {
-                listener.call(*listener.target, args...);
+                listener.call(listener.target, args...);
             }
         }
         const std::vector<std::shared_ptr<Slot>> snapshot = mListeners;

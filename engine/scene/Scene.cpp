@@ -195,6 +195,28 @@ std::vector<GameObject*> Scene::GetRootObjects() const
     return list;
 }
 
+bool Scene::Contains(const GameObject* object) const
+{
+    if (object == nullptr) {
+        return false;
+    }
+    std::vector<const GameObject*> pending;
+    for (const auto& root : roots) {
+        pending.push_back(root.get());
+    }
+    while (!pending.empty()) {
+        const GameObject* at = pending.back();
+        pending.pop_back();
+        if (at == object) {
+            return true;
+        }
+        for (const auto& child : at->children) {
+            pending.push_back(child.get());
+        }
+    }
+    return false;
+}
+
 GameObject* Scene::Find(std::string_view path) const
 {
     return GameObject::Find(path);

@@ -43,6 +43,9 @@ public:
     // The object at a path of names from a root ("Canvas/Main/NextButton"), or null (the same
     // lookup as GameObject::Find).
     GameObject* Find(std::string_view path) const;
+    // Whether `object` is in the tree (a destroyed object is not, and need not be valid memory:
+    // only its address is compared).
+    bool Contains(const GameObject* object) const;
     // Destroys at once everything Destroy asked for (the frame does it at its end).
     void FlushDestroyed();
     // Destroys every root not kept by DontDestroyOnLoad, at once (before a new screen set;

@@ -152,6 +152,24 @@ TEST_F(EventSystemTest, AClickIsAPressAndReleaseWithoutADrag)
     }
 }
 
+TEST_F(EventSystemTest, PointerUpReachesAnObjectDeactivatedDuringThePressButNoClick)
+{
+    GameObject* item = Picture("Item", 0, 0, 50, 50);
+    item->AddComponent<PressProbe>();
+    EventSystem& events = EventSystem::Instance();
+    events.PointerDown({10, 10});
+    item->SetActive(false);
+    events.PointerUp({10, 10});
+    EXPECT_EQ(calls, (Strings{"down:Item", "up:Item"}));
+    // Destroyed during the press: nothing more.
+    calls.clear();
+    item->SetActive(true);
+    events.PointerDown({10, 10});
+    GameObject::Destroy(item);
+    events.PointerUp({10, 10});
+    EXPECT_EQ(calls, Strings{"down:Item"});
+}
+
 TEST_F(EventSystemTest, ReleaseOverAnotherHandlerIsNoClick)
 {
     EventSystem::Instance().SetDragThreshold(1000);

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
@@ -150,6 +151,24 @@ TEST_F(LayoutHandlersTest, ACopiedRowCallsItsOwnPanelAndStillTheCanvas)
     ASSERT_EQ(listeners.size(), 2u);
     EXPECT_EQ(listeners[0].target, second);
     EXPECT_EQ(listeners[1].target, &canvas);
+}
+
+TEST_F(LayoutHandlersTest, AHandlerWhoseTargetIsGoneIsAnErrorNotACrash)
+{
+    driver.LoadText(R"({ "objects": [ { "name": "Canvas", "children": [
+        { "name": "Panel", "components": [ { "type": "Panel" } ] },
+        { "name": "Next", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100] },
+          "components": [ { "type": "Image" }, { "type": "Button", "settings": { "onClick": [
+            { "target": "Canvas/Panel", "method": "Panel.OnNext" } ] } } ] } ] } ] })");
+    driver.Click("Canvas/Next");
+    EXPECT_EQ(Heard(), Strings{"Canvas/Panel OnNext"});
+
+    engine::LogCapture log;
+    GameObject::Destroy(driver.Find("Canvas/Panel"));
+    driver.Step();
+    driver.Click("Canvas/Next");
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"Panel.OnNext: the object it was bound to is gone"});
+    EXPECT_EQ(Heard(), Strings{"Canvas/Panel OnNext"});
 }
 
 TEST_F(LayoutHandlersTest, MisspelledSettingsAndBadHandlersFailNamingTheFileTheObjectAndTheName)

@@ -172,6 +172,29 @@ TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsNextFrameBeforeItsUpdate)
                                 "Later.Start", "First.Update", "Later.Update", "First.LateUpdate", "Later.LateUpdate"}));
 }
 
+TEST_F(Lifecycle, AnObjectDestroyedInACallbackFinishesItsFrame)
+{
+    struct Destroyer : Recorder {
+        GameObject* target = nullptr;
+        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Destroyer>(*this); }
+        void Update() override
+        {
+            Record("Update");
+            GameObject::Destroy(target);
+        }
+    };
+    // Doomed is made first, so its Update has run when First destroys it; its LateUpdate is to come.
+    GameObject* doomed = GameObject::Create("Doomed");
+    doomed->AddComponent<Recorder>();
+    GameObject* first = GameObject::Create("First");
+    first->AddComponent<Destroyer>()->target = doomed;
+    Calls().clear();
+    driver.Step();
+    EXPECT_EQ(Calls(), (Strings{"Doomed.Start", "First.Start", "Doomed.Update", "First.Update", "Doomed.LateUpdate",
+                                "First.LateUpdate", "Doomed.OnDisable", "Doomed.OnDestroy"}));
+    EXPECT_EQ(driver.Find("Doomed"), nullptr);
+}
+
 TEST_F(Lifecycle, RoutinesRunAfterUpdateAndBeforeLateUpdate)
 {
     GameObject::Create("R")->AddComponent<RoutineRecorder>();

@@ -110,6 +110,18 @@ TEST_F(ToggleTest, ToggleWithoutGroupFlipsAndJoiningTurnsOthersOff)
     EXPECT_EQ(group->GetToggles().size(), 3u);
 }
 
+TEST_F(ToggleTest, AnInactiveToggleStaysInItsGroup)
+{
+    toggles[1]->SetIsOn(true);
+    toggles[1]->GetGameObject().SetActive(false);
+    EXPECT_EQ(group->GetToggles().size(), 3u);
+    EXPECT_EQ(group->ActiveToggles(), std::vector<Toggle*>{toggles[1]});
+    calls.clear();
+    driver.Click("Sex/Female");
+    // The hidden one is turned off like any other.
+    EXPECT_EQ(calls, (Strings{"Male:off", "Female:on"}));
+}
+
 TEST_F(ToggleTest, CopiedTogglesJoinTheCopiedGroup)
 {
     toggles[0]->SetIsOn(true);
