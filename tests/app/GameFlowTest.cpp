@@ -8,6 +8,7 @@
 #include "config/tables/RoleTalent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
+#include "engine/scene/Application.h"
 #include "screens/GameCreateRole.h"
 #include "screens/GameMain.h"
 
@@ -165,4 +166,105 @@ TEST_F(GameFlow, AllocationPlacesAPointAPressRepeatsWhileHeldAndGoesOnWithPoints
     EXPECT_TRUE(Shows("GameMain"));
     EXPECT_EQ(Data().roleAttr.lastPointCount, 1);
     EXPECT_EQ(Print("GameMain/Top/RoleName"), "林清远");
+}
+
+namespace {
+
+// A life under way on the main screen.
+class LifeFlow : public GameFlow {
+protected:
+    void SetUp() override
+    {
+        GameFlow::SetUp();
+        OpenCreation(0);
+        Play("type SurnameInput 林\ntype NameInput 清远\nclick SexMale\nclick NextButton\nclick NextButton");
+        ASSERT_TRUE(Shows("GameMain"));
+    }
+
+    GameMain& Main() { return *App().gameMain; }
+    // The messages the log has taken so far.
+    std::size_t Messages() { return log.Texts(engine::LogLevel::Error).size(); }
+    // Plays the life to its end: next-year presses, the first open option chosen each time.
+    void LiveToTheEnd()
+    {
+        for (int press = 0; press < 20000 && !Data().IsLifeEnd(); ++press) {
+            if (Main().HasOpenOptions()) {
+                Main().OnEventChatItemOptionClicked(Main().eventExecutor->currentOptionsEventId.back());
+            } else {
+                Play("click NextYearButton");
+            }
+        }
+        ASSERT_TRUE(Data().IsLifeEnd());
+    }
+};
+
+}  // namespace
+
+TEST_F(LifeFlow, ATapOnTheLogUnderSixUnitsIsANextYearPressAndALongerOneIsAScroll)
+{
+    while (Main().HasOpenOptions()) {
+        Main().OnEventChatItemOptionClicked(Main().eventExecutor->currentOptionsEventId.back());
+    }
+    std::size_t before = Messages();
+    Play("tap ChatList 6 0");
+    EXPECT_EQ(Messages(), before);
+    Play("tap ChatList 3 4");
+    EXPECT_GT(Messages(), before);
+}
+
+TEST_F(LifeFlow, AutoAdvancePressesOnItsOwnAndStopsAtAnOptionOrTheEnd)
+{
+    const int age = Data().GetAttrValue(AttrEntryShowType::role_age);
+    Play("click AutoAdvance");
+    EXPECT_EQ(Print("AutoAdvance"), "on");
+    for (int second = 0; second < 3000 && Print("AutoAdvance") == "on"; ++second) {
+        Play("wait 1");
+    }
+    EXPECT_EQ(Print("AutoAdvance"), "off");
+    EXPECT_TRUE(Main().HasOpenOptions() || Data().IsLifeEnd());
+    EXPECT_GT(Data().GetAttrValue(AttrEntryShowType::role_age) + (Main().HasOpenOptions() ? 1 : 0), age);
+    // Leaving the screen switches it off.
+    Play("click AutoAdvance");
+    App().ShowGameOver();
+    EXPECT_FALSE(At<engine::Toggle>("Canvas/GameMain/Bottom/AutoAdvance").IsOn());
+}
+
+TEST_F(LifeFlow, TheLifeEndsInItsSummaryThenRestartOffersAFreshCreationAndExitEndsTheProgram)
+{
+    const std::vector<std::string> firstOffer = At<GameCreateRole>("Canvas/GameCreateRole").talentData.empty()
+                                                    ? std::vector<std::string>{}
+                                                    : Offer();
+    LiveToTheEnd();
+    Play("click NextYearButton");
+    ASSERT_TRUE(Shows("GameOver"));
+    const std::string summary = Print("GameInfo");
+    EXPECT_NE(summary.find("林清远"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(*Data().GetAttrText(AttrEntryShowType::role_age)), std::string::npos) << summary;
+    EXPECT_EQ(summary.find('{'), std::string::npos) << summary;
+
+    // Restart: the start screen again, then a creation screen with a new offer and nothing chosen.
+    Play("click RestartButton");
+    ASSERT_TRUE(Shows("GameStart"));
+    Play("click StartButton");
+    ASSERT_TRUE(Shows("GameCreateRole"));
+    EXPECT_EQ(Print("SurnameInput"), "");
+    EXPECT_EQ(Print("NameInput"), "");
+    EXPECT_EQ(Print("MeritsInfo"), "0/" + std::to_string(Data().GetMerits()));
+    for (int i = 0; i < kTalentItems; ++i) {
+        EXPECT_EQ(Print(Talent(i)), "off");
+    }
+    EXPECT_NE(Offer(), firstOffer);
+
+    // A second life's summary is its own.
+    Play("type SurnameInput 苏\ntype NameInput 晚晴\nclick SexFemale\nclick NextButton\nclick NextButton");
+    LiveToTheEnd();
+    Play("click NextYearButton");
+    EXPECT_NE(Print("GameInfo").find("苏晚晴"), std::string::npos);
+
+    // Exit ends the program: the script's later lines are not played.
+    std::istringstream rest("click ExitButton\nno-such-command\n");
+    std::ostringstream errors;
+    EXPECT_EQ(driver.Run(rest, "rest", errors), 0);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(errors.str(), "");
 }
