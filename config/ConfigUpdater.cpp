@@ -197,7 +197,7 @@ engine::Routine ConfigUpdater::DownloadConfigBin(std::string url, std::string fi
     Finish(file, md5);
 }
 
-std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::uint8_t>& package, const std::string& file)
+std::optional<std::string> ConfigUpdater::CheckPackage(const std::vector<std::uint8_t>& package)
 {
     try {
         const ConfigFileUnpack unpack(package);
@@ -206,6 +206,14 @@ std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::ui
         }
     } catch (const std::exception& error) {
         return std::string("config.bin: ") + error.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::uint8_t>& package, const std::string& file)
+{
+    if (std::optional<std::string> problem = CheckPackage(package)) {
+        return problem;
     }
     if (!engine::FileSystem::WriteAllBytes(file, package)) {
         throw std::runtime_error("cannot write the config package " + file);

@@ -56,6 +56,9 @@ public:
     // Whether an MD5 text may serve as a file name in the data folder: not empty, no "/", "\"
     // or NUL, neither "." nor "..".
     static bool IsPlainFileName(std::string_view text);
+    // Why `package` is not a whole package (its header does not read, or an entry does not
+    // decompress); absent when it is whole.
+    static std::optional<std::string> CheckPackage(const std::vector<std::uint8_t>& package);
 
     // ---- Engine hooks.
     // Shows the version text on the label, if there is one.

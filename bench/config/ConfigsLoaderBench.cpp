@@ -5,7 +5,9 @@
 //   Decompress/Package       every entry through ConfigFileUnpack::TryGetFileText,
 //   Decompress/PackageBytes  every entry through TryGetFileBytes (no UTF-8 decoding),
 //   Decompress/LiblzmaAlone  every entry with a bare liblzma decoder into a ready buffer,
-//   JsonParse/Tables         the ten table texts through the JSON parser alone.
+//   JsonParse/Tables         the ten table texts through the JSON parser alone,
+//   CheckPackage/Package     the downloader's check that a fetched package is whole (the
+//                            header reads and every entry decompresses).
 // bytes_per_second counts the uncompressed configuration bytes.
 #include <benchmark/benchmark.h>
 #include <lzma.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "config/ConfigFilePack.h"
+#include "config/ConfigUpdater.h"
 #include "config/ConfigFileUnpack.h"
 #include "config/ConfigsLoader.h"
 #include "config/LZMAHelper.h"
@@ -294,3 +297,15 @@ void BM_JsonParse_Tables(benchmark::State& state)
 BENCHMARK(BM_JsonParse_Tables)->Name("JsonParse/Tables")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void BM_CheckPackage_Package(benchmark::State& state)
+{
+    const TableSet& set = Set();
+    for (auto _ : state) {
+        if (ConfigUpdater::CheckPackage(set.package)) {
+            state.SkipWithError("the package is not whole");
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * set.totalBytes);
+}
+BENCHMARK(BM_CheckPackage_Package)->Name("CheckPackage/Package")->Unit(benchmark::kMillisecond);
