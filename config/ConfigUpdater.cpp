@@ -10,6 +10,7 @@
 #include "core/CompositeFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutSettings.h"
+#include "engine/scene/NextFrame.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/HttpRequest.h"
@@ -116,14 +117,46 @@ void ConfigUpdater::DeclareReferences(engine::ReferenceFields& fields)
     fields.Field("mEngineVersion", &ConfigUpdater::mEngineVersion);
 }
 
+void ConfigUpdater::OnEnable()
+{
+    SetCounter(mCurrentStatus);
+}
+
 void ConfigUpdater::StartUpdate()
 {
-    mCurrentStatus = Status::DownloadConfigMD5Start;
+    SetCounter(Status::DownloadConfigMD5Start);
 }
 
 void ConfigUpdater::OnUpdateConfigFinished()
 {
-    mCurrentStatus = Status::unknow;
+    SetCounter(Status::unknow);
+}
+
+void ConfigUpdater::SetStatus(Status status)
+{
+    SetCounter(status);
+}
+
+bool ConfigUpdater::Climbing() const
+{
+    return mCurrentStatus != Status::unknow && mCurrentStatus != Status::DownloadConfigMD5Wait &&
+           mCurrentStatus != Status::DownloadConfigBinWait;
+}
+
+void ConfigUpdater::SetCounter(Status status)
+{
+    mCurrentStatus = status;
+    // Routines run only on an enabled component; OnEnable comes back here.
+    if (Climbing() && IsEnabled() && !IsRoutineRunning(frameKeeper)) {
+        frameKeeper = StartRoutine(KeepFramesComing());
+    }
+}
+
+engine::Routine ConfigUpdater::KeepFramesComing()
+{
+    while (Climbing()) {
+        co_await engine::NextFrame{};
+    }
 }
 
 void ConfigUpdater::StartDownloadConfigMD5()
@@ -131,7 +164,7 @@ void ConfigUpdater::StartDownloadConfigMD5()
     const std::optional<std::string> base = DownloadBase();
     if (!base) {
         // The package stage then ends at once.
-        mCurrentStatus = kMD5Done;
+        SetCounter(kMD5Done);
         return;
     }
     StartRoutine(DownloadConfigMD5(*base + "/config.md5"));
@@ -177,7 +210,7 @@ engine::Routine ConfigUpdater::DownloadConfigMD5(std::string url)
         co_return;
     }
     configBinMD5 = std::move(body);
-    mCurrentStatus = kMD5Done;
+    SetCounter(kMD5Done);
 }
 
 engine::Routine ConfigUpdater::DownloadConfigBin(std::string url, std::string file, std::string md5)
@@ -223,7 +256,7 @@ std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::ui
 
 void ConfigUpdater::Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5)
 {
-    mCurrentStatus = Status::Complete;
+    SetCounter(Status::Complete);
     if (file) {
         ConfigsLoader& loader = ConfigsLoader::Instance();
         loader.InitFileProviderForBin(*file, md5.value_or(""));

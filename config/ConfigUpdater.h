@@ -27,6 +27,9 @@ class Text;
 // result sets 31, the package stage starts at 35 and the counter climbs to 85 where it waits
 // for the package; the end of the package stage sets 86, and the next step 0. A failed
 // download is logged and leaves the counter parked at 30 or 85 until the next StartUpdate.
+// While the counter climbs the updater keeps a routine waiting for the next frame, so a frame
+// loop that sleeps when nothing needs it (the window's) goes on running frames; parked or idle,
+// it asks for none.
 //
 // A package is stored only whole: it must open and every entry must decompress, and it is
 // written to a temporary file that is renamed over its name, so neither a cut download nor a
@@ -63,6 +66,8 @@ public:
     // ---- Engine hooks.
     // Shows the version text on the label, if there is one.
     void Start() override;
+    // Goes on asking for frames if the counter climbs.
+    void OnEnable() override;
     // The status step.
     void Update() override;
     std::unique_ptr<engine::Component> Clone() const override;
@@ -74,7 +79,7 @@ public:
     // Makes the updater idle: the status becomes unknow.
     void OnUpdateConfigFinished();
     Status CurrentStatus() const { return mCurrentStatus; }
-    void SetStatus(Status status) { mCurrentStatus = status; }
+    void SetStatus(Status status);
     // The body of the last MD5 download that named a plain file; absent until one did.
     const std::optional<std::string>& ConfigBinMD5() const { return configBinMD5; }
     // The local package file of the last package stage with an update address.
@@ -102,8 +107,18 @@ private:
     // the source and loaded.
     void Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5);
 
+    // ---- Frames.
+    // Whether the status step changes the counter at the next frame (it is neither idle nor
+    // waiting for a download).
+    bool Climbing() const;
+    // Sets the counter and, if it now climbs, makes sure frames keep coming.
+    void SetCounter(Status status);
+    // A routine that waits frame after frame while the counter climbs.
+    engine::Routine KeepFramesComing();
+
     // ---- State.
     Status mCurrentStatus = Status::unknow;
+    int frameKeeper = 0;
     std::optional<std::string> configBinMD5;
     std::optional<std::string> configBinFile;
 };
