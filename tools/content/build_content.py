@@ -7,7 +7,8 @@ A table is a list of groups. A group starts with a header line
     == GID NAME | trig MOMENT AGEMIN-AGEMAX REALMMIN-REALMMAX PRO [bonus KIND:FACTOR] | age A-B
        | realm A-B | once | rep | w N | next G | h HEADER | inherit | silent
 
-(one line; every part after the name is optional, `trig` may repeat). Each following line that
+(one line; every part after the name is optional, `trig` may repeat); "== GID +" goes on with a
+group begun earlier, in the same or an earlier table. Each following line that
 is not blank and does not start with "#" is one event: its text, then directives after " ;; ",
 separated by " ; ":
 
@@ -183,7 +184,14 @@ def read_tables():
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
             m = re.match(r"\s*@(\d+)\s+(.*)$", line)
-            if line.startswith("=="):
+            if line.startswith("==") and line.split()[2:3] == ["+"]:
+                # "== GID +" goes on with a group begun in an earlier table.
+                gid = int(line.split()[1])
+                group = next((g for g in groups if g.gid == gid), None)
+                if group is None:
+                    sys.exit(f"{where}: group {gid} is continued but was never begun")
+                offering = None
+            elif line.startswith("=="):
                 group = parse_header(line, where)
                 groups.append(group)
                 offering = None

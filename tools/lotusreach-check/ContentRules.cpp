@@ -166,13 +166,32 @@ void ContentRules::Gather()
             }
         }
     }
-    // A person variable copied from another takes that one's keys.
+    // A person variable copied from another takes the keys the copied one was given by the
+    // copying event itself or by the events that lead to it (a scratch name drawn, then kept).
     for (const auto& evt : EventTmpl::configs) {
         for (const Piece& s : Statements(*evt)) {
-            if (s.op == "=" && s.value.starts_with("VAR_") && personKeys.contains(s.value.substr(4))) {
-                const std::set<std::string> keys = personKeys[s.value.substr(4)];
-                personKeys[s.name].insert(keys.begin(), keys.end());
+            if (s.op != "=" || !s.value.starts_with("VAR_") || !personKeys.contains(s.value.substr(4))) {
+                continue;
             }
+            const std::string from = s.value.substr(4);
+            std::set<std::string> keys;
+            const auto collect = [&](const EventTmpl& e) {
+                for (const Piece& t : Statements(e)) {
+                    if (t.name == from && t.op == "=" && t.value.starts_with("randomRoleName")) {
+                        keys.insert(t.value);
+                    }
+                }
+            };
+            collect(*evt);
+            if (keys.empty() && leadsTo.contains(evt->eventGroupId)) {
+                for (const EventTmpl* e : leadsTo.at(evt->eventGroupId)) {
+                    collect(*e);
+                }
+            }
+            if (keys.empty()) {
+                keys = personKeys[from];
+            }
+            personKeys[s.name].insert(keys.begin(), keys.end());
         }
     }
     for (const int kind : kNamedKinds) {
