@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -574,4 +576,103 @@ TEST_F(Simulator, WorkersStopAtARefusedCreationLikeOneProcess)
     EXPECT_EQ(many.status, 1);
     EXPECT_EQ(many.out, one.out);
     EXPECT_EQ(many.err, one.err);
+}
+
+// The bars of one chart of an HTML report: data-key to data-value.
+std::map<std::string, double> ChartBars(const std::string& html, const std::string& chart)
+{
+    std::map<std::string, double> bars;
+    const size_t start = html.find("<svg data-chart=\"" + chart + "\"");
+    if (start == std::string::npos) {
+        return bars;
+    }
+    const size_t end = html.find("</svg>", start);
+    const std::regex bar("data-key=\"([^\"]*)\" data-value=\"([^\"]*)\"");
+    for (std::sregex_iterator it(html.begin() + static_cast<std::ptrdiff_t>(start),
+                                 html.begin() + static_cast<std::ptrdiff_t>(end), bar);
+         it != std::sregex_iterator(); ++it) {
+        bars[(*it)[1]] = std::stod((*it)[2]);
+    }
+    return bars;
+}
+
+double Sum(const std::map<std::string, double>& bars)
+{
+    double sum = 0;
+    for (const auto& [key, value] : bars) {
+        sum += value;
+    }
+    return sum;
+}
+
+TEST_F(Simulator, TheReportsChartsCarryTheNumbersOfTheStatistics)
+{
+    const std::string stats = (folder / "stats.json").string();
+    const std::string page = (folder / "report.html").string();
+    const SimRun run = Start(Fixture() + "--seed 6 --lives 30 --options random --format none --stats '" + stats +
+                             "' --report '" + page + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.empty());
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(stats));
+    const std::string html = ReadFile(page);
+
+    // Realms and option picks bar for bar; binned charts add up to what they bin.
+    std::map<std::string, double> realms;
+    for (const auto& [realm, count] : report["realms"].items()) {
+        realms[realm] = count.get<double>();
+    }
+    EXPECT_EQ(ChartBars(html, "realms"), realms);
+    std::map<std::string, double> picks;
+    for (const auto& [group, count] : report["optionPicks"].items()) {
+        picks[group] = count.get<double>();
+    }
+    EXPECT_FALSE(picks.empty());
+    EXPECT_EQ(ChartBars(html, "optionPicks"), picks);
+    EXPECT_EQ(Sum(ChartBars(html, "deathAges")), 30);
+    EXPECT_EQ(Sum(ChartBars(html, "merits")), 30);
+    // The most shown event is the first bar of its chart, with its count.
+    int most = 0;
+    double mostCount = 0;
+    for (const auto& [id, count] : report["eventsShown"].items()) {
+        if (count.get<double>() > mostCount) {
+            most = std::stoi(id);
+            mostCount = count.get<double>();
+        }
+    }
+    EXPECT_EQ(ChartBars(html, "eventsMost")[std::to_string(most)], mostCount);
+    // Quiet-year shares lie between 0 and 1, one bar an age band.
+    for (const auto& [band, share] : ChartBars(html, "quietYears")) {
+        EXPECT_GE(share, 0.0) << band;
+        EXPECT_LE(share, 1.0) << band;
+    }
+    // Self-contained: nothing is fetched and nothing runs.
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("http"), std::string::npos);
+}
+
+// The report opened in a real browser: it loads with no console message, and a screenshot of it
+// is left in the build folder for a person to look at.
+TEST_F(Simulator, TheReportOpensInABrowserWithoutConsoleMessages)
+{
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "chromium is not installed (scripts/setup-deps installs it)";
+    }
+    const std::string page = (folder / "report.html").string();
+    ASSERT_EQ(Start(Fixture() + "--seed 6 --lives 30 --options random --format none --report '" + page + "'").status, 0);
+    const std::string browser =
+        std::string("chromium --headless --disable-gpu --no-first-run --disable-background-networking "
+                    "--disable-component-update --disable-sync --enable-logging=stderr --v=0 --user-data-dir='") +
+        (folder / "browser").string() + "' " + (::geteuid() == 0 ? "--no-sandbox " : "");
+    const std::string screenshot = std::string(LOTUS_BUILD_DIR) + "/report-screenshot.png";
+    std::filesystem::remove(screenshot);
+    const std::string log = (folder / "browser.log").string();
+    const std::string dom = (folder / "dom.html").string();
+    ASSERT_EQ(std::system((browser + "--dump-dom 'file://" + page + "' >'" + dom + "' 2>'" + log + "'").c_str()), 0);
+    EXPECT_NE(ReadFile(dom).find("最终境界"), std::string::npos);
+    ASSERT_EQ(std::system((browser + "--window-size=900,2400 --screenshot='" + screenshot + "' 'file://" + page +
+                           "' >/dev/null 2>>'" + log + "'")
+                              .c_str()),
+              0);
+    EXPECT_EQ(ReadFile(log).find("CONSOLE"), std::string::npos) << ReadFile(log);
+    EXPECT_GT(std::filesystem::file_size(screenshot), 10000u);
 }

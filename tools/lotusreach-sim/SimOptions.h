@@ -37,4 +37,6 @@ struct SimOptions {
     bool interactive = false;
     // Where the statistics report goes; absent: no report.
     std::optional<std::string> statsFile;
+    // Where the HTML statistics page goes; absent: none.
+    std::optional<std::string> reportFile;
 };

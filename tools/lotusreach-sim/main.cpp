@@ -19,6 +19,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
+#include "tools/lotusreach-sim/HtmlReport.h"
 #include "tools/lotusreach-sim/InteractivePlay.h"
 #include "tools/lotusreach-sim/LifeRuns.h"
 #include "tools/lotusreach-sim/LifeSimulator.h"
@@ -173,6 +174,9 @@ int main(int argc, char** argv)
     cli.add_option("--format", format, "output format: text, jsonl or none (lives played, only --stats written)")
         ->check(CLI::IsMember({"text", "jsonl", "none"}));
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
+    std::string reportFile;
+    auto* reportOption = cli.add_option("--report", reportFile,
+                                        "write the statistics as one HTML page with charts here (FILE.html)");
     cli.add_flag("--interactive", options.interactive,
                  "play one life after another yourself: create the role, place the points, press Enter for each year");
     cli.footer("Exit status: 0 when the run went through cleanly; 1 for a usage error or input that cannot be read "
@@ -212,6 +216,9 @@ int main(int argc, char** argv)
     }
     if (*statsOption) {
         options.statsFile = statsFile;
+    }
+    if (*reportOption) {
+        options.reportFile = reportFile;
     }
     options.options = optionChoice == "last"     ? SimOptions::OptionChoice::last
                       : optionChoice == "random" ? SimOptions::OptionChoice::random
@@ -285,6 +292,11 @@ int main(int argc, char** argv)
             return 1;
         }
         std::cerr << statistics.Summary();
+    }
+    if (options.reportFile &&
+        !engine::FileSystem::WriteAllText(*options.reportFile, HtmlReport::Render(statistics.Report()))) {
+        std::cerr << "lotusreach-sim: cannot write " << *options.reportFile << "\n";
+        return 1;
     }
     // Errors logged during the lives (configuration errors, a store that cannot be written)
     // let the run complete and make its status 2.
