@@ -203,6 +203,10 @@ std::string ScriptDriver::Describe(const GameObject& object)
 
 Vector2 ScriptDriver::CentreOf(const GameObject& object)
 {
+    // A hidden object is nothing a player could touch: the touch would land on whatever shows there.
+    if (!object.ActiveInHierarchy()) {
+        throw Failure(object.GetPath() + " is not showing");
+    }
     return engine::Graphic::ScreenBoundsOf(object.GetRectTransform()).Center();
 }
 
@@ -281,6 +285,9 @@ void ScriptDriver::Type(GameObject& object, const std::string& text)
     auto* input = object.GetComponent<engine::InputField>();
     if (input == nullptr) {
         throw Failure(object.GetPath() + " is no input field");
+    }
+    if (!object.ActiveInHierarchy()) {
+        throw Failure(object.GetPath() + " is not showing");
     }
     // Selecting the field as a click would, emptying it and typing the text in.
     input->ActivateInputField();

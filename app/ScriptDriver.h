@@ -31,7 +31,8 @@ class GameObject;
 //   log                         the message log, one JSON line {"header", "content"} a message
 // PATH is an object's full path ("Canvas/GameStart/StartButton") or its trailing part
 // ("StartButton", "Attr1/Plus") when that is unique among the active objects (or, when no
-// active object has it, among all objects). A path that does not resolve, a bad argument or an
+// active object has it, among all objects). Only objects that show can be clicked, typed
+// into, held or tapped. A path that does not resolve, a bad argument or an
 // unknown command stops the script with the line's number; a request to end the program (the
 // exit button) ends it after that line. Other parts of the program add
 // commands of their own (AddCommand).
@@ -74,7 +75,7 @@ public:
     engine::GameObject& Resolve(std::string_view path) const;
     // What `print` writes for an object.
     static std::string Describe(const engine::GameObject& object);
-    // The screen point at the centre of an object's rectangle.
+    // The screen point at the centre of an object's rectangle; Failure when it does not show.
     static engine::Vector2 CentreOf(const engine::GameObject& object);
 
 private:

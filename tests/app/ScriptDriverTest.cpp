@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptDriverErrors,
     testing::Values(BadLine{"# comment\n\njump OK\n", "test.txt:3: unknown command jump\n"},
                     BadLine{"click Nowhere\n", "test.txt:1: no object at Nowhere\n"},
+                    BadLine{"click Hidden/OK\n", "test.txt:1: Canvas/Hidden/OK is not showing\n"},
                     BadLine{"frames 1\nclick\n", "test.txt:2: usage: click PATH\n"},
                     BadLine{"click OK extra\n", "test.txt:1: usage: click PATH\n"},
                     BadLine{"wait soon\n", "test.txt:1: bad seconds soon\n"},
