@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingFile)
         ->excludes(configsOption);
     cli.add_option("--store", storeFile, "persistent integer settings store (merits, lives)");
-    auto* seedOption = cli.add_option("--seed", seed, "seed of every random source");
+    auto* seedOption = cli.add_option("--seed", seed, "seed of every random source (each life is seeded from it and its number); default: the clock");
     cli.add_option("--lives", options.lives, "lives to play")->check(CLI::NonNegativeNumber);
     cli.add_option("--jobs", options.jobs, "worker processes that play the lives (the output is the same for any number)")
         ->check(CLI::Range(1, 256));
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"first", "last", "random"}));
     cli.add_option("--max-presses", options.maxPresses, "presses per life before it is abandoned")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--format", format, "output format: text, jsonl or none (lives played, only --stats written)")
+    cli.add_option("--format", format, "output format: text (as a player reads it), jsonl (one JSON object per message and per life's summary) or none (only --stats and --report are written)")
         ->check(CLI::IsMember({"text", "jsonl", "none"}));
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
     std::string reportFile;
