@@ -26,45 +26,41 @@ struct Bar {
     std::string valueText;
 };
 
-std::string Escape(std::string_view text)
-{
+std::string Escape(std::string_view text) {
     std::string out;
     for (const char c : engine::Utf8::Sanitize(text)) {
         switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
 }
 
-std::string Number(double value, int decimals = 0)
-{
+std::string Number(double value, int decimals = 0) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     return buffer;
 }
 
-std::string Percent(double share)
-{
+std::string Percent(double share) {
     return Number(share * 100.0, 1) + "%";
 }
 
 // An integer histogram of the report ({"key": count}) as ordered pairs.
-std::map<int, int64_t> Counts(const nlohmann::ordered_json& histogram)
-{
+std::map<int, int64_t> Counts(const nlohmann::ordered_json& histogram) {
     std::map<int, int64_t> counts;
     for (const auto& [key, count] : histogram.items()) {
         counts[std::stoi(key)] += count.get<int64_t>();
@@ -72,8 +68,7 @@ std::map<int, int64_t> Counts(const nlohmann::ordered_json& histogram)
     return counts;
 }
 
-int64_t Total(const std::map<int, int64_t>& counts)
-{
+int64_t Total(const std::map<int, int64_t>& counts) {
     int64_t total = 0;
     for (const auto& [key, count] : counts) {
         total += count;
@@ -82,8 +77,7 @@ int64_t Total(const std::map<int, int64_t>& counts)
 }
 
 // Counts gathered into bins of `width` starting at multiples of it.
-std::map<int, int64_t> Bins(const std::map<int, int64_t>& counts, int width)
-{
+std::map<int, int64_t> Bins(const std::map<int, int64_t>& counts, int width) {
     std::map<int, int64_t> bins;
     for (const auto& [key, count] : counts) {
         bins[static_cast<int>(std::floor(static_cast<double>(key) / width)) * width] += count;
@@ -92,8 +86,7 @@ std::map<int, int64_t> Bins(const std::map<int, int64_t>& counts, int width)
 }
 
 // A bin width that gives at most `most` bins over the keys' range: 1, 2, 5, 10, 20, 50, ...
-int BinWidth(const std::map<int, int64_t>& counts, int most)
-{
+int BinWidth(const std::map<int, int64_t>& counts, int most) {
     if (counts.empty()) {
         return 1;
     }
@@ -107,14 +100,13 @@ int BinWidth(const std::map<int, int64_t>& counts, int most)
     }
 }
 
-std::string BinLabel(int start, int width)
-{
-    return width == 1 ? std::to_string(start) : std::to_string(start) + "–" + std::to_string(start + width - 1);
+std::string BinLabel(int start, int width) {
+    return width == 1 ? std::to_string(start)
+                      : std::to_string(start) + "–" + std::to_string(start + width - 1);
 }
 
 // A round step for about five axis ticks up to `top`.
-double TickStep(double top)
-{
+double TickStep(double top) {
     if (top <= 0) {
         return 1;
     }
@@ -128,15 +120,13 @@ double TickStep(double top)
     return 10 * magnitude;
 }
 
-std::string AxisText(double value, bool percent)
-{
+std::string AxisText(double value, bool percent) {
     return percent ? Number(value * 100.0, 0) + "%" : Number(value, value == std::floor(value) ? 0 : 1);
 }
 
 // Vertical bars over labelled categories, with a y axis.
 std::string ColumnChart(const std::string& id, const std::vector<Bar>& bars, const std::string& xTitle,
-                        const std::string& yTitle, bool percent = false)
-{
+                        const std::string& yTitle, bool percent = false) {
     const double width = 760, height = 320, left = 64, right = 16, top = 16, bottom = 72;
     const double plotWidth = width - left - right;
     const double plotHeight = height - top - bottom;
@@ -152,8 +142,8 @@ std::string ColumnChart(const std::string& id, const std::vector<Bar>& bars, con
         const double y = top + plotHeight - tick / axisTop * plotHeight;
         svg += "<line class=\"grid\" x1=\"" + Number(left) + "\" x2=\"" + Number(width - right) + "\" y1=\"" +
                Number(y, 1) + "\" y2=\"" + Number(y, 1) + "\"/>";
-        svg += "<text class=\"tick\" x=\"" + Number(left - 6) + "\" y=\"" + Number(y + 4, 1) + "\" text-anchor=\"end\">" +
-               AxisText(tick, percent) + "</text>";
+        svg += "<text class=\"tick\" x=\"" + Number(left - 6) + "\" y=\"" + Number(y + 4, 1) +
+               "\" text-anchor=\"end\">" + AxisText(tick, percent) + "</text>";
     }
     const double slot = bars.empty() ? plotWidth : plotWidth / static_cast<double>(bars.size());
     const bool slanted = bars.size() > 12;
@@ -161,14 +151,16 @@ std::string ColumnChart(const std::string& id, const std::vector<Bar>& bars, con
         const Bar& bar = bars[i];
         const double barHeight = axisTop == 0 ? 0 : bar.value / axisTop * plotHeight;
         const double x = left + slot * static_cast<double>(i) + slot * 0.15;
-        svg += "<rect data-key=\"" + Escape(bar.key) + "\" data-value=\"" + Number(bar.value, percent ? 6 : 0) +
-               "\" x=\"" + Number(x, 1) + "\" y=\"" + Number(top + plotHeight - barHeight, 1) + "\" width=\"" +
-               Number(slot * 0.7, 1) + "\" height=\"" + Number(barHeight, 1) + "\"><title>" + Escape(bar.label) + ": " +
+        svg += "<rect data-key=\"" + Escape(bar.key) + "\" data-value=\"" +
+               Number(bar.value, percent ? 6 : 0) + "\" x=\"" + Number(x, 1) + "\" y=\"" +
+               Number(top + plotHeight - barHeight, 1) + "\" width=\"" + Number(slot * 0.7, 1) +
+               "\" height=\"" + Number(barHeight, 1) + "\"><title>" + Escape(bar.label) + ": " +
                Escape(bar.valueText) + "</title></rect>";
         const double labelX = left + slot * (static_cast<double>(i) + 0.5);
         const double labelY = top + plotHeight + 16;
-        svg += slanted ? "<text class=\"label\" transform=\"translate(" + Number(labelX, 1) + "," + Number(labelY, 1) +
-                             ") rotate(-40)\" text-anchor=\"end\">" + Escape(bar.label) + "</text>"
+        svg += slanted ? "<text class=\"label\" transform=\"translate(" + Number(labelX, 1) + "," +
+                             Number(labelY, 1) + ") rotate(-40)\" text-anchor=\"end\">" + Escape(bar.label) +
+                             "</text>"
                        : "<text class=\"label\" x=\"" + Number(labelX, 1) + "\" y=\"" + Number(labelY, 1) +
                              "\" text-anchor=\"middle\">" + Escape(bar.label) + "</text>";
     }
@@ -184,8 +176,7 @@ std::string ColumnChart(const std::string& id, const std::vector<Bar>& bars, con
 // Horizontal bars, one row a bar, its label on the left; `reference` draws a dashed line at
 // that value when given.
 std::string RowChart(const std::string& id, const std::vector<Bar>& bars, const std::string& xTitle,
-                     std::optional<std::pair<double, std::string>> reference = std::nullopt)
-{
+                     std::optional<std::pair<double, std::string>> reference = std::nullopt) {
     const double width = 760, left = 300, right = 70, top = 8, row = 24;
     const double height = top + row * static_cast<double>(bars.size()) + 40;
     const double plotWidth = width - left - right;
@@ -203,16 +194,17 @@ std::string RowChart(const std::string& id, const std::vector<Bar>& bars, const 
         svg += "<text class=\"label\" x=\"" + Number(left - 8) + "\" y=\"" + Number(y + row * 0.68, 1) +
                "\" text-anchor=\"end\">" + Escape(bar.label) + "</text>";
         svg += "<rect data-key=\"" + Escape(bar.key) + "\" data-value=\"" + Number(bar.value, 3) + "\" x=\"" +
-               Number(left) + "\" y=\"" + Number(y + 4, 1) + "\" width=\"" + Number(length, 1) + "\" height=\"" +
-               Number(row - 8) + "\"><title>" + Escape(bar.label) + ": " + Escape(bar.valueText) + "</title></rect>";
-        svg += "<text class=\"value\" x=\"" + Number(left + length + 6, 1) + "\" y=\"" + Number(y + row * 0.68, 1) +
-               "\">" + Escape(bar.valueText) + "</text>";
+               Number(left) + "\" y=\"" + Number(y + 4, 1) + "\" width=\"" + Number(length, 1) +
+               "\" height=\"" + Number(row - 8) + "\"><title>" + Escape(bar.label) + ": " +
+               Escape(bar.valueText) + "</title></rect>";
+        svg += "<text class=\"value\" x=\"" + Number(left + length + 6, 1) + "\" y=\"" +
+               Number(y + row * 0.68, 1) + "\">" + Escape(bar.valueText) + "</text>";
     }
     const double bottomY = top + row * static_cast<double>(bars.size());
     if (reference) {
         const double x = left + reference->first / axisTop * plotWidth;
-        svg += "<line class=\"reference\" x1=\"" + Number(x, 1) + "\" x2=\"" + Number(x, 1) + "\" y1=\"" + Number(top) +
-               "\" y2=\"" + Number(bottomY) + "\"/>";
+        svg += "<line class=\"reference\" x1=\"" + Number(x, 1) + "\" x2=\"" + Number(x, 1) + "\" y1=\"" +
+               Number(top) + "\" y2=\"" + Number(bottomY) + "\"/>";
         svg += "<text class=\"tick\" x=\"" + Number(x, 1) + "\" y=\"" + Number(bottomY + 14) +
                "\" text-anchor=\"middle\">" + Escape(reference->second) + "</text>";
     }
@@ -222,8 +214,7 @@ std::string RowChart(const std::string& id, const std::vector<Bar>& bars, const 
 }
 
 // A table with a header row; cells are escaped.
-std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
-{
+std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
     std::string html = "<table><thead><tr>";
     for (const std::string& cell : header) {
         html += "<th>" + Escape(cell) + "</th>";
@@ -239,27 +230,24 @@ std::string Table(const std::vector<std::string>& header, const std::vector<std:
     return html + "</tbody></table>";
 }
 
-std::string Section(const std::string& title, const std::string& note, const std::string& chart, const std::string& table)
-{
-    return "<section><h2>" + Escape(title) + "</h2><p class=\"note\">" + Escape(note) + "</p>" + chart + table +
-           "</section>";
+std::string Section(const std::string& title, const std::string& note, const std::string& chart,
+                    const std::string& table) {
+    return "<section><h2>" + Escape(title) + "</h2><p class=\"note\">" + Escape(note) + "</p>" + chart +
+           table + "</section>";
 }
 
-std::string RealmName(int realm)
-{
+std::string RealmName(int realm) {
     const auto& row = RoleState::Find(realm);
     return row && row->stateName ? *row->stateName : "境界" + std::to_string(realm);
 }
 
-std::string TalentName(int talent)
-{
+std::string TalentName(int talent) {
     const auto& row = RoleTalent::Find(talent);
     return row && row->name ? *row->name : "天赋" + std::to_string(talent);
 }
 
 // "#id（组 g）" and the first characters of the event's text as a reader sees it.
-std::pair<std::string, std::string> EventNames(int id)
-{
+std::pair<std::string, std::string> EventNames(int id) {
     const auto& row = EventTmpl::Find(id);
     const std::string group = row ? std::to_string(row->eventGroupId) : "?";
     std::string text = row && row->desc ? engine::RichTextMarkup::StripMarkup(*row->desc) : std::string();
@@ -272,37 +260,37 @@ std::pair<std::string, std::string> EventNames(int id)
     return {"#" + std::to_string(id) + "（组 " + group + "）", shortText};
 }
 
-std::string RealmsSection(const nlohmann::ordered_json& report)
-{
+std::string RealmsSection(const nlohmann::ordered_json& report) {
     const std::map<int, int64_t> realms = Counts(report.at("realms"));
     const double lives = static_cast<double>(std::max<int64_t>(1, Total(realms)));
     std::vector<Bar> bars;
     std::vector<std::vector<std::string>> rows;
     for (const auto& [realm, count] : realms) {
-        bars.push_back({RealmName(realm), std::to_string(realm), static_cast<double>(count), std::to_string(count)});
+        bars.push_back(
+            {RealmName(realm), std::to_string(realm), static_cast<double>(count), std::to_string(count)});
         rows.push_back({RealmName(realm), std::to_string(realm), std::to_string(count),
                         Percent(static_cast<double>(count) / lives)});
     }
-    return Section("最终境界", "每一世寿终时所在的境界（中途放弃的一世不计）。", ColumnChart("realms", bars, "境界", "世数"),
+    return Section("最终境界", "每一世寿终时所在的境界（中途放弃的一世不计）。",
+                   ColumnChart("realms", bars, "境界", "世数"),
                    Table({"境界", "编号", "世数", "占比"}, rows));
 }
 
-std::string DeathAgesSection(const nlohmann::ordered_json& report)
-{
+std::string DeathAgesSection(const nlohmann::ordered_json& report) {
     const std::map<int, int64_t> ages = Counts(report.at("deathAges"));
     const int width = BinWidth(ages, 20);
     std::vector<Bar> bars;
     std::vector<std::vector<std::string>> rows;
     for (const auto& [start, count] : Bins(ages, width)) {
-        bars.push_back({BinLabel(start, width), std::to_string(start), static_cast<double>(count), std::to_string(count)});
+        bars.push_back({BinLabel(start, width), std::to_string(start), static_cast<double>(count),
+                        std::to_string(count)});
         rows.push_back({BinLabel(start, width) + " 岁", std::to_string(count)});
     }
     return Section("寿终年龄", "每" + std::to_string(width) + "岁为一段，统计在该年龄段寿终的世数。",
                    ColumnChart("deathAges", bars, "寿终年龄（岁）", "世数"), Table({"年龄段", "世数"}, rows));
 }
 
-std::string QuietYearsSection(const nlohmann::ordered_json& report)
-{
+std::string QuietYearsSection(const nlohmann::ordered_json& report) {
     const std::map<int, int64_t> years = Counts(report.at("yearsByAge"));
     const std::map<int, int64_t> quiet = Counts(report.at("quietYearsByAge"));
     const int width = BinWidth(years, 20);
@@ -315,15 +303,15 @@ std::string QuietYearsSection(const nlohmann::ordered_json& report)
         const int64_t quietCount = found == quietBins.end() ? 0 : found->second;
         const double share = count == 0 ? 0.0 : static_cast<double>(quietCount) / static_cast<double>(count);
         bars.push_back({BinLabel(start, width), std::to_string(start), share, Percent(share)});
-        rows.push_back({BinLabel(start, width) + " 岁", std::to_string(count), std::to_string(quietCount), Percent(share)});
+        rows.push_back({BinLabel(start, width) + " 岁", std::to_string(count), std::to_string(quietCount),
+                        Percent(share)});
     }
     return Section("各年龄段的平淡年份", "“这一年过的平平淡淡”的年份占该年龄段所有年份的比例。",
                    ColumnChart("quietYears", bars, "年龄（岁）", "平淡年份占比", true),
                    Table({"年龄段", "年数", "平淡年数", "占比"}, rows));
 }
 
-std::string EventsSection(const nlohmann::ordered_json& report, bool most)
-{
+std::string EventsSection(const nlohmann::ordered_json& report, bool most) {
     std::vector<std::pair<int, int64_t>> shown;
     for (const auto& [id, count] : Counts(report.at("eventsShown"))) {
         shown.emplace_back(id, count);
@@ -336,9 +324,11 @@ std::string EventsSection(const nlohmann::ordered_json& report, bool most)
     std::vector<std::vector<std::string>> rows;
     for (const auto& [id, count] : shown) {
         const auto [name, text] = EventNames(id);
-        bars.push_back({name + " " + text, std::to_string(id), static_cast<double>(count), std::to_string(count)});
+        bars.push_back(
+            {name + " " + text, std::to_string(id), static_cast<double>(count), std::to_string(count)});
         const auto& row = EventTmpl::Find(id);
-        rows.push_back({std::to_string(id), row ? std::to_string(row->eventGroupId) : "?", std::to_string(count), text});
+        rows.push_back(
+            {std::to_string(id), row ? std::to_string(row->eventGroupId) : "?", std::to_string(count), text});
     }
     const std::string id = most ? "eventsMost" : "eventsLeast";
     const std::string never = std::to_string(report.at("eventsNeverShown").size());
@@ -348,13 +338,13 @@ std::string EventsSection(const nlohmann::ordered_json& report, bool most)
                    RowChart(id, bars, "出现次数"), Table({"事件", "事件组", "次数", "文本"}, rows));
 }
 
-std::string OptionsSection(const nlohmann::ordered_json& report)
-{
+std::string OptionsSection(const nlohmann::ordered_json& report) {
     std::vector<std::pair<int, int64_t>> picks;
     for (const auto& [group, count] : Counts(report.at("optionPicks"))) {
         picks.emplace_back(group, count);
     }
-    std::stable_sort(picks.begin(), picks.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(picks.begin(), picks.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     picks.resize(std::min<size_t>(picks.size(), 25));
     const nlohmann::ordered_json& follows = report.at("optionFollows");
     std::vector<Bar> bars;
@@ -368,34 +358,37 @@ std::string OptionsSection(const nlohmann::ordered_json& report)
                 next.emplace_back(id, times);
             }
         }
-        std::stable_sort(next.begin(), next.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::stable_sort(next.begin(), next.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
         std::string followText;
         for (size_t i = 0; i < std::min<size_t>(next.size(), 3); ++i) {
             followText += (i == 0 ? "" : "；") + EventNames(next[i].first).first + " " +
                           EventNames(next[i].first).second + " ×" + std::to_string(next[i].second);
         }
-        rows.push_back({std::to_string(group), std::to_string(count), followText.empty() ? "（无）" : followText});
+        rows.push_back(
+            {std::to_string(group), std::to_string(count), followText.empty() ? "（无）" : followText});
     }
-    return Section("选项的选择与后果", "每个选项（以它通往的事件组表示）被点选的次数，以及点选后接着出现的事件。",
-                   RowChart("optionPicks", bars, "点选次数"), Table({"选项组", "次数", "之后出现最多的事件"}, rows));
+    return Section(
+        "选项的选择与后果", "每个选项（以它通往的事件组表示）被点选的次数，以及点选后接着出现的事件。",
+        RowChart("optionPicks", bars, "点选次数"), Table({"选项组", "次数", "之后出现最多的事件"}, rows));
 }
 
-std::string MeritsSection(const nlohmann::ordered_json& report)
-{
+std::string MeritsSection(const nlohmann::ordered_json& report) {
     const std::map<int, int64_t> merits = Counts(report.at("meritsPerLife"));
     const int width = BinWidth(merits, 20);
     std::vector<Bar> bars;
     std::vector<std::vector<std::string>> rows;
     for (const auto& [start, count] : Bins(merits, width)) {
-        bars.push_back({BinLabel(start, width), std::to_string(start), static_cast<double>(count), std::to_string(count)});
+        bars.push_back({BinLabel(start, width), std::to_string(start), static_cast<double>(count),
+                        std::to_string(count)});
         rows.push_back({BinLabel(start, width), std::to_string(count)});
     }
-    return Section("每一世获得的功德", "每" + std::to_string(width) + "点功德为一段，统计一世之中获得该段功德的世数。",
+    return Section("每一世获得的功德",
+                   "每" + std::to_string(width) + "点功德为一段，统计一世之中获得该段功德的世数。",
                    ColumnChart("merits", bars, "一世获得的功德", "世数"), Table({"功德", "世数"}, rows));
 }
 
-std::string TalentsSection(const nlohmann::ordered_json& report)
-{
+std::string TalentsSection(const nlohmann::ordered_json& report) {
     const std::map<int, int64_t> realms = Counts(report.at("realms"));
     double realmSum = 0;
     for (const auto& [realm, count] : realms) {
@@ -417,25 +410,26 @@ std::string TalentsSection(const nlohmann::ordered_json& report)
         const int64_t lives = Total(held);
         talents.push_back({std::stoi(key), lives, lives == 0 ? 0.0 : sum / static_cast<double>(lives)});
     }
-    std::stable_sort(talents.begin(), talents.end(), [](const TalentRow& a, const TalentRow& b) { return a.lives > b.lives; });
+    std::stable_sort(talents.begin(), talents.end(),
+                     [](const TalentRow& a, const TalentRow& b) { return a.lives > b.lives; });
     talents.resize(std::min<size_t>(talents.size(), 20));
     std::vector<Bar> bars;
     std::vector<std::vector<std::string>> rows;
     for (const TalentRow& row : talents) {
-        bars.push_back({TalentName(row.talent) + "（" + std::to_string(row.lives) + " 世）", std::to_string(row.talent),
-                        row.meanRealm, Number(row.meanRealm, 2)});
+        bars.push_back({TalentName(row.talent) + "（" + std::to_string(row.lives) + " 世）",
+                        std::to_string(row.talent), row.meanRealm, Number(row.meanRealm, 2)});
         rows.push_back({TalentName(row.talent), std::to_string(row.talent), std::to_string(row.lives),
                         Number(row.meanRealm, 2)});
     }
     return Section("天赋与所达境界",
                    "寿终时身负某天赋（开局所购或途中所得）的各世平均所达境界编号；虚线为所有世的平均（" +
                        Number(meanRealm, 2) + "）。取身负次数最多的 20 个天赋。",
-                   RowChart("talents", bars, "平均所达境界编号", std::make_pair(meanRealm, "全部平均 " + Number(meanRealm, 2))),
+                   RowChart("talents", bars, "平均所达境界编号",
+                            std::make_pair(meanRealm, "全部平均 " + Number(meanRealm, 2))),
                    Table({"天赋", "编号", "世数", "平均境界"}, rows));
 }
 
-int64_t LineCount(const nlohmann::ordered_json& texts)
-{
+int64_t LineCount(const nlohmann::ordered_json& texts) {
     int64_t lines = 0;
     for (const auto& [text, count] : texts.items()) {
         lines += count.get<int64_t>();
@@ -443,8 +437,7 @@ int64_t LineCount(const nlohmann::ordered_json& texts)
     return lines;
 }
 
-std::string Overview(const nlohmann::ordered_json& report)
-{
+std::string Overview(const nlohmann::ordered_json& report) {
     const std::map<int, int64_t> ages = Counts(report.at("deathAges"));
     double ageSum = 0;
     for (const auto& [age, count] : ages) {
@@ -495,11 +488,11 @@ th { color: #6b6256; font-weight: normal; }
 
 }  // namespace
 
-std::string HtmlReport::Render(const nlohmann::ordered_json& report)
-{
-    std::string html = "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                       "<title>人生统计</title><style>";
+std::string HtmlReport::Render(const nlohmann::ordered_json& report) {
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>人生统计</title><style>";
     html += kStyle;
     html += "</style></head><body><h1>人生统计</h1>";
     html += Overview(report);

@@ -13,55 +13,52 @@ constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Whether any byte of `word` is zero.
-constexpr uint64_t HasZeroByte(uint64_t word)
-{
+constexpr uint64_t HasZeroByte(uint64_t word) {
     return (word - kOnes) & ~word & kHighBits;
 }
 
 // Whether any of the eight bytes needs a look: non-ASCII, a control character, '"' or '\'.
-constexpr bool NeedsLook(uint64_t word)
-{
+constexpr bool NeedsLook(uint64_t word) {
     const uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
-    return ((word & kHighBits) | control | HasZeroByte(word ^ ('"' * kOnes)) | HasZeroByte(word ^ ('\\' * kOnes))) != 0;
+    return ((word & kHighBits) | control | HasZeroByte(word ^ ('"' * kOnes)) |
+            HasZeroByte(word ^ ('\\' * kOnes))) != 0;
 }
 
 // The escape of a quote, a backslash or a control character.
-void AppendEscape(std::string& out, unsigned char c)
-{
+void AppendEscape(std::string& out, unsigned char c) {
     static constexpr char kHex[] = "0123456789abcdef";
     switch (c) {
-    case '"':
-        out.append("\\\"");
-        return;
-    case '\\':
-        out.append("\\\\");
-        return;
-    case '\b':
-        out.append("\\b");
-        return;
-    case '\f':
-        out.append("\\f");
-        return;
-    case '\n':
-        out.append("\\n");
-        return;
-    case '\r':
-        out.append("\\r");
-        return;
-    case '\t':
-        out.append("\\t");
-        return;
-    default: {
-        const char unicode[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xFu]};
-        out.append(unicode, sizeof unicode);
-    }
+        case '"':
+            out.append("\\\"");
+            return;
+        case '\\':
+            out.append("\\\\");
+            return;
+        case '\b':
+            out.append("\\b");
+            return;
+        case '\f':
+            out.append("\\f");
+            return;
+        case '\n':
+            out.append("\\n");
+            return;
+        case '\r':
+            out.append("\\r");
+            return;
+        case '\t':
+            out.append("\\t");
+            return;
+        default: {
+            const char unicode[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xFu]};
+            out.append(unicode, sizeof unicode);
+        }
     }
 }
 
 }  // namespace
 
-void JsonString::Append(std::string& out, std::string_view text)
-{
+void JsonString::Append(std::string& out, std::string_view text) {
     // One pass: plain runs are copied whole, escapes written between them; the first
     // ill-formed sequence hands the whole text to the library instead.
     const std::size_t mark = out.size();
@@ -87,7 +84,8 @@ void JsonString::Append(std::string& out, std::string_view text)
             p = engine::Utf8::SkipMultiByte(p, end);
             if (p < end && *p >= 0x80u) {
                 out.resize(mark);
-                out.append(nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                out.append(
+                    nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
                 return;
             }
             continue;

@@ -33,8 +33,7 @@ struct FrameHeader {
     uint64_t refusalSize = 0;
 };
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
+bool WriteAll(int fd, const void* data, size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
@@ -50,8 +49,7 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
-bool ReadAll(int fd, void* data, size_t size)
-{
+bool ReadAll(int fd, void* data, size_t size) {
     auto* bytes = static_cast<char*>(data);
     while (size > 0) {
         const ssize_t got = ::read(fd, bytes, size);
@@ -67,8 +65,7 @@ bool ReadAll(int fd, void* data, size_t size)
     return true;
 }
 
-std::string ReadText(int fd, uint64_t size)
-{
+std::string ReadText(int fd, uint64_t size) {
     std::string text(size, '\0');
     if (!ReadAll(fd, text.data(), text.size())) {
         throw std::runtime_error("a worker ended before it sent its lives");
@@ -79,15 +76,13 @@ std::string ReadText(int fd, uint64_t size)
 // One of this process's standard streams captured in an in-memory file, taken out life by life.
 class CapturedStream {
 public:
-    CapturedStream(std::FILE* stream, const char* name) : stream(stream), fd(::memfd_create(name, 0))
-    {
+    CapturedStream(std::FILE* stream, const char* name) : stream(stream), fd(::memfd_create(name, 0)) {
         if (fd < 0 || ::dup2(fd, ::fileno(stream)) < 0) {
             throw std::runtime_error("cannot capture a worker's output");
         }
     }
     // What was written since the last call.
-    std::string Take()
-    {
+    std::string Take() {
         std::fflush(stream);
         const off_t size = ::lseek(fd, 0, SEEK_END);
         std::string text(static_cast<size_t>(size < 0 ? 0 : size), '\0');
@@ -106,8 +101,7 @@ private:
 };
 
 // Counts the error lines logged from now on into `errors`; returns the listener's id.
-int CountErrors(int64_t& errors)
-{
+int CountErrors(int64_t& errors) {
     return engine::Log::AddListener([&errors](engine::LogLevel level, std::string_view) {
         errors += level == engine::LogLevel::Error ? 1 : 0;
     });
@@ -115,9 +109,9 @@ int CountErrors(int64_t& errors)
 
 }  // namespace
 
-LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStatistics& statistics, uint64_t seed)
-    : options(options), simulator(simulator), statistics(statistics), seed(seed)
-{
+LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStatistics& statistics,
+                   uint64_t seed)
+    : options(options), simulator(simulator), statistics(statistics), seed(seed) {
     GameData& gameData = GameData::Instance();
     startMerits = gameData.GetMerits();
     startLoop = gameData.GetAttrValue(AttrEntryShowType::role_loop);
@@ -127,35 +121,31 @@ LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStati
     gameData.GetVarContext().LoadVarTmpls();
 }
 
-LifeRuns::Result LifeRuns::Run(int jobs)
-{
+LifeRuns::Result LifeRuns::Run(int jobs) {
     jobs = std::min(jobs, options.lives);
     return jobs > 1 ? RunOnWorkers(jobs) : RunHere();
 }
 
-void LifeRuns::PrepareLife(int life)
-{
+void LifeRuns::PrepareLife(int life) {
     GameData::Instance().SetProgress(startMerits, startLoop + life - 1);
     engine::Random::SeedAll(engine::Random::DeriveSeed(seed, static_cast<uint64_t>(life)));
 }
 
-int32_t LifeRuns::MeritsGained() const
-{
+int32_t LifeRuns::MeritsGained() const {
     return GameData::Instance().GetMerits() - startMerits;
 }
 
-void LifeRuns::StoreProgress(int livesPlayed, int64_t meritsGained)
-{
-    GameData::Instance().SetProgress(static_cast<int32_t>(std::clamp<int64_t>(startMerits + meritsGained, 0, INT32_MAX)),
-                                     startLoop + livesPlayed);
+void LifeRuns::StoreProgress(int livesPlayed, int64_t meritsGained) {
+    GameData::Instance().SetProgress(
+        static_cast<int32_t>(std::clamp<int64_t>(startMerits + meritsGained, 0, INT32_MAX)),
+        startLoop + livesPlayed);
     if (options.storeFile) {
         engine::SettingsStore::Instance().Save();
     }
 }
 
 template <class AfterLife>
-void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLife)
-{
+void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLife) {
     for (int life = first; life <= options.lives; life += step) {
         PrepareLife(life);
         result.refusal = simulator.PlayLife(life);
@@ -166,8 +156,7 @@ void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLif
     }
 }
 
-LifeRuns::Result LifeRuns::RunHere()
-{
+LifeRuns::Result LifeRuns::RunHere() {
     Result result;
     const int listener = CountErrors(result.errorsLogged);
     int64_t gained = 0;
@@ -181,8 +170,7 @@ LifeRuns::Result LifeRuns::RunHere()
     return result;
 }
 
-LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
-{
+LifeRuns::Result LifeRuns::RunOnWorkers(int jobs) {
     std::fflush(stdout);
     std::fflush(stderr);
     struct Worker {
@@ -226,8 +214,13 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
                     const std::string outText = out.Take();
                     const std::string errText = err.Take();
                     const std::string refusal = result.refusal.value_or("");
-                    const FrameHeader header{life, result.refusal ? 1 : 0, result.refusal ? 0 : MeritsGained(), 0,
-                                             outText.size(), errText.size(), refusal.size()};
+                    const FrameHeader header{life,
+                                             result.refusal ? 1 : 0,
+                                             result.refusal ? 0 : MeritsGained(),
+                                             0,
+                                             outText.size(),
+                                             errText.size(),
+                                             refusal.size()};
                     sent = sent && WriteAll(ends[1], &header, sizeof header) &&
                            WriteAll(ends[1], outText.data(), outText.size()) &&
                            WriteAll(ends[1], errText.data(), errText.size()) &&
@@ -235,7 +228,8 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
                 });
                 const std::string report = own.Report().dump();
                 const FrameHeader last{0, 0, 0, result.errorsLogged, report.size(), 0, 0};
-                sent = sent && WriteAll(ends[1], &last, sizeof last) && WriteAll(ends[1], report.data(), report.size());
+                sent = sent && WriteAll(ends[1], &last, sizeof last) &&
+                       WriteAll(ends[1], report.data(), report.size());
                 status = sent ? 0 : 1;
             } catch (...) {
                 status = 1;

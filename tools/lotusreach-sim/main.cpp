@@ -158,9 +158,12 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingFile)
         ->excludes(configsOption);
     cli.add_option("--store", storeFile, "persistent integer settings store (merits, lives)");
-    auto* seedOption = cli.add_option("--seed", seed, "seed of every random source (each life is seeded from it and its number); default: the clock");
+    auto* seedOption = cli.add_option(
+        "--seed", seed,
+        "seed of every random source (each life is seeded from it and its number); default: the clock");
     cli.add_option("--lives", options.lives, "lives to play")->check(CLI::NonNegativeNumber);
-    cli.add_option("--jobs", options.jobs, "worker processes that play the lives (the output is the same for any number)")
+    cli.add_option("--jobs", options.jobs,
+                   "worker processes that play the lives (the output is the same for any number)")
         ->check(CLI::Range(1, 256));
     auto* surnameOption = cli.add_option("--surname", surname, "the role's surname");
     auto* nameOption = cli.add_option("--name", name, "the role's given name");
@@ -171,14 +174,17 @@ int main(int argc, char** argv)
         ->check(CLI::IsMember({"first", "last", "random"}));
     cli.add_option("--max-presses", options.maxPresses, "presses per life before it is abandoned")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--format", format, "output format: text (as a player reads it), jsonl (one JSON object per message and per life's summary) or none (only --stats and --report are written)")
+    cli.add_option("--format", format,
+                   "output format: text (as a player reads it), jsonl (one JSON object per message and per "
+                   "life's summary) or none (only --stats and --report are written)")
         ->check(CLI::IsMember({"text", "jsonl", "none"}));
     auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
     std::string reportFile;
     auto* reportOption = cli.add_option("--report", reportFile,
                                         "write the statistics as one HTML page with charts here (FILE.html)");
-    cli.add_flag("--interactive", options.interactive,
-                 "play one life after another yourself: create the role, place the points, press Enter for each year");
+    cli.add_flag(
+        "--interactive", options.interactive,
+        "play one life after another yourself: create the role, place the points, press Enter for each year");
     cli.footer("Exit status: 0 when the run went through cleanly; 1 for a usage error or input that cannot be read "
                "(configuration, package, settings store); 2 when the run completed but errors were logged during it "
                "(configuration errors met by the lives, a store that could not be written).");
