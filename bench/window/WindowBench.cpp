@@ -1,0 +1,195 @@
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "XvfbDisplay.h"
+#include "app/GameApp.h"
+#include "app/GameStartup.h"
+#include "app/ScriptDriver.h"
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Screen.h"
+#include "engine/sdl/OffscreenRenderer.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/services/Random.h"
+#include "screens/ChatMsgSink.h"
+
+namespace {
+
+constexpr float kWidth = 720.0f;
+constexpr float kHeight = 1280.0f;
+constexpr float kDeltaTime = 1.0f / 60.0f;
+
+// The game's screen set loaded and its first frame run, as the program starts it.
+void StartGame(engine::HeadlessDriver& driver)
+{
+    engine::Random::SeedAll(7);
+    engine::Screen::SetSize(kWidth, kHeight);
+    GameStartup::Prepare();
+    driver.LoadResource(GameStartup::kScreenSet);
+    driver.Step();
+}
+
+// The message log of the main screen (the sink on the object named ChatList), or null.
+ChatMsgSink* FindLog(ScriptDriver& script)
+{
+    try {
+        engine::GameObject& list = script.Resolve("ChatList");
+        for (engine::Component* component : list.GetComponentList()) {
+            if (auto* sink = dynamic_cast<ChatMsgSink*>(component)) {
+                return sink;
+            }
+        }
+    } catch (const ScriptDriver::Failure&) {
+    }
+    return nullptr;
+}
+
+long PeakRssKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// From an empty process state to the first frame drawn: the configuration and the screen set
+// loaded, the start-up run, the start screen drawn at 720 x 1280 (software renderer).
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        engine::HeadlessDriver driver(kDeltaTime);
+        StartGame(driver);
+        engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+        picture.Draw();
+        benchmark::DoNotOptimize(picture.Surface());
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One frame of the main screen (run and drawn at 720 x 1280 by the software renderer) with
+// 100,000 messages in its log, scrolled to the end as a player reads it.
+void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
+{
+    engine::HeadlessDriver driver(kDeltaTime);
+    StartGame(driver);
+    std::ostringstream ignored;
+    ScriptDriver script(ignored, [&driver](int frames) { driver.Step(frames); }, kDeltaTime);
+    ChatMsgSink* log = FindLog(script);
+    if (log == nullptr || GameApp::Instance() == nullptr) {
+        state.SkipWithError("the screen set has no message log (ChatList) yet");
+        return;
+    }
+    GameApp::Instance()->ShowGameMain();
+    log->ClearMessages();
+    for (int i = 0; i < 100000; ++i) {
+        log->AddMessage(std::make_shared<ChatMsg>(
+            i % 7 == 0 ? std::to_string(i / 7 + 1) + "岁" : "",
+            "这一年你在山中修炼，<color=#B5343C>气运+1</color>。第" + std::to_string(i) + "条消息，<link=1>继续</link>。"));
+    }
+    driver.Step(2);
+    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+    picture.Draw();
+    for (auto _ : state) {
+        engine::Scene::Instance().Step(kDeltaTime);
+        picture.Draw();
+    }
+    state.counters["glyphs"] = picture.Renderer().GlyphsDrawn();
+    state.counters["graphics"] = picture.Renderer().GraphicsDrawn();
+}
+BENCHMARK(BM_MainScreenFrameWith100000Messages)->Unit(benchmark::kMillisecond);
+
+// CPU use of the game's window left alone for 10 s on the start screen (a private Xvfb), in
+// per cent of one core, and the frames it drew meanwhile.
+void BM_IdleWindowCpuOver10Seconds(benchmark::State& state)
+{
+    engine_test::XvfbDisplay display;
+    if (!display.Started()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    engine::SdlWindow::Options options;
+    options.reference = {kWidth, kHeight};
+    options.width = 450;
+    options.height = 800;
+    engine::SdlWindow window(options);
+    engine::HeadlessDriver driver(kDeltaTime);
+    StartGame(driver);
+    // Settle: the first frames and the display's own events.
+    for (int i = 0; i < 20; ++i) {
+        window.RunOnce(20);
+    }
+    for (auto _ : state) {
+        const long framesBefore = window.FramesDrawn();
+        const double cpuBefore = CpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            window.RunOnce(static_cast<int>(left.count()) + 1);
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["cpu_percent"] = 100.0 * (CpuSeconds() - cpuBefore) / wall;
+        state.counters["frames"] = static_cast<double>(window.FramesDrawn() - framesBefore);
+    }
+}
+BENCHMARK(BM_IdleWindowCpuOver10Seconds)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Whole lives played through the screens as a player would (start, next, next, next-year until
+// the game-over screen, restart), each frame drawn at 720 x 1280; the process's peak RSS.
+void BM_PeakRssInPlay(benchmark::State& state)
+{
+    engine::HeadlessDriver driver(kDeltaTime);
+    StartGame(driver);
+    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+    std::ostringstream ignored;
+    ScriptDriver script(
+        ignored,
+        [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                driver.Step();
+                picture.Draw();
+            }
+        },
+        kDeltaTime);
+    long presses = 0;
+    for (auto _ : state) {
+        try {
+            script.Execute("click StartButton");
+            script.Execute("frames 2");
+            script.Execute("click NextButton");
+            script.Execute("frames 2");
+            script.Execute("click NextButton");
+            script.Execute("frames 2");
+            while (!script.Resolve("GameOver").ActiveInHierarchy() && presses < 1000000) {
+                script.Execute("click NextYearButton");
+                script.Execute("frames 1");
+                ++presses;
+            }
+            script.Execute("click RestartButton");
+            script.Execute("frames 2");
+        } catch (const ScriptDriver::Failure& failure) {
+            state.SkipWithError(failure.what());
+            return;
+        }
+    }
+    state.counters["presses"] = static_cast<double>(presses);
+    state.counters["peak_rss_mb"] = static_cast<double>(PeakRssKilobytes()) / 1024.0;
+}
+BENCHMARK(BM_PeakRssInPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
