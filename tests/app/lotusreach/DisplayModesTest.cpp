@@ -143,7 +143,9 @@ TEST_F(DisplayModes, ScriptsPlayInTheWindow)
     engine_test::XvfbDisplay display;
     ASSERT_TRUE(display.Started()) << "Xvfb did not start (scripts/setup-deps installs it)";
     Write("play.txt", "frames 3\nscreenshot " + Path("window.png") + "\nwait 0.2\n");
-    const ProgramRun run = Game({"--script", Path("play.txt"), "--size", "360x640"});
+    // Under LeakSanitizer the system's GL driver, unloaded by SDL at the end, would count as
+    // the program's leak; the window's own memory is checked by the engine's window tests.
+    const ProgramRun run = Game({"--script", Path("play.txt"), "--size", "360x640"}, "env ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(PictureSize(Path("window.png")), (std::pair<int, int>{360, 640}));
     EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
