@@ -54,9 +54,6 @@ protected:
         UpdaterTest::SetUp();
         package = Text(updaterfixture::ConfigPackage(77));
         SetUpdateConfigURL(server.Url());
-        // Short limits keep the slow-server cases short.
-        updater->connectTimeout = 2.0f;
-        updater->timeout = 0.5f;
     }
 
     // The pass loaded the package named `md5` and stored it, alone, in the data folder.
@@ -179,6 +176,9 @@ TEST_F(UpdaterHttpTest, AFailedDownloadParksTheCounterAndKeepsTheConfiguration)
         {"package that does not decompress", Reply::Whole(200, kMD5), Reply::Whole(200, undecodable), Status::DownloadConfigBinWait, "Update_7"},
         {"package that is a web page", Reply::Whole(200, kMD5), Reply::Whole(200, "<html>busy</html>"), Status::DownloadConfigBinWait, "Update_7"},
     };
+    // A short limit keeps the slow-server cases short (any case that ran into it would still
+    // fail the way it should).
+    updater->timeout = 0.5f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.Serve(kMD5Path, c.md5);
@@ -253,19 +253,24 @@ TEST_F(UpdaterHttpTest, AnMD5ResultBefore30SetsTheCounterStraightTo31)
     server.Serve(kMD5Path, Reply::Whole(200, kMD5));
     server.Serve(kBinPath, Reply::Held(package));
     updater->StartUpdate();
-    std::vector<int> seen;
+    driver.Step();
+    ASSERT_EQ(static_cast<int>(updater->CurrentStatus()), 2);
+    // Let the answer arrive between frames; the next frame's routine pass sees it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline &&
-           updater->CurrentStatus() != Status::DownloadConfigBinWait) {
-        driver.Step();
-        seen.push_back(static_cast<int>(updater->CurrentStatus()));
+    while (engine::HttpClient::Instance().InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        engine::HttpClient::Instance().Poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // 2, 3, ... up to the result, then 31 to 35, 36 as the package stage starts, ... 85.
-    const auto at31 = std::find(seen.begin(), seen.end(), 31);
-    ASSERT_NE(at31, seen.end());
-    EXPECT_LT(*(at31 - 1), 30);
-    EXPECT_EQ(std::vector<int>(at31, at31 + 6), (std::vector<int>{31, 32, 33, 34, 35, 36}));
-    EXPECT_EQ(seen.end() - at31, 6 + 49);
+    std::vector<int> seen;
+    for (int i = 0; i < 60; ++i) {
+        driver.Step();
+        seen.push_back(static_cast<int>(updater->CurrentStatus()));
+    }
+    // 3 and straight to 31; the package stage starts on the fifth step after that (36) and the
+    // counter reaches 85 on the forty-ninth step after the stage started, then waits.
+    EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 6), (std::vector<int>{31, 32, 33, 34, 35, 36}));
+    EXPECT_EQ(seen[5 + 48], 84);
+    EXPECT_EQ(seen[5 + 49], 85);
+    EXPECT_EQ(seen.back(), 85);
     server.Release();
 }

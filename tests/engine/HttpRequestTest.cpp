@@ -1,7 +1,9 @@
 // HTTP GETs against servers on loopback: bodies as text and bytes, HTTP errors, network errors
-// (refused, dropped, cut short, too slow, not a web address), redirects, aborting, and a
-// routine that awaits a request across frames.
+// (refused, dropped, cut short, too slow, not a web address, a certificate that does not
+// verify), redirects, aborting, and a routine that awaits a request across frames.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <chrono>
 #include <memory>
@@ -180,4 +182,42 @@ TEST(HttpRequest, ARoutineAwaitsItWhileFramesGoOn)
     }
     EXPECT_TRUE(fetcher->finished);
     EXPECT_EQ(fetcher->text, "at last");
+}
+
+TEST(HttpRequest, AnHttpsPeerWhoseCertificateDoesNotVerifyIsRefused)
+{
+    // A self-signed certificate for 127.0.0.1, made for this test alone.
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    ASSERT_NE(key, nullptr);
+    X509* certificate = X509_new();
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    ASSERT_GT(X509_sign(certificate, key, EVP_sha256()), 0);
+    {
+        httplib::SSLServer server(certificate, key);
+        ASSERT_TRUE(server.is_valid());
+        server.Get("/config.md5", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("trusted?", "text/plain");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        std::thread listener([&server] { server.listen_after_bind(); });
+        while (!server.is_running()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const auto request = HttpRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/config.md5", {5.0f, 10.0f});
+        Finish(*request);
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_TRUE(request->Text().empty());
+        EXPECT_NE(request->Error().value_or("").find("certificate"), std::string::npos) << request->Error().value_or("");
+        server.stop();
+        listener.join();
+    }
+    X509_free(certificate);
+    EVP_PKEY_free(key);
 }
