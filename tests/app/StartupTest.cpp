@@ -7,6 +7,7 @@
 
 #include "GameScreensFixture.h"
 #include "app/AppInitialization.h"
+#include "app/StandaloneOptimization.h"
 #include "config/ConfigUpdater.h"
 #include "core/Logger.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -196,4 +197,20 @@ TEST_F(StartupTest, ATipWithoutATipLabelGoesToTheErrorLogAndChangesNoScreen)
     EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"请输入[姓]!"});
     EXPECT_TRUE(Shows("GameStart"));
     EXPECT_FALSE(At("Canvas/Tip").ActiveSelf());
+}
+
+TEST_F(StartupTest, TheFrameLimiterIsOneObjectThatSurvivesAnotherScreenSetAndNothingStartsIt)
+{
+    StartGame();
+    EXPECT_EQ(StandaloneOptimization::Instance(), nullptr);
+    EXPECT_EQ(engine.Find(StandaloneOptimization::kObjectName), nullptr);
+    StandaloneOptimization::Start();
+    StandaloneOptimization::Limiter* limiter = StandaloneOptimization::Instance();
+    ASSERT_NE(limiter, nullptr);
+    StandaloneOptimization::Start();
+    EXPECT_EQ(StandaloneOptimization::Instance(), limiter);
+    LoadGame();
+    engine.Step();
+    ASSERT_NE(engine.Find(StandaloneOptimization::kObjectName), nullptr);
+    EXPECT_EQ(engine.Find(StandaloneOptimization::kObjectName)->GetComponent<StandaloneOptimization::Limiter>(), limiter);
 }
