@@ -7,7 +7,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -100,5 +103,72 @@ void BM_InstantiateRowOf10Objects(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InstantiateRowOf10Objects)->Unit(benchmark::kMicrosecond);
+
+// A list row as a screen set describes it: a label, a toggle and a button bound to the row's
+// controller, and a toggle bound to the screen's (outside the row). Copying it sets every
+// declared reference and remaps the bound handlers.
+class RowController : public engine::Component {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<RowController>(*this); }
+    void DeclareReferences(engine::ReferenceFields& fields) override { fields.Field("label", &RowController::label); }
+    void OnPicked() { ++picks; }
+    void OnToggled(bool) { ++picks; }
+    engine::Text* label = nullptr;
+    long picks = 0;
+};
+
+constexpr const char* kBoundRow = R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RowController" } ],
+  "children": [ { "name": "Row", "components": [ { "type": "RowController", "settings": { "label": "Canvas/Row/Label" } } ],
+    "children": [
+      { "name": "Label", "components": [ { "type": "Text", "settings": { "text": "row" } } ] },
+      { "name": "Pick", "components": [ { "type": "Image" }, { "type": "Button", "settings": { "onClick": [
+          { "target": "Canvas/Row", "method": "RowController.OnPicked" } ] } } ] },
+      { "name": "Mark", "components": [ { "type": "Image" }, { "type": "Toggle", "settings": { "onValueChanged": [
+          { "target": "Canvas/Row", "method": "RowController.OnToggled" },
+          { "target": "Canvas", "method": "RowController.OnPicked" } ] } } ] } ] } ] } ] })";
+
+void RegisterRowController()
+{
+    auto& registry = engine::ComponentRegistry::Instance();
+    registry.Register<RowController>("RowController");
+    registry.RegisterMethod<RowController>("RowController", "OnPicked", &RowController::OnPicked);
+    registry.RegisterMethod<RowController>("RowController", "OnToggled", &RowController::OnToggled);
+}
+
+void BM_LoadRowWithBoundHandlers(benchmark::State& state)
+{
+    RegisterRowController();
+    engine::HeadlessDriver driver;
+    for (auto _ : state) {
+        driver.LoadText(kBoundRow);
+    }
+}
+BENCHMARK(BM_LoadRowWithBoundHandlers)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateRowWithBoundHandlers(benchmark::State& state)
+{
+    RegisterRowController();
+    engine::HeadlessDriver driver;
+    driver.LoadText(kBoundRow);
+    engine::GameObject& canvas = driver.Get("Canvas");
+    const engine::GameObject& row = driver.Get("Canvas/Row");
+    for (auto _ : state) {
+        engine::GameObject::Destroy(engine::GameObject::Instantiate(row, &canvas));
+        engine::Scene::Instance().FlushDestroyed();
+    }
+}
+BENCHMARK(BM_InstantiateRowWithBoundHandlers)->Unit(benchmark::kMicrosecond);
+
+void BM_ClickBoundButton(benchmark::State& state)
+{
+    RegisterRowController();
+    engine::HeadlessDriver driver;
+    driver.LoadText(kBoundRow);
+    engine::Button& button = driver.Get<engine::Button>("Canvas/Row/Pick");
+    for (auto _ : state) {
+        button.onClick.Invoke();
+    }
+}
+BENCHMARK(BM_ClickBoundButton)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -21,12 +21,14 @@ class LayoutSettings;
 //   auto& registry = ComponentRegistry::Instance();
 //   registry.Register<Tipping>("Tipping", [](Tipping& tip, const LayoutSettings& s) {
 //       s.Read("fitTextPreferredWidth", tip.fitTextPreferredWidth);
-//       tip.mText = s.GetComponent<Label>("mText");
 //   });
 //   registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked", &GameCreateRole::OnNextClicked);
 // A file then binds { "target": "Canvas/GameCreateRole", "method": "GameCreateRole.OnNextClicked" }
-// in a button's "onClick" (see LayoutLoader). A reader must ask about every setting name it
-// knows (see LayoutSettings): names nothing asked about fail the load.
+// in a button's "onClick" (see LayoutLoader). The reader reads plain values; references to
+// objects and components (Tipping's "mText") and handlers are declared by the component in
+// Component::DeclareReferences, which serves both the loader and Instantiate. A reader must ask
+// about every setting name it knows (see LayoutSettings): names nothing asked about, and not
+// declared as references, fail the load.
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;

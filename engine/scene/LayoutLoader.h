@@ -37,7 +37,8 @@ namespace engine {
 // event.
 // Loading destroys the objects of the previous screen set (not those kept with
 // DontDestroyOnLoad), creates the new objects in file order, reads every component's settings
-// through its ComponentRegistry reader, then gives the new objects their Awake/OnEnable in file
+// (plain values through its ComponentRegistry reader, then the references it declares, see
+// Component::DeclareReferences), then gives the new objects their Awake/OnEnable in file
 // order, and finally runs the application-load entries if they have not run yet. Screen sets
 // are loaded between frames. A malformed file, an unknown component type or a bad setting is
 // a std::runtime_error naming the file; nothing of that file is left in the scene.
