@@ -2,7 +2,11 @@
 
 #include <sys/resource.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +24,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Random.h"
 #include "screens/ChatMsgSink.h"
+#include "screens/GameMain.h"
 
 namespace {
 
@@ -65,6 +70,41 @@ double CpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long CurrentRssKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Plays one whole life through the screens as a player would: start, names and next on
+// creation, two points and next on allocation, next year until the game-over screen (open options chosen, the last one offered),
+// restart. The number of presses.
+long PlayOneLife(ScriptDriver& script)
+{
+    for (const char* line : {"click StartButton", "frames 2", "type SurnameInput 林", "type NameInput 清远",
+                             "click NextButton", "frames 2", "click Attr1/Plus", "click Attr2/Plus", "click NextButton",
+                             "frames 2"}) {
+        script.Execute(line);
+    }
+    auto* main = script.Resolve("Canvas/GameMain").GetComponent<GameMain>();
+    long presses = 0;
+    while (!script.Resolve("GameOver").ActiveInHierarchy() && presses < 100000) {
+        if (main->HasOpenOptions()) {
+            main->OnEventChatItemOptionClicked(main->eventExecutor->currentOptionsEventId.back());
+        } else {
+            script.Execute("click NextYearButton");
+        }
+        script.Execute("frames 1");
+        ++presses;
+    }
+    script.Execute("click RestartButton");
+    script.Execute("frames 2");
+    return presses;
 }
 
 // From an empty process state to the first frame drawn: the configuration and the screen set
@@ -169,19 +209,7 @@ void BM_PeakRssInPlay(benchmark::State& state)
     long presses = 0;
     for (auto _ : state) {
         try {
-            script.Execute("click StartButton");
-            script.Execute("frames 2");
-            script.Execute("click NextButton");
-            script.Execute("frames 2");
-            script.Execute("click NextButton");
-            script.Execute("frames 2");
-            while (!script.Resolve("GameOver").ActiveInHierarchy() && presses < 1000000) {
-                script.Execute("click NextYearButton");
-                script.Execute("frames 1");
-                ++presses;
-            }
-            script.Execute("click RestartButton");
-            script.Execute("frames 2");
+            presses += PlayOneLife(script);
         } catch (const ScriptDriver::Failure& failure) {
             state.SkipWithError(failure.what());
             return;
@@ -191,5 +219,60 @@ void BM_PeakRssInPlay(benchmark::State& state)
     state.counters["peak_rss_mb"] = static_cast<double>(PeakRssKilobytes()) / 1024.0;
 }
 BENCHMARK(BM_PeakRssInPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Lives played one after another for `range(0)` seconds (30, and 600 for ten minutes: filter
+// with --benchmark_filter=RssOverLongPlay/30 to skip the long one),
+// every frame drawn; the resident memory after the first minute and at the end, and the growth
+// between them in per cent (a leak shows as steady growth).
+void BM_RssOverLongPlay(benchmark::State& state)
+{
+    engine::HeadlessDriver driver(kDeltaTime);
+    StartGame(driver);
+    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+    std::ostringstream ignored;
+    ScriptDriver script(
+        ignored,
+        [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                driver.Step();
+                picture.Draw();
+            }
+        },
+        kDeltaTime);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto warm = start + std::chrono::seconds(std::min<int64_t>(60, state.range(0) / 10));
+        const auto end = start + std::chrono::seconds(state.range(0));
+        long afterWarmUp = 0;
+        long lives = 0;
+        long lowest = 0;
+        long highest = 0;
+        while (std::chrono::steady_clock::now() < end) {
+            try {
+                PlayOneLife(script);
+            } catch (const ScriptDriver::Failure& failure) {
+                state.SkipWithError(failure.what());
+                return;
+            }
+            ++lives;
+            const long now = CurrentRssKilobytes();
+            if (afterWarmUp == 0 && std::chrono::steady_clock::now() >= warm) {
+                afterWarmUp = lowest = highest = now;
+            } else if (afterWarmUp != 0) {
+                lowest = std::min(lowest, now);
+                highest = std::max(highest, now);
+            }
+        }
+        const long last = CurrentRssKilobytes();
+        state.counters["lives"] = static_cast<double>(lives);
+        state.counters["rss_warm_mb"] = static_cast<double>(afterWarmUp) / 1024.0;
+        state.counters["rss_end_mb"] = static_cast<double>(last) / 1024.0;
+        state.counters["rss_min_mb"] = static_cast<double>(lowest) / 1024.0;
+        state.counters["rss_max_mb"] = static_cast<double>(highest) / 1024.0;
+        state.counters["growth_percent"] =
+            afterWarmUp > 0 ? 100.0 * static_cast<double>(last - afterWarmUp) / static_cast<double>(afterWarmUp) : 0.0;
+    }
+}
+BENCHMARK(BM_RssOverLongPlay)->Arg(30)->Arg(600)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
