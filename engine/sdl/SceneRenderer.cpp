@@ -174,10 +174,11 @@ void SceneRenderer::DrawImage(const Image& image)
     const float sourceY[4] = {0.0f, border[1] * toTextureY,
                               static_cast<float>(textureHeight) - border[3] * toTextureY,
                               static_cast<float>(textureHeight)};
-    const float targetX[4] = {pixels.XMin(), pixels.XMin() + border[0] * fit.scale * shrinkX,
-                              pixels.XMax() - border[2] * fit.scale * shrinkX, pixels.XMax()};
-    const float targetY[4] = {pixels.YMin(), pixels.YMin() + border[1] * fit.scale * shrinkY,
-                              pixels.YMax() - border[3] * fit.scale * shrinkY, pixels.YMax()};
+    // Whole pixels, so that neighbouring pieces meet without a seam.
+    const float targetX[4] = {std::round(pixels.XMin()), std::round(pixels.XMin() + border[0] * fit.scale * shrinkX),
+                              std::round(pixels.XMax() - border[2] * fit.scale * shrinkX), std::round(pixels.XMax())};
+    const float targetY[4] = {std::round(pixels.YMin()), std::round(pixels.YMin() + border[1] * fit.scale * shrinkY),
+                              std::round(pixels.YMax() - border[3] * fit.scale * shrinkY), std::round(pixels.YMax())};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const SDL_Rect source{static_cast<int>(std::lround(sourceX[column])),
