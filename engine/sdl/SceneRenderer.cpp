@@ -146,16 +146,21 @@ void SceneRenderer::DrawImage(const Image& image)
         return;
     }
     const std::optional<std::string> file = image.FindPicture();
+    // A sliced picture is cut from its own size; a whole one is made at the size it is drawn.
+    const Rect snapped(std::round(pixels.x), std::round(pixels.y), std::round(pixels.XMax()) - std::round(pixels.x),
+                       std::round(pixels.YMax()) - std::round(pixels.y));
     const TextureCache::Picture* picture =
-        file ? textures.Get(*file, static_cast<int>(std::ceil(pixels.width)), static_cast<int>(std::ceil(pixels.height)))
-             : nullptr;
+        !file ? nullptr
+        : image.IsSliced()
+            ? textures.Get(*file, 0, 0)
+            : textures.Get(*file, static_cast<int>(snapped.width), static_cast<int>(snapped.height));
     if (picture == nullptr) {
         return;
     }
     SDL_SetTextureColorMod(picture->texture, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(picture->texture, Channel(color.a));
     if (!image.IsSliced()) {
-        const SDL_FRect target = ToSdl(pixels);
+        const SDL_FRect target = ToSdl(snapped);
         SDL_RenderCopyF(renderer, picture->texture, nullptr, &target);
         return;
     }
@@ -245,10 +250,11 @@ void SceneRenderer::DrawText(const Text& text)
                 const Vector2 from = map.At(glyph.x, glyph.baseline - glyph.ascent);
                 const Vector2 to = map.At(glyph.x + glyph.advance, glyph.baseline + glyph.descent);
                 const Rect box(from.x, from.y, to.x - from.x, to.y - from.y);
+                const Rect snapped(std::round(box.x), std::round(box.y), std::round(box.width), std::round(box.height));
                 if (const TextureCache::Picture* picture =
-                        file ? textures.Get(*file, static_cast<int>(std::ceil(box.width)), static_cast<int>(std::ceil(box.height)))
+                        file ? textures.Get(*file, static_cast<int>(snapped.width), static_cast<int>(snapped.height))
                              : nullptr) {
-                    const SDL_FRect target = ToSdl(box);
+                    const SDL_FRect target = ToSdl(snapped);
                     SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(picture->texture, Channel(opacity));
                     SDL_RenderCopyF(renderer, picture->texture, nullptr, &target);

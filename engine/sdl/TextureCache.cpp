@@ -10,19 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr int kSvgStep = 32;
-constexpr int kMaxSvgPixels = 4096;
-
-int RoundUpToStep(int pixels)
-{
-    pixels = std::clamp(pixels, 1, kMaxSvgPixels);
-    return (pixels + kSvgStep - 1) / kSvgStep * kSvgStep;
-}
-
-}  // namespace
-
 TextureCache::TextureCache(SDL_Renderer* target) : renderer(target) {}
 
 TextureCache::~TextureCache()
@@ -32,19 +19,23 @@ TextureCache::~TextureCache()
 
 const TextureCache::Picture* TextureCache::Get(const std::string& file, int pixelWidth, int pixelHeight)
 {
-    std::pair<int, int> size{0, 0};
-    if (IsSvg(file)) {
-        const auto [naturalWidth, naturalHeight] = NaturalSize(file);
-        if (naturalWidth <= 0 || naturalHeight <= 0) {
-            return nullptr;
+    Size size{0, 0};
+    if (pixelWidth > 0 && pixelHeight > 0) {
+        size = {std::min(pixelWidth, kMaxPixels), std::min(pixelHeight, kMaxPixels)};
+        if (size == NaturalSize(file)) {
+            size = {0, 0};
         }
-        // Rasterised at the drawn size, never below the picture's own.
-        size = {RoundUpToStep(std::max(pixelWidth, naturalWidth)), RoundUpToStep(std::max(pixelHeight, naturalHeight))};
     }
-    auto key = std::make_pair(file, size);
+    Key key{file, size};
     auto found = pictures.find(key);
     if (found == pictures.end()) {
-        found = pictures.emplace(std::move(key), Load(file, size.first, size.second)).first;
+        std::deque<Size>& sizesMade = made[file];
+        if (static_cast<int>(sizesMade.size()) >= kSizesPerPicture) {
+            Forget({file, sizesMade.front()});
+            sizesMade.pop_front();
+        }
+        sizesMade.push_back(size);
+        found = pictures.emplace(key, Load(file, size)).first;
     }
     return found->second.texture != nullptr ? &found->second : nullptr;
 }
@@ -57,13 +48,25 @@ void TextureCache::Clear()
         }
     }
     pictures.clear();
+    made.clear();
 }
 
-std::pair<int, int> TextureCache::NaturalSize(const std::string& file)
+void TextureCache::Forget(const Key& key)
+{
+    auto found = pictures.find(key);
+    if (found != pictures.end()) {
+        if (found->second.texture != nullptr) {
+            SDL_DestroyTexture(found->second.texture);
+        }
+        pictures.erase(found);
+    }
+}
+
+TextureCache::Size TextureCache::NaturalSize(const std::string& file)
 {
     auto found = sizes.find(file);
     if (found == sizes.end()) {
-        std::pair<int, int> size{0, 0};
+        Size size{0, 0};
         if (SDL_Surface* surface = IMG_Load(file.c_str())) {
             size = {surface->w, surface->h};
             SDL_FreeSurface(surface);
@@ -73,34 +76,42 @@ std::pair<int, int> TextureCache::NaturalSize(const std::string& file)
     return found->second;
 }
 
-TextureCache::Picture TextureCache::Load(const std::string& file, int width, int height)
+TextureCache::Picture TextureCache::Load(const std::string& file, Size size)
 {
+    const Size natural = NaturalSize(file);
     SDL_Surface* surface = nullptr;
-    if (IsSvg(file)) {
-        // Keep the picture's aspect inside the asked size.
-        const auto [naturalWidth, naturalHeight] = NaturalSize(file);
-        const float scale = std::min(static_cast<float>(width) / static_cast<float>(naturalWidth),
-                                     static_cast<float>(height) / static_cast<float>(naturalHeight));
+    if (natural.first <= 0 || natural.second <= 0) {
+        surface = nullptr;
+    } else if (IsSvg(file) && size.first > 0) {
+        // Rasterised at the drawn size (the picture's shape kept inside it).
         if (SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(source, std::max(1, static_cast<int>(std::lround(naturalWidth * scale))),
-                                          std::max(1, static_cast<int>(std::lround(naturalHeight * scale))));
+            surface = IMG_LoadSizedSVG_RW(source, size.first, size.second);
             SDL_RWclose(source);
         }
-    } else {
-        surface = IMG_Load(file.c_str());
+    } else if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (surface != nullptr && size.first > 0) {
+            // Scaled once, smoothly; drawing then copies it as it is.
+            SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, size.first, size.second, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (scaled != nullptr && SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0) {
+                SDL_FreeSurface(surface);
+                surface = scaled;
+            } else if (scaled != nullptr) {
+                SDL_FreeSurface(scaled);
+            }
+        }
     }
     if (surface == nullptr) {
-        Log::Warning("cannot read picture " + file + ": " + IMG_GetError());
+        if (size.first == 0) {
+            Log::Warning("cannot read picture " + file + ": " + IMG_GetError());
+        }
         return {};
     }
     Picture picture;
     picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (IsSvg(file)) {
-        std::tie(picture.width, picture.height) = NaturalSize(file);
-    } else {
-        picture.width = surface->w;
-        picture.height = surface->h;
-    }
+    picture.width = natural.first;
+    picture.height = natural.second;
     SDL_FreeSurface(surface);
     if (picture.texture == nullptr) {
         Log::Warning("cannot make a texture of " + file + ": " + SDL_GetError());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,10 +10,11 @@ struct SDL_Texture;
 
 namespace engine {
 
-// The pictures a renderer draws, loaded once into textures: PNG and JPEG at their own size,
-// SVG rasterised at the size it is drawn at (rounded up to steps of 32 pixels, so a window
-// being resized makes few copies). A picture that cannot be read is reported once and drawn
-// as nothing.
+// The pictures a renderer draws, loaded into textures. A picture is kept at its own size (for
+// slicing) and at the pixel sizes it is drawn at: SVG rasterised there, PNG and JPEG scaled there
+// once (smoothly), so that every frame copies pixels one to one instead of scaling them again.
+// A few sizes are kept per picture (a resized window leaves the oldest behind). A picture that
+// cannot be read is reported once and drawn as nothing.
 class TextureCache {
 public:
     // A loaded picture: its texture and the picture's own size in its pixels (an SVG's view
@@ -23,26 +25,36 @@ public:
         int height = 0;
     };
 
+    static constexpr int kSizesPerPicture = 4;
+    static constexpr int kMaxPixels = 4096;
+
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The picture in `file` for drawing `pixelWidth` x `pixelHeight` pixels, or null.
+    // The picture in `file` made for drawing `pixelWidth` x `pixelHeight` pixels (0 x 0: at its
+    // own size), or null.
     const Picture* Get(const std::string& file, int pixelWidth, int pixelHeight);
     // Releases every texture.
     void Clear();
 
 private:
+    using Size = std::pair<int, int>;
+    using Key = std::pair<std::string, Size>;
+
     // The picture's own size, read once per file; (0, 0) when it cannot be read.
-    std::pair<int, int> NaturalSize(const std::string& file);
-    Picture Load(const std::string& file, int width, int height);
+    Size NaturalSize(const std::string& file);
+    // The picture as a texture of `size` ((0, 0): its own).
+    Picture Load(const std::string& file, Size size);
+    void Forget(const Key& key);
     static bool IsSvg(const std::string& file);
 
     SDL_Renderer* renderer;
-    std::map<std::string, std::pair<int, int>> sizes;
-    // Keyed by file and, for SVG, the rasterised size ((0, 0) for other pictures).
-    std::map<std::pair<std::string, std::pair<int, int>>, Picture> pictures;
+    std::map<std::string, Size> sizes;
+    std::map<Key, Picture> pictures;
+    // The sizes made of each file, oldest first.
+    std::map<std::string, std::deque<Size>> made;
 };
 
 }  // namespace engine
