@@ -57,7 +57,7 @@ std::optional<std::string> GameVar::InitValue()
 {
     intValue = 0;
     strValue.reset();
-    listValue.reset();
+    ResetList();
     if (initValueStr && !initValueStr->empty()) {
         return SetValue("=", *initValueStr);
     }
@@ -92,14 +92,10 @@ bool GameVar::InitListValue(Value value)
     std::vector<std::string> texts(elements->begin(), elements->end());
     strValue.reset();
     intValue = 0;
-    if (listValue) {
-        listValue->clear();
-    } else {
-        listValue.emplace();
-    }
+    ClearList();
     for (const std::string& element : texts) {
         std::optional<std::string> escaped = GameData::Instance().EscapeValue(element);
-        listValue->push_back(escaped ? std::move(*escaped) : std::string());
+        AppendToList(escaped ? std::move(*escaped) : std::string());
     }
     return true;
 }
@@ -109,13 +105,13 @@ void GameVar::InitAutoValue(Value value)
     if (!value || value->empty()) {
         intValue = 0;
         strValue.reset();
-        listValue.reset();
+        ResetList();
         return;
     }
     if (InitListValue(value)) {
         return;
     }
-    listValue.reset();
+    ResetList();
     if (const auto number = IntegerText::Parse(*value)) {
         intValue = *number;
         strValue.reset();
@@ -177,16 +173,54 @@ std::optional<std::string> GameVar::SetListValue(std::string_view op, Value valu
     if (op == "=") {
         InitListValue(value);
     } else if (op == "+=") {
-        listValue->emplace_back(element);
+        AppendToList(std::string(element));
     } else if (op == "-=") {
-        const auto found = std::find(listValue->begin(), listValue->end(), element);
-        if (found != listValue->end()) {
-            listValue->erase(found);
-        }
+        RemoveFromList(element);
     } else {
         return CompositeFormat::Format("列表变量赋值操作不支持[{0}]!", op);
     }
     return std::nullopt;
+}
+
+// ---- List content ----
+
+void GameVar::ClearList()
+{
+    if (listValue) {
+        listValue->clear();
+    } else {
+        listValue.emplace();
+    }
+    listCounts.clear();
+}
+
+void GameVar::ResetList()
+{
+    listValue.reset();
+    listCounts.clear();
+}
+
+void GameVar::AppendToList(std::string element)
+{
+    ++listCounts[element];
+    listValue->push_back(std::move(element));
+}
+
+void GameVar::RemoveFromList(std::string_view element)
+{
+    const auto counted = listCounts.find(element);
+    if (counted == listCounts.end()) {
+        return;
+    }
+    listValue->erase(std::find(listValue->begin(), listValue->end(), element));
+    if (--counted->second == 0) {
+        listCounts.erase(counted);
+    }
+}
+
+bool GameVar::ListContains(std::string_view element) const
+{
+    return listCounts.contains(element);
 }
 
 // ---- Comparison ----
@@ -285,7 +319,7 @@ bool GameVar::MatchStrCondition(std::string_view op, Value value, bool printErro
 bool GameVar::MatchListCondition(std::string_view op, Value value, bool printError) const
 {
     const auto contains = [&] {
-        return listValue && value && std::find(listValue->begin(), listValue->end(), *value) != listValue->end();
+        return listValue && value && ListContains(*value);
     };
     if (op == ">") {
         return contains();

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "script/TextHash.h"
 
 namespace config::export_::excel {
 class VarTmpl;
@@ -81,6 +84,13 @@ private:
     bool MatchStrCondition(std::string_view op, Value value, bool printError) const;
     bool MatchListCondition(std::string_view op, Value value, bool printError) const;
 
+    // List content: every change goes through these, which keep the element counts in step.
+    void ClearList();
+    void ResetList();
+    void AppendToList(std::string element);
+    void RemoveFromList(std::string_view element);
+    bool ListContains(std::string_view element) const;
+
     // Which content an auto variable holds.
     bool HoldsList() const { return listValue.has_value(); }
     bool HoldsText() const { return !listValue && strValue.has_value(); }
@@ -89,4 +99,8 @@ private:
     int32_t intValue = 0;
     std::optional<std::string> strValue;
     std::optional<std::vector<std::string>> listValue;
+    // How often each element stands in the list: conditions ask whether a list holds an
+    // element many times a year, and lists such as a life's past events grow long.
+    std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>> listCounts;
 };
+#include "script/TextHash.h"

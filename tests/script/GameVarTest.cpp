@@ -258,6 +258,36 @@ TEST_F(GameVarTest, ListComparisonsTestMembership)
     ExpectComparisons(absent, {{"<", "x", true, std::nullopt}, {">", "x", false, std::nullopt}});
 }
 
+TEST_F(GameVarTest, MembershipFollowsEveryChangeOfTheList)
+{
+    // Each step changes the list, then the membership of "a" and "b" is asked.
+    struct Step {
+        const char* op;
+        const char* value;
+        bool holdsA;
+        bool holdsB;
+    };
+    const std::vector<Step> steps = {
+        {"+=", "a", true, true},  {"+=", "a", true, true},  {"-=", "a", true, true},
+        {"-=", "a", false, true}, {"-=", "a", false, true}, {"-=", "b", false, false},
+        {"+=", "b", false, true},
+        {"=", "[a,a,c]", true, false}, {"-=", "a", true, false}, {"=", "[]", false, false},
+    };
+    GameVar var("l", Type::_list, "[b]");
+    var.InitValue();
+    ExpectComparisons(var, {{">", "b", true, std::nullopt}});
+    for (const Step& step : steps) {
+        EXPECT_EQ(var.SetValue(step.op, step.value), std::nullopt) << step.op << step.value;
+        EXPECT_EQ(var.MatchCondition(">", "a"), step.holdsA) << step.op << step.value;
+        EXPECT_EQ(var.MatchCondition(">", "b"), step.holdsB) << step.op << step.value;
+    }
+    // A new start forgets what the list held.
+    var.SetValue("+=", "a");
+    var.InitValue();
+    EXPECT_FALSE(var.MatchCondition(">", "a"));
+    EXPECT_TRUE(var.MatchCondition(">", "b"));
+}
+
 TEST_F(GameVarTest, AutoComparisonsFollowTheContentAndNeverLog)
 {
     GameVar var("a", Type::_auto, "[a,b]");

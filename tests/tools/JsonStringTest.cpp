@@ -31,7 +31,7 @@ TEST(JsonString, WritesWhatTheJsonLibraryWrites)
         "<color=red>游戏结束!</color>",
         "quote \" backslash \\ slash /",
         "\b\f\n\r\t",
-        std::string("nul \0 and \x01\x1f", 14),
+        std::string("nul \0 and \x01\x1f", 12),
         "delete \x7f stays",
         "𝄞 four bytes, ﹏ three, é two",
         "a well-formed \xEF\xBF\xBD stays",
