@@ -1,11 +1,13 @@
 // The game played end to end through the script driver, on the shipped screen set and content:
 // the start screen, role creation with each refusal shown as a fading tip, attribute
 // allocation with press-and-hold, a life, the game-over summary, a restart and the exit.
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GameScreensFixture.h"
 #include "config/tables/RoleTalent.h"
+#include "config/tables/SurName.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 #include "engine/scene/Application.h"
@@ -136,6 +138,19 @@ TEST_F(GameFlow, RandomNamesFillBothFieldsAndTheSexChoiceIsTheToggleOn)
     ASSERT_TRUE(Shows("GameInitAttribute"));
     EXPECT_EQ(Data().GetAttrText(AttrEntryShowType::role_sex), std::optional<std::string>("女"));
     EXPECT_EQ(Print("GameInitAttribute/RoleName"), surname + name);
+}
+
+TEST_F(GameFlow, RandomNamesKeepTheFieldsWhenTheNameTablesYieldNothing)
+{
+    OpenCreation(0);
+    Play("type SurnameInput 林\ntype NameInput 清远");
+    std::ofstream(store / "SurName.json") << R"({"data": []})";
+    config::export_::excel::SurName::LoadConfigs(store.string());
+    Play("click RandomNameButton");
+    EXPECT_EQ(Print("SurnameInput"), "林");
+    EXPECT_EQ(Print("NameInput"), "清远");
+    // The next test loads the shipped tables again.
+    ConfigsLoader::Instance().ResetForTesting();
 }
 
 TEST_F(GameFlow, AllocationPlacesAPointAPressRepeatsWhileHeldAndGoesOnWithPointsLeft)
