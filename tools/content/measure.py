@@ -118,6 +118,50 @@ def main():
     options = [e for e in events if "<link=evt:" in e.get("desc", "")]
     print(f"events: {len(events)} ({len(texts)} with a text, {len(options)} with options) in "
           f"{len({e['eventGroupId'] for e in events})} groups")
+    strict, loose = consequences(events, options)
+    print(f"option events one of whose outcomes records a 往事 flag a later event tests: {strict} of "
+          f"{len(options)}; that set any variable a later event tests: {loose}")
+    own = Counter()
+    for i, (a0, a1, r0, r1) in bands.items():
+        for r in range(r0, min(r1, 13) + 1):
+            if r0 >= r - 1 and r1 <= r + 1:
+                own[r] += 1
+    print("events of each realm's own (realm band within the realm and its neighbours): " +
+          ", ".join(f"{r}: {own[r]}" for r in range(14)))
+
+
+def consequences(events, options):
+    """Option events one of whose outcomes sets something (a 往事 flag or a variable) that an
+    event outside the outcome groups tests."""
+    by_group = {}
+    for e in events:
+        by_group.setdefault(e["eventGroupId"], []).append(e)
+    tested_flags, tested_vars = set(), set()
+    for e in events:
+        for part in re.split(r"&&|\|\|", e.get("varCdt", "")):
+            m = re.match(r"([^=<>]+)(==|>=|<=|>|<)(.*)", part)
+            if not m:
+                continue
+            if m.group(1) == "往事" and m.group(2) == ">":
+                tested_flags.add(m.group(3))
+            elif m.group(1) != "往事":
+                tested_vars.add(m.group(1))
+    strict = loose = 0
+    for o in options:
+        outcomes = [x for g in re.findall(r"<link=evt:(\d+)>", o["desc"]) for x in by_group.get(int(g), [])]
+        flag = other = False
+        for x in outcomes:
+            for st in x.get("changeVar", "").split(";"):
+                m = re.match(r"([^=+-]+)([+-]?=)(.*)", st)
+                if not m:
+                    continue
+                if m.group(1) == "往事" and m.group(3) in tested_flags:
+                    flag = True
+                elif m.group(1) != "往事" and m.group(1) in tested_vars:
+                    other = True
+        strict += flag
+        loose += flag or other
+    return strict, loose
 
 
 if __name__ == "__main__":
