@@ -51,7 +51,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(const FontFile& font, char32_t codePoi
     if (found == glyphs.end()) {
         TTF_Font* face = Face(key.font, font, pixelSize, style);
         Glyph glyph = face != nullptr ? Render(face, codePoint) : Glyph{};
-        if (face != nullptr && glyph.width > 0 && glyph.page == nullptr) {
+        const bool fits = glyph.width + kPadding <= kPageSize && glyph.height + kPadding <= kPageSize;
+        if (face != nullptr && glyph.width > 0 && glyph.page == nullptr && fits) {
             // Every page is full: start again with empty pages.
             Clear();
             glyph = Render(face, codePoint);

@@ -36,9 +36,9 @@ public:
         int top = 0;
     };
 
-    static constexpr int kPageSize = 1024;
-    static constexpr int kMaxPages = 6;
-    static constexpr int kMaxPixelSize = 512;
+    static constexpr int kPageSize = 512;
+    static constexpr int kMaxPages = 16;
+    static constexpr int kMaxPixelSize = 400;  // its glyphs still fit a page
 
     explicit GlyphAtlas(SDL_Renderer* renderer);
     ~GlyphAtlas();

@@ -44,7 +44,7 @@ public:
     // --- statistics of the last Draw
     int GraphicsDrawn() const { return graphicsDrawn; }
     int GlyphsDrawn() const { return glyphsDrawn; }
-    const GlyphAtlas& Atlas() const { return atlas; }
+    GlyphAtlas& Atlas() { return atlas; }
 
 private:
     // A text box's mapping to pixels: pixel = origin + (x * unitX, y * unitY).

@@ -136,3 +136,27 @@ TEST_F(ScreenshotCases, FixtureLayoutsLookAsStored)
         Check(c);
     }
 }
+
+TEST_F(ScreenshotTest, GlyphsAreRenderedOnceAndTheAtlasStartsAgainWhenFull)
+{
+    engine::OffscreenRenderer picture(64, 64, {64, 64});
+    engine::GlyphAtlas& atlas = picture.Renderer().Atlas();
+    const engine::GlyphAtlas::FontFile font{kFontFile, 0};
+    const engine::GlyphAtlas::Glyph* first = atlas.Find(font, U'莲', 24, false, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(atlas.Find(font, U'莲', 24, false, false), first);  // kept, not rendered again
+    EXPECT_NE(atlas.Find(font, U'莲', 24, true, false), first);   // bold is a glyph of its own
+    EXPECT_EQ(atlas.Find(font, U' ', 24, false, false), nullptr);  // nothing to draw
+    EXPECT_EQ(atlas.PageCount(), 1);
+    // Large glyphs of many characters fill every page; the next one starts on fresh pages.
+    char32_t codePoint = 0x4E00;
+    while (atlas.PageCount() < engine::GlyphAtlas::kMaxPages) {
+        ASSERT_NE(atlas.Find(font, codePoint++, 120, false, false), nullptr);
+    }
+    for (int i = 0; i < 40 && atlas.PageCount() > 1; ++i) {
+        ASSERT_NE(atlas.Find(font, codePoint++, 120, false, false), nullptr);
+    }
+    EXPECT_EQ(atlas.PageCount(), 1);
+    // The largest size still fits a page.
+    EXPECT_NE(atlas.Find(font, U'大', 100000, false, false), nullptr);
+}
