@@ -13,6 +13,7 @@ public:
 
     // A new life starts: the log is replaced by an empty one.
     virtual void ClearMessages() = 0;
-    // Appends one message at the end of the log and brings it into view.
+    // Appends one message at the end of the log and brings it into view when the reader is at
+    // the end (a reader who scrolled back stays where they are).
     virtual void AddMessage(std::shared_ptr<const ChatMsg> msg) = 0;
 };

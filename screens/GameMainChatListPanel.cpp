@@ -1,0 +1,84 @@
+#include "screens/GameMainChatListPanel.h"
+
+#include <utility>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "screens/GameMainChatItem.h"
+
+GameMainChatListPanel::GameMainChatListPanel()
+{
+    keepReadingPosition = true;
+}
+
+// A copy measures on its own template and keeps its own heights.
+GameMainChatListPanel::GameMainChatListPanel(const GameMainChatListPanel& other) : UIKit::CustomListView(other) {}
+
+std::unique_ptr<engine::Component> GameMainChatListPanel::Clone() const
+{
+    return std::unique_ptr<engine::Component>(new GameMainChatListPanel(*this));
+}
+
+void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<GameMainChatListPanel>(
+        "GameMainChatListPanel",
+        [](GameMainChatListPanel& panel, const engine::LayoutSettings& settings) { ReadSettings(panel, settings); });
+}
+
+float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
+{
+    if (itemSource) {
+        const auto kept = itemSpaceCache.find(itemSource);
+        if (kept != itemSpaceCache.end()) {
+            return kept->second;
+        }
+    }
+    const ChatMsg* msg = itemSource.As<ChatMsg>();
+    if (msg != nullptr && !msg->content.empty()) {
+        if (!templateLookedUp) {
+            templateLookedUp = true;
+            engine::RectTransform* itemTemplate = GetItemTemplate();
+            const auto* item = itemTemplate == nullptr ? nullptr : itemTemplate->GetGameObject().GetComponent<GameMainChatItem>();
+            chatTemplateContentItem = item == nullptr ? nullptr : item->GetChatContent();
+        }
+        if (chatTemplateContentItem != nullptr) {
+            chatTemplateContentItem->SetText(msg->content);
+            const float height = chatTemplateContentItem->PreferredHeight();
+            itemSpaceCache.emplace(itemSource, height);
+            return height;
+        }
+    }
+    return CustomListView::GetItemSpace(itemSource);
+}
+
+bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace)
+{
+    const auto [kept, added] = itemSpaceCache.try_emplace(itemSource, newSpace);
+    if (added) {
+        return true;
+    }
+    if (kept->second == newSpace) {
+        return false;
+    }
+    kept->second = newSpace;
+    RefreshItemsLayout();
+    return true;
+}
+
+void GameMainChatListPanel::ClearMessages()
+{
+    SetItems(std::span<const UIKit::ItemData>());
+}
+
+void GameMainChatListPanel::AddMessage(std::shared_ptr<const ChatMsg> msg)
+{
+    // Asked before the message joins: was the player reading the end?
+    const bool following = IsShowingEnd();
+    AddItem(std::move(msg));
+    if (following) {
+        SetScrollPosition(EndScrollPosition());
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "screens/ChatMsgSink.h"
+#include "uikit/CustomListView.h"
+
+namespace engine {
+class ComponentRegistry;
+class Text;
+}  // namespace engine
+
+// The main screen's message log: a vertical list of ChatMsg items whose rows are as tall as
+// their content. A message's height is first measured on the item template's content label
+// (the template stays active far outside the viewport) and kept; the row bound to the message
+// measures its own content label one frame later, at the row's real width, and reports it
+// through UpdateItemSpace, which lays the log out again when the height changed. The log
+// follows new messages while the player is at its end; scrolled back, it keeps the message the
+// player reads in place while messages arrive and heights are corrected.
+// Layout type name "GameMainChatListPanel": the CustomListView settings ("direction",
+// "padding", "spacing", "itemTemplate", "autoResetPivot", "keepReadingPosition", here true by
+// default). The template (by default a copy of the content's first child) must carry a
+// GameMainChatItem whose content label has the rows' width and text settings.
+class GameMainChatListPanel : public UIKit::CustomListView, public ChatMsgSink {
+public:
+    GameMainChatListPanel();
+    std::unique_ptr<engine::Component> Clone() const override;
+    // Registers the type name "GameMainChatListPanel" with its settings.
+    static void Register(engine::ComponentRegistry& registry);
+
+    // --- heights
+    // A message's row height: the kept one, else the template's measure of its content (then
+    // kept), else the list's default extent.
+    float GetItemSpace(const UIKit::ItemData& itemSource) override;
+    // Records a measured height; true when none was kept or it differed. A changed height makes
+    // the layout pass due; a first one takes effect at the next pass.
+    bool UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace);
+
+    // --- the main screen's messages
+    // Replaces the log by an empty one (a new life).
+    void ClearMessages() override;
+    // Appends a message; when the player is at the log's end the log scrolls to the new end.
+    void AddMessage(std::shared_ptr<const ChatMsg> msg) override;
+
+    // Heights by message identity; entries are added or replaced, never removed.
+    std::unordered_map<UIKit::ItemData, float, UIKit::ItemData::Hash> itemSpaceCache;
+    // The template's content label, looked up at the first measurement; used only to measure.
+    engine::Text* chatTemplateContentItem = nullptr;
+
+protected:
+    GameMainChatListPanel(const GameMainChatListPanel& other);
+
+private:
+    bool templateLookedUp = false;
+};

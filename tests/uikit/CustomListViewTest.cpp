@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ListFixture.h"
+
+using engine::Rect;
+using engine::Vector2;
+using uikit_test::Direction;
+using uikit_test::ExpectRect;
+using uikit_test::ListProbe;
+using uikit_test::ListShape;
+using uikit_test::Sized;
+
+namespace {
+
+class CustomListViewTest : public uikit_test::ListTest {};
+
+struct ListCase {
+    std::string name;
+    Direction direction;
+    std::vector<float> extents;
+    float spacing;
+    std::vector<Rect> bounds;  // by item index
+    Vector2 size;
+};
+
+}  // namespace
+
+// A 300 x 100 viewport, margins left 10, right 10, top 5, bottom 5.
+TEST_F(CustomListViewTest, PlacesItemsAlongTheDirection)
+{
+    const std::vector<ListCase> cases{
+        {"top to bottom",
+         Direction::TopToBottom,
+         {20, 30, 40},
+         4,
+         {{10, 83, 280, 20}, {10, 49, 280, 30}, {10, 5, 280, 40}},
+         {300, 108}},
+        {"bottom to top",
+         Direction::BottomToTop,
+         {20, 30, 40},
+         4,
+         {{10, 5, 280, 20}, {10, 29, 280, 30}, {10, 63, 280, 40}},
+         {300, 108}},
+        {"left to right",
+         Direction::LeftToRight,
+         {20, 30, 40},
+         4,
+         {{10, 5, 20, 90}, {34, 5, 30, 90}, {68, 5, 40, 90}},
+         {118, 100}},
+        {"right to left",
+         Direction::RightToLeft,
+         {20, 30, 40},
+         4,
+         {{88, 5, 20, 90}, {54, 5, 30, 90}, {10, 5, 40, 90}},
+         {118, 100}},
+        {"touching items, no gap after the last",
+         Direction::TopToBottom,
+         {20, 30},
+         0,
+         {{10, 35, 280, 20}, {10, 5, 280, 30}},
+         {300, 60}},
+        {"empty vertical list", Direction::TopToBottom, {}, 4, {}, {300, 10}},
+        {"empty horizontal list", Direction::LeftToRight, {}, 4, {}, {20, 100}},
+        {"unknown direction: nothing placed, content sized to the viewport",
+         static_cast<Direction>(7),
+         {20, 30},
+         4,
+         {{0, 0, 0, 0}, {0, 0, 0, 0}},
+         {300, 100}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HeadlessDriver fresh;
+        ListProbe& list = BuildSized(ListShape{}, [&c](ListProbe& view) {
+            view.direction = c.direction;
+            view.padding = {10, 10, 5, 5};
+            view.spacing = c.spacing;
+        });
+        for (const float extent : c.extents) {
+            list.AddItem(Sized(extent));
+        }
+        list.RefreshItemsLayout();
+        driver.Step();
+        ASSERT_EQ(list.ItemCount(), static_cast<int>(c.bounds.size()));
+        for (size_t i = 0; i < c.bounds.size(); ++i) {
+            ExpectRect(list.GetItemBound(static_cast<int>(i)), c.bounds[i], "item " + std::to_string(i));
+        }
+        EXPECT_FLOAT_EQ(list.ViewWidth(), c.size.x);
+        EXPECT_FLOAT_EQ(list.ViewHeight(), c.size.y);
+        EXPECT_FLOAT_EQ(content->GetRectTransform().GetSize().x, c.size.x);
+        EXPECT_FLOAT_EQ(content->GetRectTransform().GetSize().y, c.size.y);
+    }
+}
+
+TEST_F(CustomListViewTest, ItemsMeasureAsTheTemplateOrZeroWithoutOne)
+{
+    struct Case {
+        std::string name;
+        int sampleRows;
+        Direction direction;
+        Rect firstBound;
+        Vector2 size;
+    };
+    const std::vector<Case> cases{
+        // The template is a copy of the 300 x 10 sample row: 10 high, 300 wide.
+        {"vertical list, template height", 1, Direction::TopToBottom, {0, 20, 300, 10}, {300, 30}},
+        {"horizontal list, template width", 1, Direction::LeftToRight, {0, 0, 300, 100}, {900, 100}},
+        // Without template every item is 0 long: all share one place between the margins.
+        {"no template", 0, Direction::TopToBottom, {0, 3, 300, 0}, {300, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HeadlessDriver fresh;
+        ListProbe& list = Build<ListProbe>(ListShape{.sampleRows = c.sampleRows}, [&c](ListProbe& view) {
+            view.direction = c.direction;
+            if (c.sampleRows == 0) {
+                view.padding = {0, 0, 2, 3};
+            }
+        });
+        list.SetItems(uikit_test::Equal(3));
+        driver.Step();
+        ExpectRect(list.GetItemBound(0), c.firstBound, "first item");
+        if (c.sampleRows == 0) {
+            ExpectRect(list.GetItemBound(2), c.firstBound, "last item");
+        }
+        EXPECT_FLOAT_EQ(list.ViewWidth(), c.size.x);
+        EXPECT_FLOAT_EQ(list.ViewHeight(), c.size.y);
+    }
+}
+
+TEST_F(CustomListViewTest, APassOverUnchangedItemsRaisesNoDirtyFlag)
+{
+    ListProbe& list = BuildSized(ListShape{}, [](ListProbe& view) { view.spacing = 2; });
+    list.AddItems(std::vector<UIKit::ItemData>{Sized(20), Sized(30), Sized(40)});
+    driver.Step();
+    for (const bool dirty : list.itemsDirty) {
+        EXPECT_FALSE(dirty);
+    }
+    list.RefreshItemsBound();
+    for (const bool dirty : list.itemsDirty) {
+        EXPECT_FALSE(dirty);
+    }
+    // The first item grows: it is the only one flagged, the items below it keep their places.
+    list.SetItemsSizeFitter([](UIKit::CustomListView&, const UIKit::ItemData& item) {
+        return *item.As<float>() == 20.0f ? 25.0f : *item.As<float>();
+    });
+    list.RefreshItemsBound();
+    EXPECT_EQ(list.itemsDirty, (std::vector<bool>{true, false, false}));
+}
