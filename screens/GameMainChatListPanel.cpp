@@ -30,10 +30,18 @@ void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)
 
 float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
 {
+    bool kept = false;
+    return Measure(itemSource, kept);
+}
+
+float GameMainChatListPanel::Measure(const UIKit::ItemData& itemSource, bool& kept)
+{
+    kept = false;
     if (itemSource) {
-        const auto kept = itemSpaceCache.find(itemSource);
-        if (kept != itemSpaceCache.end()) {
-            return kept->second;
+        const auto found = itemSpaceCache.find(itemSource);
+        if (found != itemSpaceCache.end()) {
+            kept = true;
+            return found->second;
         }
     }
     const ChatMsg* msg = itemSource.As<ChatMsg>();
@@ -48,10 +56,28 @@ float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
             chatTemplateContentItem->SetText(msg->content);
             const float height = chatTemplateContentItem->PreferredHeight();
             itemSpaceCache.emplace(itemSource, height);
+            kept = true;
             return height;
         }
     }
     return CustomListView::GetItemSpace(itemSource);
+}
+
+float GameMainChatListPanel::GetItemSpaceAt(int index)
+{
+    const UIKit::ItemData& itemSource = GetItemSource(index);
+    if (spaceMemo.size() < static_cast<size_t>(ItemCount())) {
+        spaceMemo.resize(static_cast<size_t>(ItemCount()));
+    }
+    SpaceMemo& memo = spaceMemo[static_cast<size_t>(index)];
+    if (itemSource && memo.identity == itemSource.Identity()) {
+        return memo.space;
+    }
+    bool kept = false;
+    const float space = Measure(itemSource, kept);
+    // Only kept heights are remembered: the others follow the template.
+    memo = kept ? SpaceMemo{itemSource.Identity(), space} : SpaceMemo{};
+    return space;
 }
 
 bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace)
@@ -64,6 +90,11 @@ bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, f
         return false;
     }
     kept->second = newSpace;
+    for (SpaceMemo& memo : spaceMemo) {
+        if (memo.identity == itemSource.Identity()) {
+            memo.space = newSpace;
+        }
+    }
     RefreshItemsLayout();
     return true;
 }

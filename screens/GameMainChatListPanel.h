@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "screens/ChatMsgSink.h"
 #include "uikit/CustomListView.h"
@@ -50,7 +51,22 @@ public:
 
 protected:
     GameMainChatListPanel(const GameMainChatListPanel& other);
+    // The kept height of the message at `index`, from the memo by position when it is current.
+    float GetItemSpaceAt(int index) override;
 
 private:
+    // What a pass read at one position: the message and its kept height (kept messages stay
+    // alive in the cache, so an identity here is never another message's).
+    struct SpaceMemo {
+        const void* identity = nullptr;
+        float space = 0.0f;
+    };
+
+    // The height of a message and whether it is kept in the cache.
+    float Measure(const UIKit::ItemData& itemSource, bool& kept);
+
     bool templateLookedUp = false;
+    // A pass over many messages reads their heights in order from here instead of looking each
+    // one up in the cache.
+    std::vector<SpaceMemo> spaceMemo;
 };

@@ -41,6 +41,11 @@ float CustomListView::GetItemSpace(const ItemData& itemSource)
     return IsDirectionHorizontal() ? size.x : size.y;
 }
 
+float CustomListView::GetItemSpaceAt(int index)
+{
+    return GetItemSpace(itemsSource[static_cast<size_t>(index)]);
+}
+
 Vector2 CustomListView::RefreshItemsBound()
 {
     const Vector2 view = GetViewportSize();
@@ -66,7 +71,7 @@ Vector2 CustomListView::RefreshItemsBound()
     float running = vertical ? bottom : left;
     for (int visited = 0; visited < n; ++visited) {
         const int i = fromLast ? n - 1 - visited : visited;
-        const float extent = GetItemSpace(itemsSource[static_cast<size_t>(i)]);
+        const float extent = GetItemSpaceAt(i);
         StoreItemBound(i, vertical ? Rect(left, running, view.x - left - right, extent)
                                    : Rect(running, bottom, extent, view.y - top - bottom));
         running += extent;

@@ -42,6 +42,9 @@ public:
 protected:
     CustomListView(const CustomListView& other);
     engine::Vector2 RefreshItemsBound() override;
+    // The extent of the item at `index` in this pass: GetItemSpace of its data, unless a
+    // subclass remembers it by position.
+    virtual float GetItemSpaceAt(int index);
 
 private:
     SizeFitter itemSizeFitter;

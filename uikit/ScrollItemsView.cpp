@@ -61,6 +61,12 @@ float Clamp01(float value)
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
 
+// Whether two rectangles share an area (touching edges do not overlap); inline for the scans.
+inline bool Overlap(const Rect& a, const Rect& b)
+{
+    return b.XMax() > a.XMin() && a.XMax() > b.XMin() && b.YMax() > a.YMin() && a.YMax() > b.YMin();
+}
+
 bool WhollyInside(const Rect& inner, const Rect& outer)
 {
     return inner.width > 0.0f && inner.height > 0.0f && inner.XMin() >= outer.XMin() &&
@@ -286,7 +292,7 @@ void ScrollItemsView::_applyInsertItem(int index, ItemData item)
     const auto at = static_cast<std::ptrdiff_t>(index);
     itemsSource.insert(itemsSource.begin() + at, std::move(item));
     itemsBound.insert(itemsBound.begin() + at, Rect());
-    itemsDirty.insert(itemsDirty.begin() + at, true);
+    itemsDirty.insert(itemsDirty.begin() + at, std::uint8_t{1});
     itemsControl.insert(itemsControl.begin() + at, nullptr);
     ++dirtyCount;
     for (int& owner : controlOwners) {
@@ -335,8 +341,9 @@ void ScrollItemsView::SetItemControl(int index, RectTransform* control)
 
 void ScrollItemsView::SetItemDirty(int index, bool dirty)
 {
-    if (itemsDirty[static_cast<size_t>(index)] != dirty) {
-        itemsDirty[static_cast<size_t>(index)] = dirty;
+    std::uint8_t& flag = itemsDirty[static_cast<size_t>(index)];
+    if ((flag != 0) != dirty) {
+        flag = dirty ? 1 : 0;
         dirtyCount += dirty ? 1 : -1;
     }
 }
@@ -483,16 +490,18 @@ void ScrollItemsView::LayoutPass()
             keepReadingPosition ? CaptureReadingPosition() : std::optional<ReadingPosition>();
         Vector2 p = scrollView != nullptr ? scrollView->GetNormalizedPosition() : Vector2{};
         viewSize = RefreshItemsBound();
+        const int redrawsBefore = redraws;
         if (reading) {
             ResizeContent();
             if (const std::optional<Vector2> kept = RestoreReadingPosition(*reading)) {
-                // The scroll view's notification redraws at once; the redraw below then finds
-                // every control in place.
+                // The scroll view's notification, if it moved, redraws at once.
                 scrollView->SetNormalizedPosition(*kept);
                 p = scrollView->GetNormalizedPosition();
             }
         }
-        RefreshView(p);
+        if (redraws == redrawsBefore) {
+            RefreshView(p);
+        }
     }
     if (NeedSetScrollPosition && scrollView != nullptr) {
         const Vector2 requested = *NeedSetScrollPosition;
@@ -601,6 +610,7 @@ void ScrollItemsView::ResizeContent()
 
 void ScrollItemsView::RefreshView(Vector2 p)
 {
+    ++redraws;
     ResizeContent();
     if (viewport == nullptr) {
         ShowItems(0, ItemCount());
@@ -614,7 +624,7 @@ void ScrollItemsView::ShowItems(const Rect& area)
     int begin = -1;
     int count = 0;
     for (int k = 0; k < ItemCount(); ++k) {
-        if (itemsBound[static_cast<size_t>(k)].Overlaps(area)) {
+        if (Overlap(itemsBound[static_cast<size_t>(k)], area)) {
             if (begin < 0) {
                 begin = k;
             }
@@ -649,14 +659,14 @@ void ScrollItemsView::ShowItems(int begin, int count)
                 SetBoundItemControl(k);
                 BindDataItemControl(k);
             }
-        } else if (itemsDirty[static_cast<size_t>(k)]) {
+        } else if (itemsDirty[static_cast<size_t>(k)] != 0) {
             SetBoundItemControl(k);
         }
     }
     // Tidy: when a taking attempt found nothing, no item outside the run holds a control.
     if (n > 0 && mayTake && dirtyCount > 0) {
         for (int i = 0; i < n; ++i) {
-            if (!itemsDirty[static_cast<size_t>(i)]) {
+            if (itemsDirty[static_cast<size_t>(i)] == 0) {
                 continue;
             }
             if (itemsControl[static_cast<size_t>(i)] != nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -209,7 +210,7 @@ protected:
     // --- the four parallel lists, one entry per item, in list order
     std::vector<ItemData> itemsSource;
     std::vector<engine::Rect> itemsBound;
-    std::vector<bool> itemsDirty;
+    std::vector<std::uint8_t> itemsDirty;
     std::vector<engine::RectTransform*> itemsControl;
 
     // --- parts found at initialisation
@@ -261,9 +262,10 @@ private:
     std::vector<int> controlOwners;
     // How many dirty flags are set (the tidy step is skipped when none is).
     int dirtyCount = 0;
-    // The run of items the last redraw gave controls to.
+    // The run of items the last redraw gave controls to, and how many redraws there were.
     int drawnBegin = -1;
     int drawnCount = 0;
+    int redraws = 0;
     engine::Event<engine::Vector2>::ListenerId scrollListener = 0;
 };
 

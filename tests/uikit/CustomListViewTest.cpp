@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -136,11 +137,11 @@ TEST_F(CustomListViewTest, APassOverUnchangedItemsRaisesNoDirtyFlag)
     ListProbe& list = BuildSized(ListShape{}, [](ListProbe& view) { view.spacing = 2; });
     list.AddItems(std::vector<UIKit::ItemData>{Sized(20), Sized(30), Sized(40)});
     driver.Step();
-    for (const bool dirty : list.itemsDirty) {
+    for (const std::uint8_t dirty : list.itemsDirty) {
         EXPECT_FALSE(dirty);
     }
     list.RefreshItemsBound();
-    for (const bool dirty : list.itemsDirty) {
+    for (const std::uint8_t dirty : list.itemsDirty) {
         EXPECT_FALSE(dirty);
     }
     // The first item grows: it is the only one flagged, the items below it keep their places.
@@ -148,5 +149,5 @@ TEST_F(CustomListViewTest, APassOverUnchangedItemsRaisesNoDirtyFlag)
         return *item.As<float>() == 20.0f ? 25.0f : *item.As<float>();
     });
     list.RefreshItemsBound();
-    EXPECT_EQ(list.itemsDirty, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(list.itemsDirty, (std::vector<std::uint8_t>{1, 0, 0}));
 }
