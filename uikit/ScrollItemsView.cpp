@@ -167,6 +167,7 @@ void ScrollItemsView::ReadSettings(ScrollItemsView& view, const engine::LayoutSe
         margins.Read("right", view.padding.right);
         margins.Read("top", view.padding.top);
         margins.Read("bottom", view.padding.bottom);
+        margins.RejectUnknown();
     }
     if (GameObject* templateObject = settings.GetObject("itemTemplate")) {
         view.itemTemplate = &templateObject->GetRectTransform();
