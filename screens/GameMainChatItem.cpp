@@ -4,9 +4,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/LayoutSettings.h"
 #include "engine/scene/NextFrame.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
 #include "screens/ChatMsg.h"
 #include "screens/GameMainChatListPanel.h"
@@ -22,33 +21,23 @@ float Channel(std::uint32_t rgba, int shift)
 
 }  // namespace
 
-// A copy has the labels (remapped into it); its log is looked up where it is bound.
-GameMainChatItem::GameMainChatItem(const GameMainChatItem& other)
-    : UIKit::ScrollItemsViewItem(other), chatHeader(other.chatHeader), chatContent(other.chatContent)
-{
-}
+// A copy gets its labels through the declared references; its log is looked up where it is bound.
+GameMainChatItem::GameMainChatItem(const GameMainChatItem& other) : UIKit::ScrollItemsViewItem(other) {}
 
 std::unique_ptr<engine::Component> GameMainChatItem::Clone() const
 {
     return std::unique_ptr<engine::Component>(new GameMainChatItem(*this));
 }
 
-void GameMainChatItem::RemapReferences(const engine::ReferenceMap& map)
+void GameMainChatItem::DeclareReferences(engine::ReferenceFields& fields)
 {
-    chatHeader = map.Remap(chatHeader);
-    chatContent = map.Remap(chatContent);
+    fields.Field("chatHeader", &GameMainChatItem::chatHeader);
+    fields.Field("chatContent", &GameMainChatItem::chatContent);
 }
 
 void GameMainChatItem::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<GameMainChatItem>("GameMainChatItem", [](GameMainChatItem& item, const engine::LayoutSettings& settings) {
-        if (settings.Has("chatHeader")) {
-            item.chatHeader = settings.GetComponent<engine::Text>("chatHeader");
-        }
-        if (settings.Has("chatContent")) {
-            item.chatContent = settings.GetComponent<engine::Text>("chatContent");
-        }
-    });
+    registry.Register<GameMainChatItem>("GameMainChatItem");
 }
 
 void GameMainChatItem::OnEnable()

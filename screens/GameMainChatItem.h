@@ -24,7 +24,8 @@ class GameMainChatItem : public UIKit::ScrollItemsViewItem {
 public:
     GameMainChatItem() = default;
     std::unique_ptr<engine::Component> Clone() const override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    // The references: "chatHeader" and "chatContent".
+    void DeclareReferences(engine::ReferenceFields& fields) override;
     // Registers the type name "GameMainChatItem" with its settings.
     static void Register(engine::ComponentRegistry& registry);
 

@@ -13,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "uikit/ScrollItemsViewItem.h"
@@ -151,9 +151,9 @@ void ScrollItemsView::OnDestroy()
     }
 }
 
-void ScrollItemsView::RemapReferences(const engine::ReferenceMap& map)
+void ScrollItemsView::DeclareReferences(engine::ReferenceFields& fields)
 {
-    itemTemplate = map.Remap(itemTemplate);
+    fields.Field("itemTemplate", &ScrollItemsView::itemTemplate);
 }
 
 void ScrollItemsView::ReadSettings(ScrollItemsView& view, const engine::LayoutSettings& settings)
@@ -168,9 +168,6 @@ void ScrollItemsView::ReadSettings(ScrollItemsView& view, const engine::LayoutSe
         margins.Read("top", view.padding.top);
         margins.Read("bottom", view.padding.bottom);
         margins.RejectUnknown();
-    }
-    if (GameObject* templateObject = settings.GetObject("itemTemplate")) {
-        view.itemTemplate = &templateObject->GetRectTransform();
     }
     settings.Read("autoResetPivot", view.autoResetPivot);
     settings.Read("keepReadingPosition", view.keepReadingPosition);

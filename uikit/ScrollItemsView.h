@@ -66,8 +66,9 @@ public:
     void LateUpdate() override;
     // Stops listening to the scroll view.
     void OnDestroy() override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
-    // Reads the settings listed above (used by the subclasses' readers).
+    // The reference: "itemTemplate".
+    void DeclareReferences(engine::ReferenceFields& fields) override;
+    // Reads the plain settings listed above (used by the subclasses' readers).
     static void ReadSettings(ScrollItemsView& view, const engine::LayoutSettings& settings);
 
     // --- item data (each change makes a layout pass due)

@@ -1,21 +1,19 @@
 #include "uikit/ScrollItemsViewport.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/ReferenceMap.h"
+#include "engine/scene/ReferenceFields.h"
 #include "uikit/ScrollItemsView.h"
 
 namespace UIKit {
 
 std::unique_ptr<engine::Component> ScrollItemsViewport::Clone() const
 {
-    auto copy = std::make_unique<ScrollItemsViewport>();
-    copy->mView = mView;
-    return copy;
+    return std::make_unique<ScrollItemsViewport>(*this);
 }
 
-void ScrollItemsViewport::RemapReferences(const engine::ReferenceMap& map)
+void ScrollItemsViewport::DeclareReferences(engine::ReferenceFields& fields)
 {
-    mView = map.Remap(mView);
+    fields.Field("mView", &ScrollItemsViewport::mView);
 }
 
 void ScrollItemsViewport::OnRectTransformDimensionsChange()

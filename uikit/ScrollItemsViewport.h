@@ -14,7 +14,8 @@ class ScrollItemsViewport : public engine::Component {
 public:
     ScrollItemsViewport() = default;
     std::unique_ptr<engine::Component> Clone() const override;
-    void RemapReferences(const engine::ReferenceMap& map) override;
+    // The reference: "mView".
+    void DeclareReferences(engine::ReferenceFields& fields) override;
     void OnRectTransformDimensionsChange() override;
 
     // The view served: found on first use on the viewport's object or among its descendants.
