@@ -5,9 +5,10 @@ tables in tools/content/events/*.txt (read in file-name order).
 A table is a list of groups. A group starts with a header line
 
     == GID NAME | trig MOMENT AGEMIN-AGEMAX REALMMIN-REALMMAX PRO [bonus KIND:FACTOR] | age A-B
-       | realm A-B | once | rep | w N | next G | h HEADER | inherit | silent
+       | realm A-B | once | rep | w N | next G | h HEADER | hopt HEADER | inherit | silent
 
-(one line; every part after the name is optional, `trig` may repeat); "== GID +" goes on with a
+(one line; every part after the name is optional, `trig` may repeat; `hopt` heads only the
+group's events with options); "== GID +" goes on with a
 group begun earlier, in the same or an earlier table. Each following line that
 is not blank and does not start with "#" is one event: its text, then directives after " ;; ",
 separated by " ; ":
@@ -61,6 +62,7 @@ class Group:
         self.inherit = False
         self.silent = False
         self.header = None
+        self.option_header = None  # the header of the group's events with options only
         self.events = []
 
 
@@ -104,6 +106,8 @@ def parse_header(line, where):
             g.silent = True
         elif key == "h":
             g.header = " ".join(words[1:])
+        elif key == "hopt":
+            g.option_header = " ".join(words[1:])
         else:
             sys.exit(f"{where}: unknown group part [{p}]")
     return g
@@ -111,8 +115,11 @@ def parse_header(line, where):
 
 def parse_event(line, group, where):
     text, _, rest = line.partition(" ;; ")
+    header = group.header
+    if group.option_header and "<link=evt:" in text:
+        header = group.option_header
     e = {"text": text.strip(), "rewards": [], "vars": [], "conds": [], "attrs": [], "talents": [],
-         "age": None, "realm": None, "sex": None, "w": group.weight, "next": group.next, "header": group.header,
+         "age": None, "realm": None, "sex": None, "w": group.weight, "next": group.next, "header": header,
          "id": None, "once": group.once, "flag": None, "sum": True, "rt": 0, "where": where}
     if group.silent and text.strip() == "-":
         e["text"] = ""
