@@ -10,14 +10,19 @@ function(lotus_library name)
 endfunction()
 
 # lotus_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program; each test case
-# becomes a CTest test, run from the source root with the packaged resources.
+# becomes a CTest test, run from the source root with the packaged resources. Its main
+# (tests/TestMain.cpp) gives the run a temporary persistent data folder.
 function(lotus_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   if(LOTUS_FUZZ)
     return()
   endif()
+  if(NOT TARGET lotus_test_main)
+    add_library(lotus_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+    target_link_libraries(lotus_test_main PUBLIC GTest::gtest)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} lotus_test_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE LOTUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
