@@ -24,8 +24,11 @@ function(lotus_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} lotus_test_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE LOTUS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # NO_PRETTY_VALUES: a parameterised case is named by its name generator, never by the
+  # printed bytes of its value.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "LOTUS_RESOURCES=${PROJECT_SOURCE_DIR}/resources")
 endfunction()

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -97,9 +98,15 @@ TEST_F(ScriptDriverTest, WaitAndHoldPassGameTimeInWholeFrames)
 }
 
 struct BadLine {
+    const char* name;
     const char* script;
     const char* error;
 };
+
+void PrintTo(const BadLine& line, std::ostream* out)
+{
+    *out << line.name;
+}
 
 class ScriptDriverErrors : public ScriptDriverTest, public testing::WithParamInterface<BadLine> {};
 
@@ -111,16 +118,18 @@ TEST_P(ScriptDriverErrors, StopTheScriptWithTheLineNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptDriverErrors,
-    testing::Values(BadLine{"# comment\n\njump OK\n", "test.txt:3: unknown command jump\n"},
-                    BadLine{"click Nowhere\n", "test.txt:1: no object at Nowhere\n"},
-                    BadLine{"click Hidden/OK\n", "test.txt:1: Canvas/Hidden/OK is not showing\n"},
-                    BadLine{"frames 1\nclick\n", "test.txt:2: usage: click PATH\n"},
-                    BadLine{"click OK extra\n", "test.txt:1: usage: click PATH\n"},
-                    BadLine{"wait soon\n", "test.txt:1: bad seconds soon\n"},
-                    BadLine{"wait -1\n", "test.txt:1: bad seconds -1\n"},
-                    BadLine{"frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
-                    BadLine{"tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
-                    BadLine{"type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
-                    BadLine{"click-link Title evt:3\n", "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}));
+    testing::Values(BadLine{"UnknownCommand", "# comment\n\njump OK\n", "test.txt:3: unknown command jump\n"},
+                    BadLine{"NoObject", "click Nowhere\n", "test.txt:1: no object at Nowhere\n"},
+                    BadLine{"HiddenObject", "click Hidden/OK\n", "test.txt:1: Canvas/Hidden/OK is not showing\n"},
+                    BadLine{"ClickWithoutPath", "frames 1\nclick\n", "test.txt:2: usage: click PATH\n"},
+                    BadLine{"ClickWithTwoWords", "click OK extra\n", "test.txt:1: usage: click PATH\n"},
+                    BadLine{"SecondsInWords", "wait soon\n", "test.txt:1: bad seconds soon\n"},
+                    BadLine{"NegativeSeconds", "wait -1\n", "test.txt:1: bad seconds -1\n"},
+                    BadLine{"FractionalFrames", "frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
+                    BadLine{"TapWithOneOffset", "tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
+                    BadLine{"TypeIntoALabel", "type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
+                    BadLine{"LinkNotShown", "click-link Title evt:3\n",
+                            "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}),
+    [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "events/GameEventGroup.h"
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,21 @@ struct DrawCase {
     // Candidate i wins the draws r with lastDrawOf[i - 1] < r <= lastDrawOf[i].
     std::vector<int> lastDrawOf;
 };
+
+// The weights joined by "_" ("2_3_4").
+std::string WeightsName(const DrawCase& draw)
+{
+    std::string name;
+    for (const int weight : draw.weights) {
+        name += (name.empty() ? "" : "_") + std::to_string(weight);
+    }
+    return name;
+}
+
+void PrintTo(const DrawCase& draw, std::ostream* out)
+{
+    *out << WeightsName(draw);
+}
 
 class WeightedDraw : public World, public testing::WithParamInterface<DrawCase> {};
 
@@ -52,7 +68,8 @@ TEST_P(WeightedDraw, FirstCandidateWhoseWeightIsAtLeastTheRestOfTheDraw)
 INSTANTIATE_TEST_SUITE_P(Weights, WeightedDraw,
                          testing::Values(DrawCase{{5, 5}, {5, 9}}, DrawCase{{0, 10}, {0, 9}},
                                          DrawCase{{10, 0}, {10, 10}}, DrawCase{{0, 0}, {0, 0}},
-                                         DrawCase{{2, 3, 4}, {2, 5, 8}}));
+                                         DrawCase{{2, 3, 4}, {2, 5, 8}}),
+                         [](const testing::TestParamInfo<DrawCase>& info) { return WeightsName(info.param); });
 
 TEST_F(World, TheOnlyEligibleEventIsChosenWithoutADraw)
 {
