@@ -146,17 +146,11 @@ GameData::GameData()
 std::optional<std::string> GameData::InitRoleData(std::string_view surnameText, std::string_view shortnameText,
                                                   int32_t roleSex, const std::vector<TalentRow>& ts)
 {
-    if (surnameText.empty()) {
-        return std::string("请输入[姓]!");
+    if (std::optional<std::string> refusal = CheckSurname(surnameText)) {
+        return refusal;
     }
-    if (Utf16Length(surnameText) > 2) {
-        return std::string("[姓]最多2个文字!");
-    }
-    if (shortnameText.empty()) {
-        return std::string("请输入[名字]!");
-    }
-    if (Utf16Length(shortnameText) > 5) {
-        return std::string("[名字]最多5个文字!");
+    if (std::optional<std::string> refusal = CheckShortname(shortnameText)) {
+        return refusal;
     }
     Clear();
     surname = std::string(surnameText);
@@ -178,6 +172,28 @@ std::optional<std::string> GameData::InitRoleData(std::string_view surnameText, 
     AddLoop();
     varContext.LoadVarTmpls();
     varContext.ClearValue();
+    return std::nullopt;
+}
+
+std::optional<std::string> GameData::CheckSurname(std::string_view surnameText)
+{
+    if (surnameText.empty()) {
+        return std::string("请输入[姓]!");
+    }
+    if (Utf16Length(surnameText) > 2) {
+        return std::string("[姓]最多2个文字!");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameData::CheckShortname(std::string_view shortnameText)
+{
+    if (shortnameText.empty()) {
+        return std::string("请输入[名字]!");
+    }
+    if (Utf16Length(shortnameText) > 5) {
+        return std::string("[名字]最多5个文字!");
+    }
     return std::nullopt;
 }
 

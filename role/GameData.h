@@ -59,6 +59,10 @@ public:
     // Creates a new role; absent on success, else the refusal message (nothing changed).
     std::optional<std::string> InitRoleData(std::string_view surname, std::string_view shortname, int32_t roleSex,
                                             const std::vector<TalentRow>& ts);
+    // The refusal of a surname (empty, or more than 2 characters) / a given name (empty, or
+    // more than 5), as InitRoleData gives it; absent when the name can be used.
+    static std::optional<std::string> CheckSurname(std::string_view surname);
+    static std::optional<std::string> CheckShortname(std::string_view shortname);
 
     // ---- Values by kind ----
 

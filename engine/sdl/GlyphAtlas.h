@@ -7,9 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 

@@ -91,25 +91,31 @@ std::optional<std::pair<std::string, long>> TtfFont::FindSystemFontFile()
     return found;
 }
 
+struct TtfFont::Face {
+    explicit Face(TTF_Font* font) : font(font) {}
+    ~Face() { TTF_CloseFont(font); }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    TTF_Font* const font;
+};
+
 TtfFont::TtfFont(std::string file, long faceIndex) : mFile(std::move(file)), mFaceIndex(faceIndex) {}
 
 TtfFont::~TtfFont()
 {
-    for (auto& [key, face] : mFaces) {
-        if (face != nullptr) {
-            TTF_CloseFont(face);
-        }
-    }
+    mFaces.clear();
     TTF_Quit();
 }
 
 FontMetrics TtfFont::Metrics(float size) const
 {
     const int pixelSize = PixelSize(size);
-    TTF_Font* face = FaceAt(pixelSize, false);
-    if (face == nullptr) {
+    const Face* opened = FaceAt(pixelSize, false);
+    if (opened == nullptr) {
         return FontMetrics{0.8f * size, 0.2f * size, size};
     }
+    TTF_Font* face = opened->font;
     const float scale = size / static_cast<float>(pixelSize);
     return FontMetrics{static_cast<float>(TTF_FontAscent(face)) * scale,
                        static_cast<float>(-TTF_FontDescent(face)) * scale,
@@ -126,27 +132,30 @@ float TtfFont::Advance(char32_t codePoint, float size, bool bold) const
         return cached->second * scale;
     }
     float advance = 0.0f;
-    TTF_Font* face = FaceAt(pixelSize, bold);
+    const Face* face = FaceAt(pixelSize, bold);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, whole = 0;
-    if (face != nullptr && TTF_GlyphMetrics32(face, codePoint, &minX, &maxX, &minY, &maxY, &whole) == 0) {
+    if (face != nullptr && TTF_GlyphMetrics32(face->font, codePoint, &minX, &maxX, &minY, &maxY, &whole) == 0) {
         advance = static_cast<float>(whole);
     }
     mAdvances.emplace(key, advance);
     return advance * scale;
 }
 
-TTF_Font* TtfFont::FaceAt(int pixelSize, bool bold) const
+TtfFont::Face* TtfFont::FaceAt(int pixelSize, bool bold) const
 {
     auto [slot, added] = mFaces.try_emplace(std::make_pair(pixelSize, bold), nullptr);
     if (added) {
-        slot->second = TTF_OpenFontIndex(mFile.c_str(), pixelSize, mFaceIndex);
-        if (slot->second == nullptr) {
+        TTF_Font* font = TTF_OpenFontIndex(mFile.c_str(), pixelSize, mFaceIndex);
+        if (font == nullptr) {
             Log::Error("cannot open font " + mFile + ": " + TTF_GetError());
-        } else if (bold) {
-            TTF_SetFontStyle(slot->second, TTF_STYLE_BOLD);
+        } else {
+            if (bold) {
+                TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+            }
+            slot->second = std::make_unique<Face>(font);
         }
     }
-    return slot->second;
+    return slot->second.get();
 }
 
 int TtfFont::PixelSize(float size)

@@ -8,8 +8,6 @@
 
 #include "engine/text/Font.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace engine {
 
 // A font file read through FreeType (SDL2_ttf; no window or video subsystem needed). Sizes are
@@ -37,8 +35,12 @@ public:
 
 private:
     TtfFont(std::string file, long faceIndex);
-    // The opened face at the whole pixel size nearest `size` (clamped to 1..kMaxPixelSize).
-    TTF_Font* FaceAt(int pixelSize, bool bold) const;
+    // One opened face of the file, held by the font library's own type (named in the source
+    // only: its declaration differs between SDL2_ttf versions).
+    struct Face;
+    // The opened face at the whole pixel size nearest `size` (clamped to 1..kMaxPixelSize);
+    // null when the file cannot be opened at that size.
+    Face* FaceAt(int pixelSize, bool bold) const;
     static int PixelSize(float size);
 
     static constexpr int kMaxPixelSize = 512;
@@ -47,7 +49,7 @@ private:
     std::string mFile;
     long mFaceIndex = 0;
     // -- opened faces and cached advances
-    mutable std::map<std::pair<int, bool>, TTF_Font*> mFaces;
+    mutable std::map<std::pair<int, bool>, std::unique_ptr<Face>> mFaces;
     mutable std::unordered_map<unsigned long long, float> mAdvances;
 };
 

@@ -157,6 +157,13 @@ TEST_F(Simulator, TextOutputShowsWhatAPlayerReads)
     EXPECT_EQ(run.out.rfind("1岁\n你出生在", 0), 0u) << run.out.substr(0, 200);
     EXPECT_EQ(run.out.find('<'), std::string::npos);
     EXPECT_NE(run.out.find("游戏结束!"), std::string::npos);
+    // The summary line reads as the rest of the game does.
+    const size_t summary = run.out.rfind("\n== ");
+    ASSERT_NE(summary, std::string::npos);
+    EXPECT_NE(run.out.find("），享年", summary), std::string::npos) << run.out.substr(summary);
+    EXPECT_NE(run.out.find("，功德 ", summary), std::string::npos) << run.out.substr(summary);
+    EXPECT_NE(run.out.find("（本世 ", summary), std::string::npos) << run.out.substr(summary);
+    EXPECT_NE(run.out.find("，第1世\n", summary), std::string::npos) << run.out.substr(summary);
 }
 
 TEST_F(Simulator, RefusedCreationsEndWithAMessageAndStatusOne)
@@ -304,40 +311,160 @@ TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
     lines.insert(lines.end(), 300, "1");
     const SimRun run = Start(arguments, Typed(lines));
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const std::string expected : {". 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  2. 智力 3+2",
-                                       "剩余点数 7> ", "名叫王五。", "  1. 拜入", "  2. 留在家中",
-                                       "  [1岁 · 凡胎 · 寿元", "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年",
-                                       "第1世", "天赋：悟性、长寿", "再会。"}) {
+    for (const std::string expected :
+         {". 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  1. 颜值 0+0\n  2. 悟性 3+2\n  3. 根骨 0+0\n  4. 气运 0+0\n  5. 武力 0+0",
+          "剩余点数 7> ", "名叫王五。", "【1】拜入玄水宫还是【2】留在家中？\n选择【1】到【2】> ", "  [1岁 · 凡胎 · 寿元",
+          "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年", "第1世", "天赋：悟性、长寿", "再会。"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }
+    // The options are read once, numbered in the event's own text; typed names are not drawn.
+    EXPECT_EQ(run.out.find("  1. 拜入"), std::string::npos);
+    EXPECT_EQ(run.out.find("随机取名"), std::string::npos);
     EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.out.find("<color"), std::string::npos);
     EXPECT_NE(ReadFile(store).find("\"loop\": 2"), std::string::npos) << ReadFile(store);
 }
 
-TEST_F(Simulator, InteractiveCreationShowsTheRefusalsAsTips)
+// How often `text` holds `part`.
+size_t Count(const std::string& text, const std::string& part)
 {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(Simulator, InteractivePlayAsksAgainForTheOneEntryThatWasRefused)
+{
+    const std::string surnamePrompt = "姓 (回车随机";
+    const std::string namePrompt = "名 (回车随机";
+    const std::string sexPrompt = "性别 0 ";
+    const std::string talentPrompt = "选择天赋编号";
+    const std::string pointsPrompt = "剩余点数 ";
     struct Case {
+        std::string name;
+        // The entries up to the refused one, the refused one, the entry that is taken, and those
+        // up to the start of the life.
         std::vector<std::string> lines;
         std::string tip;
-        // A refused pick drops that talent only and creation goes on; a refused role does not.
-        bool created;
+        // The prompt shown again; every other creation prompt is shown once.
+        std::string askedAgain;
     };
     const std::string arguments = Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
-    const std::string free = OfferNumber(Start(arguments, Typed({"", "", "", "q"})).out, "长寿");
+    const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
+    const std::string free = OfferNumber(offer, "长寿");
+    const std::string dear = OfferNumber(offer, "天眼");
     const std::vector<Case> cases = {
-        {{"", "", "", free + " " + free}, "! 选择重复!", true},
-        {{"", "", "", "9"}, "! 没有第9条天赋", true},
-        {{"", "", "", "x"}, "! 请输入天赋编号", false},
-        {{"", "", "3"}, "! 请输入 0、1 或 2", false},
-        {{"欧阳长风", "", "", ""}, "! [姓]最多2个文字!", false},
+        {"LongSurname", {"欧阳长风", "李", "", "", "", ""}, "! [姓]最多2个文字!", surnamePrompt},
+        {"LongName", {"李", "一二三四五六", "逍遥", "", "", ""}, "! [名字]最多5个文字!", namePrompt},
+        {"UnknownSex", {"", "", "3", "1", "", ""}, "! 请输入 0、1 或 2", sexPrompt},
+        {"TalentInWords", {"", "", "", "x", "", ""}, "! 请输入天赋编号", talentPrompt},
+        {"TalentNotOffered", {"", "", "", free + " 9", free, ""}, "! 没有第9条天赋", talentPrompt},
+        {"TalentTwice", {"", "", "", free + " " + free, free, ""}, "! 选择重复!", talentPrompt},
+        {"TalentsAboveTheMerits", {"", "", "", dear, "", ""}, "! 功德点数不足,无法开启所选天赋!", talentPrompt},
+        {"PointsBeyondTheFreeOnes", {"", "", "", "", "2 20", ""}, "! 剩余点数不够，悟性只加了10点", pointsPrompt},
+        {"NoFreePointsLeft", {"", "", "", "", "1 10", "2", ""}, "! 没有剩余点数了", pointsPrompt},
+        {"TakingBackUnplacedPoints", {"", "", "", "", "3 -1", ""}, "! 根骨没有可收回的点数", pointsPrompt},
+        {"TakingBackMoreThanPlaced", {"", "", "", "", "4 2", "4 -5", ""}, "! 气运只收回了2点", pointsPrompt},
+        {"PointsInWords", {"", "", "", "", "二 2", ""}, "! 请输入“编号 点数”，如 3 2", pointsPrompt},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The life that follows is left at once ("q", confirmed by the end of the input).
         const SimRun run = Start(arguments, Typed(c.lines) + "q\n");
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_NE(run.out.find(c.tip), std::string::npos) << c.tip << "\n" << run.out;
-        EXPECT_EQ(run.out.find("== 分配属性") != std::string::npos, c.created) << c.tip;
+        EXPECT_EQ(Count(run.out, c.tip), 1u) << run.out;
+        EXPECT_NE(run.out.find("== 人生"), std::string::npos) << run.out;
+        for (const std::string& prompt : {surnamePrompt, namePrompt, sexPrompt, talentPrompt}) {
+            EXPECT_EQ(Count(run.out, "\n" + prompt) + Count(run.out, "> " + prompt), prompt == c.askedAgain ? 2u : 1u)
+                << prompt << "\n" << run.out;
+        }
+        if (c.askedAgain == pointsPrompt) {
+            EXPECT_GE(Count(run.out, pointsPrompt), 2u) << run.out;
+        }
     }
+}
+
+TEST_F(Simulator, InteractivePlayReadsFullWidthDigitsAndChineseSeparators)
+{
+    const std::string arguments = Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
+    const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
+    const std::string wit = OfferNumber(offer, "悟性");
+    const std::string life = OfferNumber(offer, "长寿");
+    ASSERT_EQ(wit.size(), 1u);
+    ASSERT_EQ(life.size(), 1u);
+    // "１" is U+FF11: the full-width digits follow U+FF10 in order.
+    const auto fullWidth = [](const std::string& digit) {
+        return std::string("\xEF\xBC") + static_cast<char>(0x90 + (digit[0] - '0'));
+    };
+    for (const std::string& picks : {fullWidth(wit) + "　" + fullWidth(life), wit + "，" + life, wit + "、" + life,
+                                     wit + ", " + life}) {
+        const SimRun run = Start(arguments, Typed({"", "", "２", picks, "３　２", ""}) + "q\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("已选 2 条"), std::string::npos) << picks << "\n" << run.out;
+        EXPECT_NE(run.out.find("  3. 根骨 2+0"), std::string::npos) << picks << "\n" << run.out;
+        EXPECT_EQ(run.out.find("! "), std::string::npos) << picks << "\n" << run.out;
+    }
+}
+
+TEST_F(Simulator, InteractivePlayShowsTheNameItDrew)
+{
+    const SimRun run = Start(Fixture() + "--seed 3 --interactive --store '" + (folder / "s.json").string() + "'",
+                             Typed({"", "", "1", "", ""}) + "q\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string shown = "随机取名：";
+    const size_t at = run.out.find(shown);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const std::string name = run.out.substr(at + shown.size(), run.out.find('\n', at) - at - shown.size());
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(run.out.find("名叫" + name + "。"), std::string::npos) << run.out;
+}
+
+TEST_F(Simulator, QuittingDuringALifeAsksFirst)
+{
+    const std::string store = (folder / "s.json").string();
+    const std::string arguments = Fixture() + "--seed 5 --interactive --store '" + store + "'";
+    const std::string question = "这一世尚未走完，确定退出吗？";
+    // "q", kept on; two years; "q" confirmed.
+    const SimRun run = Start(arguments, Typed({"王", "五", "2", "", "", "q", "", "", "", "q", "y", "", ""}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Count(run.out, question), 2u) << run.out;
+    EXPECT_NE(run.out.find("\n3岁\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n4岁\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - std::string("再会。\n").size()), "再会。\n");
+    EXPECT_NE(ReadFile(store).find("\"loop\": 1"), std::string::npos) << ReadFile(store);
+}
+
+TEST_F(Simulator, CtrlCEndsThePlayAsQuitDoesWithTheStoreWhole)
+{
+    const fs::path store = folder / "s.json";
+    const fs::path out = folder / "out.txt";
+    const fs::path status = folder / "status.txt";
+    const fs::path script = folder / "interrupt.sh";
+    // The input stays open, as a terminal's does, while the simulator waits in the life; then it
+    // is interrupted.
+    std::ofstream(script) << "cd '" << folder.string() << "' && mkfifo in\n"
+                          << "'" << LOTUS_SIM_PATH << "' " << Fixture() << "--seed 5 --interactive --store '"
+                          << store.string() << "' <in >'" << out.string() << "' 2>&1 &\n"
+                          << "sim=$!\n"
+                          << "exec 3>in\n"
+                          << "printf '王\\n五\\n2\\n\\n\\n\\n\\n' >&3\n"
+                          << "for i in $(seq 1 400); do grep -q '3岁' '" << out.string()
+                          << "' && break; sleep 0.05; done\n"
+                          << "sleep 0.2\n"
+                          << "kill -INT $sim\n"
+                          << "wait $sim\n"
+                          << "echo $? >'" << status.string() << "'\n"
+                          << "exec 3>&-\n";
+    ASSERT_EQ(std::system(("bash '" + script.string() + "'").c_str()), 0);
+    const std::string printed = ReadFile(out);
+    EXPECT_EQ(ReadFile(status), "0\n") << printed;
+    EXPECT_NE(printed.find("\n3岁\n"), std::string::npos) << printed;
+    ASSERT_GE(printed.size(), std::string("再会。\n").size()) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - std::string("再会。\n").size()), "再会。\n") << printed;
+    const nlohmann::json kept = nlohmann::json::parse(ReadFile(store));
+    EXPECT_EQ(kept["loop"], 1);
 }
 
 TEST_F(Simulator, InteractiveCreationRefusesTalentsAboveTheMeritsHeld)

@@ -1,27 +1,34 @@
 #include "tools/lotusreach-sim/InteractivePlay.h"
 
+#include <signal.h>
+
 #include <array>
 #include <charconv>
+#include <csignal>
 #include <string_view>
 #include <utility>
 
+#include "config/StringConfig.h"
+#include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
 #include "role/GameData.h"
 #include "role/RoleTalentSelectHelper.h"
 #include "role/TextFormator.h"
 
+using config::export_::excel::ConfigDataTools;
 using kiln::CoreModule::CompositeFormat;
 
 namespace {
 
-// The attribute rows of the allocation screen: kind and label.
-constexpr std::array<std::pair<int, std::string_view>, 5> kAttributeRows{{
-    {static_cast<int>(AttrEntryShowType::attr_yanzhi), "颜值"},
-    {static_cast<int>(AttrEntryShowType::attr_zhili), "智力"},
-    {static_cast<int>(AttrEntryShowType::attr_tizhi), "体质"},
-    {static_cast<int>(AttrEntryShowType::attr_qiyun), "气运"},
-    {static_cast<int>(AttrEntryShowType::attr_wuli), "武力"},
+// The attribute kinds of the allocation screen, in its order, with the names shown when the
+// text table has none for them.
+constexpr std::array<std::pair<AttrEntryShowType, std::string_view>, 5> kAttributeRows{{
+    {AttrEntryShowType::attr_yanzhi, "颜值"},
+    {AttrEntryShowType::attr_zhili, "悟性"},
+    {AttrEntryShowType::attr_tizhi, "根骨"},
+    {AttrEntryShowType::attr_qiyun, "气运"},
+    {AttrEntryShowType::attr_wuli, "武力"},
 }};
 
 // The game-over summary: placeholders expanded against the role as the game-over screen does.
@@ -42,20 +49,79 @@ std::string Trim(const std::string& text)
     return text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
 }
 
+// `line` with full-width forms (U+FF01 to U+FF5E: digits, letters, signs, "，") as their ASCII
+// characters, the ideographic space as a space and "、" as a comma.
+std::string ToHalfWidth(const std::string& line)
+{
+    std::string half;
+    half.reserve(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(line[i + k]); };
+        if (i + 2 < line.size() && byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) && byte(2) >= 0x80 &&
+            byte(2) <= 0xBF) {
+            // U+FF00 + n is EF BC (80 + n) for n < 0x40 and EF BD (80 + n - 0x40) above.
+            const int offset = (byte(1) == 0xBC ? 0 : 0x40) + byte(2) - 0x80;
+            if (offset >= 0x01 && offset <= 0x5E) {
+                half.push_back(static_cast<char>(0x20 + offset));
+                i += 2;
+                continue;
+            }
+        }
+        if (i + 2 < line.size() && byte(0) == 0xE3 && byte(1) == 0x80 && (byte(2) == 0x80 || byte(2) == 0x81)) {
+            half.push_back(byte(2) == 0x80 ? ' ' : ',');
+            i += 2;
+            continue;
+        }
+        half.push_back(line[i]);
+    }
+    return half;
+}
+
+// Set by Ctrl-C: the read in progress ends and so does the program, as on "q".
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int)
+{
+    interrupted = 1;
+}
+
+// Catches Ctrl-C while it lives (without restarting the interrupted read), then puts the
+// previous handling back.
+class InterruptCatch {
+public:
+    InterruptCatch()
+    {
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(SIGINT, &action, &previous);
+    }
+    ~InterruptCatch() { sigaction(SIGINT, &previous, nullptr); }
+    InterruptCatch(const InterruptCatch&) = delete;
+    InterruptCatch& operator=(const InterruptCatch&) = delete;
+
+private:
+    struct sigaction previous {};
+};
+
 }  // namespace
 
 InteractivePlay::InteractivePlay(LifeSimulator& simulator, MessageWriter& writer, std::istream& in, std::FILE* out)
     : simulator(simulator), writer(writer), in(in), out(out)
 {
-    writer.SetKeepLinkTexts(true);
+    writer.SetNumberedOptions(true);
 }
 
 int InteractivePlay::Run()
 {
+    const InterruptCatch interruptCatch;
+    interrupted = 0;
     Print("莲华境 Lotus Reach：一世修仙路。任何提示处输入 q 退出 (q quits at any prompt).");
     while (CreateRole() && AllocatePoints() && LiveLife() && ShowGameOver()) {
     }
     Print("再会。");
+    std::fflush(out);
     return 0;
 }
 
@@ -67,13 +133,15 @@ bool InteractivePlay::CreateRole()
     std::vector<TalentRow> offer;
     RoleTalentSelectHelper::SelectTalentData(kTalentSlots, offer);
     while (true) {
-        std::optional<std::string> surname;
-        std::optional<std::string> name;
+        std::string surname;
+        std::string name;
         int sex = 0;
         std::vector<TalentRow> selection;
         if (!ReadIdentity(surname, name, sex) || !ReadTalents(offer, selection)) {
             return false;
         }
+        // Every field was taken on its own; what is left (a drawn name the rules refuse) starts
+        // the creation over.
         std::optional<std::string> refusal = simulator.CreateRole(surname, name, sex, selection);
         if (!refusal) {
             return true;
@@ -89,12 +157,12 @@ bool InteractivePlay::AllocatePoints()
     Print("输入“编号 点数”加点，如“3 2”为第3项加2点；点数为负则收回；直接回车开始人生。");
     while (true) {
         for (size_t i = 0; i < kAttributeRows.size(); ++i) {
-            const int kind = kAttributeRows[i].first;
+            const int kind = static_cast<int>(kAttributeRows[i].first);
             const int placed = attributes.GetInitAttrValue(kind);
             const int bonus = attributes.GetTalentAttrValue(kind);
             const std::string value = bonus >= 0 ? CompositeFormat::Format("{0}+{1}", placed, bonus)
                                                  : CompositeFormat::Format("{0}{1}", placed, bonus);
-            Print(CompositeFormat::Format("  {0}. {1} {2}", i + 1, kAttributeRows[i].second, value));
+            Print(CompositeFormat::Format("  {0}. {1} {2}", i + 1, AttributeName(kind), value));
         }
         const std::optional<std::string> line =
             ReadLine(CompositeFormat::Format("剩余点数 {0}> ", attributes.lastPointCount));
@@ -110,10 +178,7 @@ bool InteractivePlay::AllocatePoints()
             PrintTip("请输入“编号 点数”，如 3 2");
             continue;
         }
-        const int kind = kAttributeRows[static_cast<size_t>(numbers->front() - 1)].first;
-        const int count = numbers->size() == 2 ? (*numbers)[1] : 1;
-        // Refusals are silent, as on the plus and minus buttons.
-        LifeSimulator::PlacePoints(kind, count);
+        PlaceLine(*numbers);
     }
 }
 
@@ -135,8 +200,15 @@ bool InteractivePlay::LiveLife()
             continue;
         }
         const bool ended = gameData.IsLifeEnd();
-        if (!ReadLine(ended ? "(回车查看结局)" : "")) {
+        const std::optional<std::string> line = ReadInput(ended ? "(回车查看结局)" : "");
+        if (!line) {
             return false;
+        }
+        if (IsQuit(*line)) {
+            if (ConfirmQuit()) {
+                return false;
+            }
+            continue;
         }
         simulator.PressNextYear();
         if (ended) {
@@ -168,31 +240,42 @@ bool InteractivePlay::ShowGameOver()
 
 // ---- Creation steps ----
 
-bool InteractivePlay::ReadIdentity(std::optional<std::string>& surname, std::optional<std::string>& name, int& sex)
+bool InteractivePlay::ReadIdentity(std::string& surname, std::string& name, int& sex)
 {
-    const std::optional<std::string> surnameLine = ReadLine("姓 (回车随机 / Enter: random)> ");
+    // An empty name is drawn at random, so only a written one is checked.
+    const auto writtenName = [](std::optional<std::string> (*check)(std::string_view)) {
+        return [check](const std::string& line) { return line.empty() ? std::nullopt : check(line); };
+    };
+    const std::optional<std::string> surnameLine =
+        ReadChecked("姓 (回车随机 / Enter: random)> ", writtenName(&GameData::CheckSurname));
     if (!surnameLine) {
         return false;
     }
-    const std::optional<std::string> nameLine = ReadLine("名 (回车随机 / Enter: random)> ");
+    const std::optional<std::string> nameLine =
+        ReadChecked("名 (回车随机 / Enter: random)> ", writtenName(&GameData::CheckShortname));
     if (!nameLine) {
         return false;
     }
-    surname = surnameLine->empty() ? std::nullopt : surnameLine;
-    name = nameLine->empty() ? std::nullopt : nameLine;
-    while (true) {
-        const std::optional<std::string> sexLine = ReadLine(CompositeFormat::Format(
-            "性别 0 {0} / 1 {1} / 2 {2} (回车随机)> ", GameData::kSexStrs[0], GameData::kSexStrs[1], GameData::kSexStrs[2]));
-        if (!sexLine) {
-            return false;
-        }
-        const std::optional<std::vector<int>> numbers = ParseNumbers(*sexLine);
-        if (sexLine->empty() || (numbers && numbers->size() == 1 && numbers->front() >= 0 && numbers->front() <= 2)) {
-            sex = sexLine->empty() ? 0 : numbers->front();
-            return true;
-        }
-        PrintTip("请输入 0、1 或 2");
+    const std::optional<std::string> sexLine = ReadChecked(
+        CompositeFormat::Format("性别 0 {0} / 1 {1} / 2 {2} (回车随机)> ", GameData::kSexStrs[0], GameData::kSexStrs[1],
+                                GameData::kSexStrs[2]),
+        [](const std::string& line) -> std::optional<std::string> {
+            const std::optional<std::vector<int>> numbers = ParseNumbers(line);
+            if (line.empty() || (numbers && numbers->size() == 1 && numbers->front() >= 0 && numbers->front() <= 2)) {
+                return std::nullopt;
+            }
+            return std::string("请输入 0、1 或 2");
+        });
+    if (!sexLine) {
+        return false;
     }
+    sex = sexLine->empty() ? 0 : ParseNumbers(*sexLine)->front();
+    surname = surnameLine->empty() ? ConfigDataTools::RandomSurname() : *surnameLine;
+    name = nameLine->empty() ? ConfigDataTools::RandomShortName(sex) : *nameLine;
+    if (surnameLine->empty() || nameLine->empty()) {
+        Print("随机取名：" + surname + name);
+    }
+    return true;
 }
 
 bool InteractivePlay::ReadTalents(const std::vector<TalentRow>& offer, std::vector<TalentRow>& selection)
@@ -205,44 +288,88 @@ bool InteractivePlay::ReadTalents(const std::vector<TalentRow>& offer, std::vect
                                           offer[i]->costMerit, offer[i]->describe.value_or("")));
         }
     }
-    while (true) {
-        selection.clear();
-        const std::optional<std::string> line = ReadLine("选择天赋编号，空格分隔，最多5条 (回车不选)> ");
-        if (!line) {
-            return false;
-        }
-        const std::optional<std::vector<int>> numbers = ParseNumbers(*line);
-        if (!numbers) {
-            PrintTip("请输入天赋编号");
-            continue;
-        }
-        for (const int number : *numbers) {
-            if (number < 1 || number > static_cast<int>(offer.size()) || !offer[static_cast<size_t>(number - 1)]) {
-                PrintTip(CompositeFormat::Format("没有第{0}条天赋", number));
-            } else if (std::optional<std::string> refusal =
-                           LifeSimulator::AddTalent(selection, offer[static_cast<size_t>(number - 1)])) {
-                PrintTip(*refusal);
+    const std::optional<std::string> line =
+        ReadChecked("选择天赋编号，空格分隔，最多5条 (回车不选)> ", [&](const std::string& picks) {
+            std::optional<std::string> refusal = PickTalents(picks, offer, selection);
+            if (!refusal || !selection.empty()) {
+                // The merits label of the creation screen: cost of the selection / merits held.
+                Print(CompositeFormat::Format("已选 {0} 条，功德 {1}/{2}", selection.size(),
+                                              LifeSimulator::TalentCost(selection), merits));
             }
-        }
-        // The merits label of the creation screen: cost of the selection / merits held.
-        Print(CompositeFormat::Format("已选 {0} 条，功德 {1}/{2}", selection.size(), LifeSimulator::TalentCost(selection),
-                                      merits));
-        return true;
+            return refusal;
+        });
+    return line.has_value();
+}
+
+std::optional<std::string> InteractivePlay::PickTalents(const std::string& line, const std::vector<TalentRow>& offer,
+                                                        std::vector<TalentRow>& selection)
+{
+    selection.clear();
+    const std::optional<std::vector<int>> numbers = ParseNumbers(line);
+    if (!numbers) {
+        return std::string("请输入天赋编号");
     }
+    for (const int number : *numbers) {
+        if (number < 1 || number > static_cast<int>(offer.size()) || !offer[static_cast<size_t>(number - 1)]) {
+            selection.clear();
+            return CompositeFormat::Format("没有第{0}条天赋", number);
+        }
+    }
+    for (const int number : *numbers) {
+        if (std::optional<std::string> refusal = LifeSimulator::AddTalent(selection, offer[static_cast<size_t>(number - 1)])) {
+            selection.clear();
+            return refusal;
+        }
+    }
+    return LifeSimulator::CheckMerits(selection);
+}
+
+// ---- Allocation steps ----
+
+void InteractivePlay::PlaceLine(const std::vector<int>& numbers)
+{
+    const int kind = static_cast<int>(kAttributeRows[static_cast<size_t>(numbers.front() - 1)].first);
+    const int count = numbers.size() == 2 ? numbers[1] : 1;
+    const int placed = LifeSimulator::PlacePoints(kind, count);
+    if (placed == count) {
+        return;
+    }
+    const std::string attribute = AttributeName(kind);
+    if (count > 0) {
+        PrintTip(placed == 0 ? std::string("没有剩余点数了")
+                             : CompositeFormat::Format("剩余点数不够，{0}只加了{1}点", attribute, placed));
+    } else {
+        PrintTip(placed == 0 ? CompositeFormat::Format("{0}没有可收回的点数", attribute)
+                             : CompositeFormat::Format("{0}只收回了{1}点", attribute, -placed));
+    }
+}
+
+std::string InteractivePlay::AttributeName(int kind)
+{
+    for (const auto& [rowKind, name] : kAttributeRows) {
+        if (static_cast<int>(rowKind) == kind) {
+            return StringConfig::GetValue(CompositeFormat::Format("AttrName_{0}", kind)).value_or(std::string(name));
+        }
+    }
+    return std::to_string(kind);
 }
 
 // ---- Life steps ----
 
 bool InteractivePlay::ChooseOption(const std::vector<int>& openOptions)
 {
-    const std::vector<std::string> texts = OptionTexts(openOptions);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        Print(CompositeFormat::Format("  {0}. {1}", i + 1, texts[i]));
-    }
+    const std::string prompt = openOptions.size() == 1 ? std::string("选择【1】> ")
+                                                       : CompositeFormat::Format("选择【1】到【{0}】> ", openOptions.size());
     while (true) {
-        const std::optional<std::string> line = ReadLine("选择> ");
+        const std::optional<std::string> line = ReadInput(prompt);
         if (!line) {
             return false;
+        }
+        if (IsQuit(*line)) {
+            if (ConfirmQuit()) {
+                return false;
+            }
+            continue;
         }
         const std::optional<std::vector<int>> numbers = ParseNumbers(*line);
         if (numbers && numbers->size() == 1 && numbers->front() >= 1 &&
@@ -255,14 +382,14 @@ bool InteractivePlay::ChooseOption(const std::vector<int>& openOptions)
     }
 }
 
-std::vector<std::string> InteractivePlay::OptionTexts(const std::vector<int>& openOptions) const
+bool InteractivePlay::ConfirmQuit()
 {
-    std::vector<std::string> texts;
-    for (auto option = openOptions.rbegin(); option != openOptions.rend(); ++option) {
-        const std::string linkId = CompositeFormat::Format("evt:{0}", *option);
-        texts.push_back(writer.LinkText(linkId).value_or(linkId));
+    const std::optional<std::string> line = ReadInput("这一世尚未走完，确定退出吗？输入 y 确认，回车继续> ");
+    if (!line) {
+        return true;
     }
-    return texts;
+    const std::string answer = ToHalfWidth(*line);
+    return answer == "y" || answer == "Y" || answer == "是" || IsQuit(answer);
 }
 
 void InteractivePlay::PrintStatus()
@@ -277,20 +404,46 @@ void InteractivePlay::PrintStatus()
 
 // ---- Terminal ----
 
-std::optional<std::string> InteractivePlay::ReadLine(const std::string& prompt)
+std::optional<std::string> InteractivePlay::ReadInput(const std::string& prompt)
 {
     std::fputs(prompt.c_str(), out);
     std::fflush(out);
     std::string line;
-    if (!std::getline(in, line)) {
+    if (interrupted || !std::getline(in, line) || interrupted) {
         std::fputc('\n', out);
         return std::nullopt;
     }
-    line = Trim(line);
-    if (line == "q" || line == "Q") {
+    return Trim(line);
+}
+
+std::optional<std::string> InteractivePlay::ReadLine(const std::string& prompt)
+{
+    std::optional<std::string> line = ReadInput(prompt);
+    if (!line || IsQuit(*line)) {
         return std::nullopt;
     }
     return line;
+}
+
+std::optional<std::string> InteractivePlay::ReadChecked(const std::string& prompt, const LineCheck& check)
+{
+    while (true) {
+        std::optional<std::string> line = ReadLine(prompt);
+        if (!line) {
+            return std::nullopt;
+        }
+        const std::optional<std::string> refusal = check(*line);
+        if (!refusal) {
+            return line;
+        }
+        PrintTip(*refusal);
+    }
+}
+
+bool InteractivePlay::IsQuit(const std::string& line)
+{
+    const std::string half = ToHalfWidth(line);
+    return half == "q" || half == "Q";
 }
 
 void InteractivePlay::Print(const std::string& text)
@@ -305,20 +458,22 @@ void InteractivePlay::PrintTip(const std::string& text)
 
 std::optional<std::vector<int>> InteractivePlay::ParseNumbers(const std::string& line)
 {
+    const std::string half = ToHalfWidth(line);
+    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
     std::vector<int> numbers;
     size_t at = 0;
-    while (at < line.size()) {
-        if (line[at] == ' ' || line[at] == ',' || line[at] == '\t') {
+    while (at < half.size()) {
+        if (separator(half[at])) {
             ++at;
             continue;
         }
         int number = 0;
-        const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), number);
-        if (error != std::errc() || (end != line.data() + line.size() && *end != ' ' && *end != ',' && *end != '\t')) {
+        const auto [end, error] = std::from_chars(half.data() + at, half.data() + half.size(), number);
+        if (error != std::errc() || (end != half.data() + half.size() && !separator(*end))) {
             return std::nullopt;
         }
         numbers.push_back(number);
-        at = static_cast<size_t>(end - line.data());
+        at = static_cast<size_t>(end - half.data());
     }
     return numbers;
 }

@@ -75,6 +75,14 @@ int LifeSimulator::TalentCost(const std::vector<TalentRow>& selection)
     return cost;
 }
 
+std::optional<std::string> LifeSimulator::CheckMerits(const std::vector<TalentRow>& selection)
+{
+    if (TalentCost(selection) > GameData::Instance().GetMerits()) {
+        return std::string(kNotEnoughMerits);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> LifeSimulator::PlayLife(int life)
 {
     writer.SetLife(life);
@@ -142,10 +150,10 @@ std::optional<std::string> LifeSimulator::CreateRole(const std::optional<std::st
                                                      const std::vector<TalentRow>& selection)
 {
     GameData& gameData = GameData::Instance();
-    const int cost = TalentCost(selection);
-    if (cost > gameData.GetMerits()) {
-        return std::string(kNotEnoughMerits);
+    if (std::optional<std::string> refusal = CheckMerits(selection)) {
+        return refusal;
     }
+    const int cost = TalentCost(selection);
     const std::string surnameText = surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
     const std::string nameText = name.value_or(config::export_::excel::ConfigDataTools::RandomShortName(sex));
     if (std::optional<std::string> refusal = gameData.InitRoleData(surnameText, nameText, sex, selection)) {
@@ -179,14 +187,18 @@ void LifeSimulator::ClickOption(int option)
     engine::ErrorBoundary::Run("OnEventChatItemOptionClicked", [&] { main->OnEventChatItemOptionClicked(option); });
 }
 
-void LifeSimulator::PlacePoints(int kind, int count)
+int LifeSimulator::PlacePoints(int kind, int count)
 {
     // One point per click; a refused click means the free (or placed) points are used up.
     RoleAttributes& attributes = GameData::Instance().roleAttr;
-    for (int i = 0; i < count && attributes.AddInitAttrPoint(kind, 1); ++i) {
+    int placed = 0;
+    while (placed < count && attributes.AddInitAttrPoint(kind, 1)) {
+        ++placed;
     }
-    for (int i = 0; i > count && attributes.ReduceInitAttrPoint(kind, 1); --i) {
+    while (placed > count && attributes.ReduceInitAttrPoint(kind, 1)) {
+        --placed;
     }
+    return placed;
 }
 
 void LifeSimulator::PlaceAllocation()
@@ -254,7 +266,7 @@ nlohmann::ordered_json LifeSimulator::Summary() const
 std::string LifeSimulator::SummaryText() const
 {
     const GameData& gameData = GameData::Instance();
-    return CompositeFormat::Format("== {0} ({1}), {2}, {3}, merits {4} (this life {5}), life {6}", gameData.name,
+    return CompositeFormat::Format("== {0}（{1}），享年{2}，{3}，功德 {4}（本世 {5}），第{6}世", gameData.name,
                                    gameData.GetAttrText(AttrEntryShowType::role_sex),
                                    gameData.GetAttrText(AttrEntryShowType::role_age),
                                    gameData.GetAttrText(AttrEntryShowType::role_realm), gameData.GetMerits(),

@@ -47,14 +47,17 @@ public:
     static std::optional<std::string> AddTalent(std::vector<TalentRow>& selection, const TalentRow& row);
     // The merits a selection costs.
     static int TalentCost(const std::vector<TalentRow>& selection);
+    // The refusal of a selection that costs more than the merits held, or absent.
+    static std::optional<std::string> CheckMerits(const std::vector<TalentRow>& selection);
     // Creates the role (absent names drawn at random for the sex) and pays for the talents;
     // the refusal message or absent.
     std::optional<std::string> CreateRole(const std::optional<std::string>& surname,
                                           const std::optional<std::string>& name, int sex,
                                           const std::vector<TalentRow>& selection);
     // Places `count` allocation points on `kind` one at a time, as the plus button does (a
-    // negative count takes points back, as the minus button does), until the first refusal.
-    static void PlacePoints(int kind, int count);
+    // negative count takes points back, as the minus button does), until the first refusal;
+    // the points placed (negative when taken back).
+    static int PlacePoints(int kind, int count);
     // Opens the main screen for the created role.
     void OpenMainScreen();
     // The group ids of the current event's open options (from the last link to the first);

@@ -7,6 +7,7 @@
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/Utf8.h"
 #include "tools/lotusreach-sim/JsonString.h"
+#include "script/IntegerText.h"
 
 using kiln::CoreModule::CompositeFormat;
 
@@ -42,37 +43,37 @@ void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
         WriteLine(line);
         return;
     }
-    if (keepLinkTexts) {
-        KeepLinkTexts(msg->content);
-    }
     if (!msg->header.empty()) {
         AppendReaderText(msg->header, line);
         line.push_back('\n');
     }
-    AppendReaderText(msg->content, line);
+    if (numberedOptions) {
+        AppendReaderText(NumberOptionLinks(msg->content), line);
+    } else {
+        AppendReaderText(msg->content, line);
+    }
     WriteLine(line);
 }
 
-std::optional<std::string> MessageWriter::LinkText(const std::string& linkId) const
+std::string MessageWriter::NumberOptionLinks(std::string_view markup)
 {
-    const auto it = linkTexts.find(linkId);
-    if (it == linkTexts.end()) {
-        return std::nullopt;
-    }
-    return it->second;
-}
-
-void MessageWriter::KeepLinkTexts(std::string_view markup)
-{
-    const engine::RichTextDocument document = engine::RichTextMarkup::Parse(markup, 1.0f);
-    for (const std::string& id : document.links) {
-        linkTexts[id].clear();
-    }
-    for (const engine::RichTextChar& unit : document.chars) {
-        if (unit.link >= 0 && !unit.IsSprite()) {
-            linkTexts[document.links[static_cast<size_t>(unit.link)]].append(engine::Utf8::Encode(unit.codePoint));
+    constexpr std::string_view kOptionLink = "<link=evt:";
+    std::string numbered;
+    int count = 0;
+    size_t copied = 0;
+    for (size_t at = markup.find(kOptionLink); at != std::string_view::npos; at = markup.find(kOptionLink, at + 1)) {
+        const size_t digits = at + kOptionLink.size();
+        const size_t close = markup.find_first_not_of("0123456789", digits);
+        if (close == digits || close == std::string_view::npos || markup[close] != '>' ||
+            !IntegerText::Parse(markup.substr(digits, close - digits))) {
+            continue;
         }
+        numbered.append(markup.substr(copied, close + 1 - copied));
+        numbered.append("【").append(std::to_string(++count)).append("】");
+        copied = close + 1;
     }
+    numbered.append(markup.substr(copied));
+    return numbered;
 }
 
 std::string MessageWriter::ReaderText(std::string_view markup) const

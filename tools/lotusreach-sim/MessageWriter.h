@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +22,12 @@ public:
     void WriteLine(const std::string& line);
     // Renders the markup's colours and links with ANSI escapes in the text form from now on.
     void SetAnsiColours(bool on) { ansiColours = on; }
-    // Remembers the text of every link of the messages written from now on.
-    void SetKeepLinkTexts(bool on) { keepLinkTexts = on; }
-    // The text a reader saw of the link `linkId` in the last message that held it; absent when
-    // none did (or links are not kept).
-    std::optional<std::string> LinkText(const std::string& linkId) const;
+    // Numbers the option links of the messages written from now on in the text form, "【1】"
+    // before the first option's text, in text order: the numbers a player types to choose.
+    void SetNumberedOptions(bool on) { numberedOptions = on; }
+    // `markup` with "【n】" at the start of the text of its n-th option link (a link
+    // "<link=evt:N>" whose N is a 32-bit integer, as the event executor opens them).
+    static std::string NumberOptionLinks(std::string_view markup);
     // The text a reader sees of `markup`: its tags removed, or with ANSI colours when asked.
     std::string ReaderText(std::string_view markup) const;
     // Appends the text a reader sees of `markup` to `out`.
@@ -40,16 +40,11 @@ public:
     void AddMessage(std::shared_ptr<const ChatMsg> msg) override;
 
 private:
-    // Records the texts of the links of `markup`.
-    void KeepLinkTexts(std::string_view markup);
-
     std::FILE* out;
     SimOptions::OutputFormat format;
     int life = 0;
     bool ansiColours = false;
-    bool keepLinkTexts = false;
-    // Link id to its text as last written.
-    std::map<std::string, std::string, std::less<>> linkTexts;
+    bool numberedOptions = false;
     // Reused for every line.
     std::string line;
 };
