@@ -6,8 +6,8 @@
 #include "core/CompositeFormat.h"
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/Utf8.h"
-#include "tools/lotusreach-sim/JsonString.h"
 #include "script/IntegerText.h"
+#include "tools/lotusreach-sim/JsonString.h"
 
 using kiln::CoreModule::CompositeFormat;
 
