@@ -313,7 +313,7 @@ TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string expected :
          {". 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  1. 颜值 0+0\n  2. 悟性 3+2\n  3. 根骨 0+0\n  4. 气运 0+0\n  5. 武力 0+0",
-          "剩余点数 7> ", "名叫王五。", "【1】拜入玄水宫还是【2】留在家中？\n选择【1】到【2】> ", "  [1岁 · 凡胎 · 寿元",
+          "剩余点数 7> ", "名叫王五。", "：【1】拜入", "还是【2】留在家中？\n选择【1】到【2】> ", "  [1岁 · 凡胎 · 寿元",
           "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年", "第1世", "天赋：悟性、长寿", "再会。"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }

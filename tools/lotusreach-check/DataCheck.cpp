@@ -651,6 +651,6 @@ void DataCheck::NeedGroup(int group, const std::string& where)
 
 int DataCheck::VarType(const std::string& name) const
 {
-    const auto& row = VarTmpl::Find([&](const VarTmpl& v) { return v.name && *v.name == name; });
+    const auto row = VarTmpl::Find([&](const VarTmpl& v) { return v.name && *v.name == name; });
     return row ? row->varType : -1;
 }
