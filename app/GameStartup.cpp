@@ -8,6 +8,7 @@
 #include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
 #include "screens/ScreenComponents.h"
+#include "uikit/UIKitComponents.h"
 
 void GameStartup::Prepare()
 {
@@ -25,6 +26,7 @@ void GameStartup::RegisterComponents()
     engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     engine::WidgetComponents::Register(registry);
     GameHeadIcon::Register(registry);
+    UIKit::UIKitComponents::Register(registry);
     ScreenComponents::Register(registry);
     GameApp::Register(registry);
     ConfigUpdater::Register(registry);

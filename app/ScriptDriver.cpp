@@ -7,6 +7,9 @@
 #include <optional>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +19,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "screens/ChatMsg.h"
+#include "screens/GameMain.h"
+#include "screens/GameMainChatListPanel.h"
 #include "screens/Tipping.h"
 
 namespace {
@@ -331,5 +337,19 @@ void ScriptDriver::ClickLink(GameObject& object, const std::string& linkId)
 
 void ScriptDriver::PrintLog()
 {
-    throw Failure("the message log is not there yet");
+    const GameApp* app = GameApp::Instance();
+    const auto* panel = app != nullptr && app->gameMain != nullptr
+                            ? dynamic_cast<const GameMainChatListPanel*>(app->gameMain->mChatListPanel)
+                            : nullptr;
+    if (panel == nullptr) {
+        throw Failure("there is no message log");
+    }
+    for (int i = 0; i < panel->ItemCount(); ++i) {
+        const ChatMsg* msg = panel->GetItemSource(i).As<ChatMsg>();
+        if (msg == nullptr) {
+            continue;
+        }
+        const nlohmann::ordered_json line = {{"header", msg->header}, {"content", msg->content}};
+        out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    }
 }

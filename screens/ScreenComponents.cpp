@@ -9,7 +9,9 @@
 #include "screens/GameInitAttributeEntry.h"
 #include "screens/GameMain.h"
 #include "screens/GameMainAttributeEntry.h"
+#include "screens/GameMainChatItem.h"
 #include "screens/GameMainChatItemContent.h"
+#include "screens/GameMainChatListPanel.h"
 #include "screens/GameMainChatView.h"
 #include "screens/GameOver.h"
 #include "screens/GameStart.h"
@@ -27,6 +29,8 @@ void ScreenComponents::Register(engine::ComponentRegistry& registry)
     GameMainAttributeEntry::Register(registry);
     GameMainChatItemContent::Register(registry);
     GameMainChatView::Register(registry);
+    GameMainChatListPanel::Register(registry);
+    GameMainChatItem::Register(registry);
     GameOver::Register(registry);
     Tipping::Register(registry);
     AttrNameText::Register(registry);

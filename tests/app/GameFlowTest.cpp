@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameScreensFixture.h"
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
@@ -197,14 +199,34 @@ protected:
     }
 
     GameMain& Main() { return *App().gameMain; }
-    // The messages the log has taken so far.
-    std::size_t Messages() { return log.Texts(engine::LogLevel::Error).size(); }
+    // The log's messages as `log` writes them, one JSON line each.
+    std::vector<std::string> LogLines()
+    {
+        printed.str("");
+        Play("log");
+        std::vector<std::string> lines;
+        std::istringstream in(printed.str());
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::size_t Messages() { return LogLines().size(); }
+    // Clicks the open option that comes first in the newest message, as a player would.
+    void ChooseAnOption()
+    {
+        Play("frames 2");
+        Play("click-link ChatList evt:" + std::to_string(Main().eventExecutor->currentOptionsEventId.back()));
+    }
     // Plays the life to its end: next-year presses, the first open option chosen each time.
     void LiveToTheEnd()
     {
         for (int press = 0; press < 20000 && !Data().IsLifeEnd(); ++press) {
             if (Main().HasOpenOptions()) {
-                Main().OnEventChatItemOptionClicked(Main().eventExecutor->currentOptionsEventId.back());
+                ChooseAnOption();
+                if (::testing::Test::HasFailure()) {
+                    return;
+                }
             } else {
                 Play("click NextYearButton");
             }
@@ -217,8 +239,8 @@ protected:
 
 TEST_F(LifeFlow, ATapOnTheLogUnderSixUnitsIsANextYearPressAndALongerOneIsAScroll)
 {
-    while (Main().HasOpenOptions()) {
-        Main().OnEventChatItemOptionClicked(Main().eventExecutor->currentOptionsEventId.back());
+    for (int i = 0; i < 20 && Main().HasOpenOptions(); ++i) {
+        ChooseAnOption();
     }
     std::size_t before = Messages();
     Play("tap ChatList 6 0");
@@ -282,4 +304,24 @@ TEST_F(LifeFlow, TheLifeEndsInItsSummaryThenRestartOffersAFreshCreationAndExitEn
     EXPECT_EQ(driver.Run(rest, "rest", errors), 0);
     EXPECT_TRUE(engine::Application::IsQuitRequested());
     EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(LifeFlow, TheLogListsItsMessagesOldestFirstAndAnOptionLinkClickedGoesOn)
+{
+    // Years pass until an event opens its options.
+    for (int press = 0; press < 5000 && !Main().HasOpenOptions() && !Data().IsLifeEnd(); ++press) {
+        Play("click NextYearButton");
+    }
+    ASSERT_TRUE(Main().HasOpenOptions()) << "no event with options in this life";
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json newest = nlohmann::json::parse(lines.back());
+    const std::string link = "<link=evt:" + std::to_string(Main().eventExecutor->currentOptionsEventId.back()) + ">";
+    EXPECT_NE(newest.at("content").get<std::string>().find(link), std::string::npos) << lines.back();
+    EXPECT_EQ(newest.at("content").get<std::string>().rfind("<sprite=165/>", 0), 0u) << lines.back();
+    // While the options are open a press does nothing; the link goes on.
+    Play("click NextYearButton");
+    EXPECT_EQ(LogLines().size(), lines.size());
+    ChooseAnOption();
+    EXPECT_GT(LogLines().size(), lines.size());
 }
