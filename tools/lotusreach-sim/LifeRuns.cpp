@@ -1,5 +1,6 @@
 #include "tools/lotusreach-sim/LifeRuns.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -71,6 +72,34 @@ std::string ReadText(int fd, uint64_t size) {
         throw std::runtime_error("a worker ended before it sent its lives");
     }
     return text;
+}
+
+// Moves `size` bytes from the pipe `from` to the file descriptor `to`: spliced in the kernel
+// where both ends allow it, copied through a buffer otherwise. False when the pipe ends early.
+bool PassOn(int from, int to, uint64_t size) {
+    while (size > 0) {
+        const ssize_t moved = ::splice(from, nullptr, to, nullptr, size, SPLICE_F_MOVE);
+        if (moved > 0) {
+            size -= static_cast<uint64_t>(moved);
+            continue;
+        }
+        if (moved < 0 && errno == EINTR) {
+            continue;
+        }
+        if (moved == 0) {
+            return false;
+        }
+        // This output takes no splice: copy.
+        char buffer[1 << 16];
+        while (size > 0) {
+            const size_t chunk = std::min<uint64_t>(size, sizeof buffer);
+            if (!ReadAll(from, buffer, chunk) || !WriteAll(to, buffer, chunk)) {
+                return false;
+            }
+            size -= chunk;
+        }
+    }
+    return true;
 }
 
 // One of this process's standard streams captured in an in-memory file, taken out life by life.
@@ -192,6 +221,8 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs) {
         if (::pipe(ends) != 0) {
             throw std::runtime_error("cannot start the workers");
         }
+        // Room for a whole life's output, so a worker seldom waits for its turn to be read.
+        ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
         const pid_t pid = ::fork();
         if (pid < 0) {
             throw std::runtime_error("cannot start the workers");
@@ -249,12 +280,11 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs) {
             if (!ReadAll(worker.fd, &header, sizeof header) || header.life != life) {
                 throw std::runtime_error("a worker ended before it sent its lives");
             }
-            const std::string outText = ReadText(worker.fd, header.outSize);
-            const std::string errText = ReadText(worker.fd, header.errSize);
+            if (!PassOn(worker.fd, STDOUT_FILENO, header.outSize) ||
+                !PassOn(worker.fd, STDERR_FILENO, header.errSize)) {
+                throw std::runtime_error("a worker ended before it sent its lives");
+            }
             const std::string refusal = ReadText(worker.fd, header.refusalSize);
-            std::fwrite(outText.data(), 1, outText.size(), stdout);
-            std::fflush(stdout);
-            std::fwrite(errText.data(), 1, errText.size(), stderr);
             if (header.refused != 0) {
                 result.refusal = refusal;
             } else {
