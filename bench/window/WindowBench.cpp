@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "XvfbDisplay.h"
@@ -23,7 +25,10 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Random.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "screens/ChatMsgSink.h"
+#include "screens/GameMainChatItem.h"
+#include "screens/GameMainChatListPanel.h"
 #include "screens/GameMain.h"
 
 namespace {
@@ -42,19 +47,36 @@ void StartGame(engine::HeadlessDriver& driver)
     driver.Step();
 }
 
-// The message log of the main screen (the sink on the object named ChatList), or null.
+// The first message sink on or below an object, or null.
+ChatMsgSink* SinkBelow(const engine::GameObject& object)
+{
+    ChatMsgSink* found = nullptr;
+    object.VisitComponentsInChildren(true, [&found](engine::Component& component) {
+        found = dynamic_cast<ChatMsgSink*>(&component);
+        return found == nullptr;
+    });
+    return found;
+}
+
+// The message log of the main screen (the sink on or below the object named ChatList), or null.
 ChatMsgSink* FindLog(ScriptDriver& script)
 {
     try {
-        engine::GameObject& list = script.Resolve("ChatList");
-        for (engine::Component* component : list.GetComponentList()) {
-            if (auto* sink = dynamic_cast<ChatMsgSink*>(component)) {
-                return sink;
-            }
-        }
+        return SinkBelow(script.Resolve("ChatList"));
     } catch (const ScriptDriver::Failure&) {
     }
     return nullptr;
+}
+
+// 100,000 messages like the game's: a header every seventh, colour and a link in each.
+void Fill(ChatMsgSink& log)
+{
+    log.ClearMessages();
+    for (int i = 0; i < 100000; ++i) {
+        log.AddMessage(std::make_shared<ChatMsg>(
+            i % 7 == 0 ? std::to_string(i / 7 + 1) + "岁" : "",
+            "这一年你在山中修炼，<color=#B5343C>气运+1</color>。第" + std::to_string(i) + "条消息，<link=1>继续</link>。"));
+    }
 }
 
 long PeakRssKilobytes()
@@ -135,12 +157,7 @@ void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
         return;
     }
     GameApp::Instance()->ShowGameMain();
-    log->ClearMessages();
-    for (int i = 0; i < 100000; ++i) {
-        log->AddMessage(std::make_shared<ChatMsg>(
-            i % 7 == 0 ? std::to_string(i / 7 + 1) + "岁" : "",
-            "这一年你在山中修炼，<color=#B5343C>气运+1</color>。第" + std::to_string(i) + "条消息，<link=1>继续</link>。"));
-    }
+    Fill(*log);
     driver.Step(2);
     engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
     picture.Draw();
@@ -152,6 +169,44 @@ void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
     state.counters["graphics"] = picture.Renderer().GraphicsDrawn();
 }
 BENCHMARK(BM_MainScreenFrameWith100000Messages)->Unit(benchmark::kMillisecond);
+
+// The list kit's example log (tests/screens/fixtures/chat_log.json) at the main screen log's size
+// (672 x 720 on a 720 x 1280 screen) with 100,000 messages: one frame run and drawn at 720 x 1280.
+void BM_LogFrameWith100000Messages(benchmark::State& state)
+{
+    engine::HeadlessDriver driver(kDeltaTime);
+    engine::Screen::SetSize(kWidth, kHeight);
+    GameStartup::RegisterComponents();
+    GameMainChatListPanel::Register(engine::ComponentRegistry::Instance());
+    GameMainChatItem::Register(engine::ComponentRegistry::Instance());
+    std::ifstream file(LOTUS_SOURCE_DIR "/tests/screens/fixtures/chat_log.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    nlohmann::json layout = nlohmann::json::parse(text.str(), nullptr, false);
+    if (layout.is_discarded()) {
+        state.SkipWithError("no example log layout");
+        return;
+    }
+    layout["objects"][0]["rect"]["anchoredPosition"] = {24, 176};
+    layout["objects"][0]["rect"]["sizeDelta"] = {672, 720};
+    driver.LoadText(layout.dump());
+    ChatMsgSink* log = driver.Find("Canvas") != nullptr ? SinkBelow(driver.Get("Canvas")) : nullptr;
+    if (log == nullptr) {
+        state.SkipWithError("the example log has no message list");
+        return;
+    }
+    Fill(*log);
+    driver.Step(2);
+    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+    picture.Draw();
+    for (auto _ : state) {
+        engine::Scene::Instance().Step(kDeltaTime);
+        picture.Draw();
+    }
+    state.counters["glyphs"] = picture.Renderer().GlyphsDrawn();
+    state.counters["graphics"] = picture.Renderer().GraphicsDrawn();
+}
+BENCHMARK(BM_LogFrameWith100000Messages)->Unit(benchmark::kMillisecond);
 
 // CPU use of the game's window left alone for 10 s on the start screen (a private Xvfb), in
 // per cent of one core, and the frames it drew meanwhile.
