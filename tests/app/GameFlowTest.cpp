@@ -325,3 +325,32 @@ TEST_F(LifeFlow, TheLogListsItsMessagesOldestFirstAndAnOptionLinkClickedGoesOn)
     ChooseAnOption();
     EXPECT_GT(LogLines().size(), lines.size());
 }
+
+TEST_F(LifeFlow, AClickOnAMessageOutsideItsLinksIsANextYearPress)
+{
+    for (int press = 0; press < 3; ++press) {
+        Play("click NextYearButton");
+    }
+    for (int i = 0; i < 20 && Main().HasOpenOptions(); ++i) {
+        ChooseAnOption();
+    }
+    Play("frames 2");
+    // The lowest row that shows a message without links, inside the log's view.
+    std::string row;
+    float lowest = 1e9f;
+    for (engine::GameObject* candidate : At("Canvas/GameMain/ChatList/Viewport/Content").GetChildren()) {
+        const std::string content = candidate->GetPath() + "/Content";
+        if (!candidate->ActiveInHierarchy() || Print(content).empty() || Print(content).find("<link") != std::string::npos) {
+            continue;
+        }
+        const float y = ScriptDriver::CentreOf(*candidate).y;
+        if (y < lowest && y > 400.0f) {
+            lowest = y;
+            row = content;
+        }
+    }
+    ASSERT_FALSE(row.empty());
+    const std::size_t before = Messages();
+    Play("click " + row);
+    EXPECT_GT(Messages(), before);
+}
