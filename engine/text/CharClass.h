@@ -10,6 +10,11 @@ public:
     static bool IsWide(char32_t codePoint);
     // True for the white space a line may break after (space, tab, ideographic space).
     static bool IsBreakingSpace(char32_t codePoint);
+    // False for what must not begin a line: closing punctuation and brackets, full stops and
+    // commas (，。、！？：；), closing quotes, small kana and the like.
+    static bool MayStartLine(char32_t codePoint);
+    // False for what must not end a line: opening brackets and opening quotes (（《「“).
+    static bool MayEndLine(char32_t codePoint);
 };
 
 }  // namespace engine

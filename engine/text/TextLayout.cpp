@@ -45,10 +45,16 @@ bool IsWideUnit(const TextGlyph& glyph)
     return glyph.IsSprite() || CharClass::IsWide(glyph.codePoint);
 }
 
-// True when a line may break between `before` and `after`.
+// True when a line may break between `before` and `after`. A comma or full stop stays with the
+// character before it and an opening bracket with the one after, so a line never starts with
+// "，" or ends with "（": the break moves back a character instead.
 bool IsBreakOpportunity(const TextGlyph& before, const TextGlyph& after)
 {
     if (CharClass::IsBreakingSpace(after.codePoint) && !after.IsSprite()) {
+        return false;
+    }
+    if ((!after.IsSprite() && !CharClass::MayStartLine(after.codePoint)) ||
+        (!before.IsSprite() && !CharClass::MayEndLine(before.codePoint))) {
         return false;
     }
     if (CharClass::IsBreakingSpace(before.codePoint) && !before.IsSprite()) {

@@ -92,6 +92,14 @@ TEST_F(TextLayoutFixture, BreaksLinesTable)
         {"", 1000, true, {}},
         {"xy", 0, true, {"x", "y"}},  // at least one unit per line
         {"a<sprite=0/>b", 12, true, {"a", "#", "b"}},
+        // Punctuation that may not start a line takes the character before it along; an
+        // opening bracket goes with the character after it.
+        {"一二三。四", 35, true, {"一二", "三。四"}},
+        {"一二三，四五", 35, true, {"一二", "三，四", "五"}},
+        {"一二三！”四", 35, true, {"一二", "三！”四"}},  // ” is narrow in this font
+        {"一二（三）", 35, true, {"一二", "（三）"}},
+        {"一“二”", 25, true, {"一", "“二”"}},
+        {"。。。。", 25, true, {"。。", "。。"}},  // nowhere to break: the line is cut where it is full
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LineTexts(Layout(c.markup, c.width, c.wrap)), c.lines) << c.markup << " @" << c.width;
