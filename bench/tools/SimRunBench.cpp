@@ -22,7 +22,8 @@ constexpr const char* kFormats[] = {"none", "jsonl", "text"};
 
 // Runs the simulator with these arguments, its output to /dev/null; the largest resident size
 // in KiB of the run's processes (the simulator or one of its workers), or -1 when it failed.
-long Run(const std::vector<std::string>& arguments) {
+long Run(const std::vector<std::string>& arguments)
+{
     std::vector<char*> argv{const_cast<char*>(LOTUS_SIM_PATH)};
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -45,7 +46,8 @@ long Run(const std::vector<std::string>& arguments) {
 }
 
 // Args: format (0 none, 1 jsonl, 2 text), worker processes, lives.
-void BM_SimRun(benchmark::State& state) {
+void BM_SimRun(benchmark::State& state)
+{
     const std::string format = kFormats[state.range(0)];
     const auto jobs = state.range(1);
     const auto lives = state.range(2);

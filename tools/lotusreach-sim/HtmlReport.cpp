@@ -26,7 +26,8 @@ struct Bar {
     std::string valueText;
 };
 
-std::string Escape(std::string_view text) {
+std::string Escape(std::string_view text)
+{
     std::string out;
     for (const char c : engine::Utf8::Sanitize(text)) {
         switch (c) {
@@ -49,18 +50,21 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-std::string Number(double value, int decimals = 0) {
+std::string Number(double value, int decimals = 0)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     return buffer;
 }
 
-std::string Percent(double share) {
+std::string Percent(double share)
+{
     return Number(share * 100.0, 1) + "%";
 }
 
 // An integer histogram of the report ({"key": count}) as ordered pairs.
-std::map<int, int64_t> Counts(const nlohmann::ordered_json& histogram) {
+std::map<int, int64_t> Counts(const nlohmann::ordered_json& histogram)
+{
     std::map<int, int64_t> counts;
     for (const auto& [key, count] : histogram.items()) {
         counts[std::stoi(key)] += count.get<int64_t>();
@@ -68,7 +72,8 @@ std::map<int, int64_t> Counts(const nlohmann::ordered_json& histogram) {
     return counts;
 }
 
-int64_t Total(const std::map<int, int64_t>& counts) {
+int64_t Total(const std::map<int, int64_t>& counts)
+{
     int64_t total = 0;
     for (const auto& [key, count] : counts) {
         total += count;
@@ -77,7 +82,8 @@ int64_t Total(const std::map<int, int64_t>& counts) {
 }
 
 // Counts gathered into bins of `width` starting at multiples of it.
-std::map<int, int64_t> Bins(const std::map<int, int64_t>& counts, int width) {
+std::map<int, int64_t> Bins(const std::map<int, int64_t>& counts, int width)
+{
     std::map<int, int64_t> bins;
     for (const auto& [key, count] : counts) {
         bins[static_cast<int>(std::floor(static_cast<double>(key) / width)) * width] += count;
@@ -86,7 +92,8 @@ std::map<int, int64_t> Bins(const std::map<int, int64_t>& counts, int width) {
 }
 
 // A bin width that gives at most `most` bins over the keys' range: 1, 2, 5, 10, 20, 50, ...
-int BinWidth(const std::map<int, int64_t>& counts, int most) {
+int BinWidth(const std::map<int, int64_t>& counts, int most)
+{
     if (counts.empty()) {
         return 1;
     }
@@ -100,13 +107,15 @@ int BinWidth(const std::map<int, int64_t>& counts, int most) {
     }
 }
 
-std::string BinLabel(int start, int width) {
+std::string BinLabel(int start, int width)
+{
     return width == 1 ? std::to_string(start)
                       : std::to_string(start) + "–" + std::to_string(start + width - 1);
 }
 
 // A round step for about five axis ticks up to `top`.
-double TickStep(double top) {
+double TickStep(double top)
+{
     if (top <= 0) {
         return 1;
     }
@@ -120,13 +129,15 @@ double TickStep(double top) {
     return 10 * magnitude;
 }
 
-std::string AxisText(double value, bool percent) {
+std::string AxisText(double value, bool percent)
+{
     return percent ? Number(value * 100.0, 0) + "%" : Number(value, value == std::floor(value) ? 0 : 1);
 }
 
 // Vertical bars over labelled categories, with a y axis.
 std::string ColumnChart(const std::string& id, const std::vector<Bar>& bars, const std::string& xTitle,
-                        const std::string& yTitle, bool percent = false) {
+                        const std::string& yTitle, bool percent = false)
+{
     const double width = 760, height = 320, left = 64, right = 16, top = 16, bottom = 72;
     const double plotWidth = width - left - right;
     const double plotHeight = height - top - bottom;
@@ -176,7 +187,8 @@ std::string ColumnChart(const std::string& id, const std::vector<Bar>& bars, con
 // Horizontal bars, one row a bar, its label on the left; `reference` draws a dashed line at
 // that value when given.
 std::string RowChart(const std::string& id, const std::vector<Bar>& bars, const std::string& xTitle,
-                     std::optional<std::pair<double, std::string>> reference = std::nullopt) {
+                     std::optional<std::pair<double, std::string>> reference = std::nullopt)
+{
     const double width = 760, left = 300, right = 70, top = 8, row = 24;
     const double height = top + row * static_cast<double>(bars.size()) + 40;
     const double plotWidth = width - left - right;
@@ -214,7 +226,8 @@ std::string RowChart(const std::string& id, const std::vector<Bar>& bars, const 
 }
 
 // A table with a header row; cells are escaped.
-std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows) {
+std::string Table(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows)
+{
     std::string html = "<table><thead><tr>";
     for (const std::string& cell : header) {
         html += "<th>" + Escape(cell) + "</th>";
@@ -231,23 +244,27 @@ std::string Table(const std::vector<std::string>& header, const std::vector<std:
 }
 
 std::string Section(const std::string& title, const std::string& note, const std::string& chart,
-                    const std::string& table) {
+                    const std::string& table)
+{
     return "<section><h2>" + Escape(title) + "</h2><p class=\"note\">" + Escape(note) + "</p>" + chart +
            table + "</section>";
 }
 
-std::string RealmName(int realm) {
+std::string RealmName(int realm)
+{
     const auto& row = RoleState::Find(realm);
     return row && row->stateName ? *row->stateName : "境界" + std::to_string(realm);
 }
 
-std::string TalentName(int talent) {
+std::string TalentName(int talent)
+{
     const auto& row = RoleTalent::Find(talent);
     return row && row->name ? *row->name : "天赋" + std::to_string(talent);
 }
 
 // "#id（组 g）" and the first characters of the event's text as a reader sees it.
-std::pair<std::string, std::string> EventNames(int id) {
+std::pair<std::string, std::string> EventNames(int id)
+{
     const auto& row = EventTmpl::Find(id);
     const std::string group = row ? std::to_string(row->eventGroupId) : "?";
     std::string text = row && row->desc ? engine::RichTextMarkup::StripMarkup(*row->desc) : std::string();
@@ -260,7 +277,8 @@ std::pair<std::string, std::string> EventNames(int id) {
     return {"#" + std::to_string(id) + "（组 " + group + "）", shortText};
 }
 
-std::string RealmsSection(const nlohmann::ordered_json& report) {
+std::string RealmsSection(const nlohmann::ordered_json& report)
+{
     const std::map<int, int64_t> realms = Counts(report.at("realms"));
     const double lives = static_cast<double>(std::max<int64_t>(1, Total(realms)));
     std::vector<Bar> bars;
@@ -276,7 +294,8 @@ std::string RealmsSection(const nlohmann::ordered_json& report) {
                    Table({"境界", "编号", "世数", "占比"}, rows));
 }
 
-std::string DeathAgesSection(const nlohmann::ordered_json& report) {
+std::string DeathAgesSection(const nlohmann::ordered_json& report)
+{
     const std::map<int, int64_t> ages = Counts(report.at("deathAges"));
     const int width = BinWidth(ages, 20);
     std::vector<Bar> bars;
@@ -290,7 +309,8 @@ std::string DeathAgesSection(const nlohmann::ordered_json& report) {
                    ColumnChart("deathAges", bars, "寿终年龄（岁）", "世数"), Table({"年龄段", "世数"}, rows));
 }
 
-std::string QuietYearsSection(const nlohmann::ordered_json& report) {
+std::string QuietYearsSection(const nlohmann::ordered_json& report)
+{
     const std::map<int, int64_t> years = Counts(report.at("yearsByAge"));
     const std::map<int, int64_t> quiet = Counts(report.at("quietYearsByAge"));
     const int width = BinWidth(years, 20);
@@ -311,7 +331,8 @@ std::string QuietYearsSection(const nlohmann::ordered_json& report) {
                    Table({"年龄段", "年数", "平淡年数", "占比"}, rows));
 }
 
-std::string EventsSection(const nlohmann::ordered_json& report, bool most) {
+std::string EventsSection(const nlohmann::ordered_json& report, bool most)
+{
     std::vector<std::pair<int, int64_t>> shown;
     for (const auto& [id, count] : Counts(report.at("eventsShown"))) {
         shown.emplace_back(id, count);
@@ -338,7 +359,8 @@ std::string EventsSection(const nlohmann::ordered_json& report, bool most) {
                    RowChart(id, bars, "出现次数"), Table({"事件", "事件组", "次数", "文本"}, rows));
 }
 
-std::string OptionsSection(const nlohmann::ordered_json& report) {
+std::string OptionsSection(const nlohmann::ordered_json& report)
+{
     std::vector<std::pair<int, int64_t>> picks;
     for (const auto& [group, count] : Counts(report.at("optionPicks"))) {
         picks.emplace_back(group, count);
@@ -373,7 +395,8 @@ std::string OptionsSection(const nlohmann::ordered_json& report) {
         RowChart("optionPicks", bars, "点选次数"), Table({"选项组", "次数", "之后出现最多的事件"}, rows));
 }
 
-std::string MeritsSection(const nlohmann::ordered_json& report) {
+std::string MeritsSection(const nlohmann::ordered_json& report)
+{
     const std::map<int, int64_t> merits = Counts(report.at("meritsPerLife"));
     const int width = BinWidth(merits, 20);
     std::vector<Bar> bars;
@@ -388,7 +411,8 @@ std::string MeritsSection(const nlohmann::ordered_json& report) {
                    ColumnChart("merits", bars, "一世获得的功德", "世数"), Table({"功德", "世数"}, rows));
 }
 
-std::string TalentsSection(const nlohmann::ordered_json& report) {
+std::string TalentsSection(const nlohmann::ordered_json& report)
+{
     const std::map<int, int64_t> realms = Counts(report.at("realms"));
     double realmSum = 0;
     for (const auto& [realm, count] : realms) {
@@ -429,7 +453,8 @@ std::string TalentsSection(const nlohmann::ordered_json& report) {
                    Table({"天赋", "编号", "世数", "平均境界"}, rows));
 }
 
-int64_t LineCount(const nlohmann::ordered_json& texts) {
+int64_t LineCount(const nlohmann::ordered_json& texts)
+{
     int64_t lines = 0;
     for (const auto& [text, count] : texts.items()) {
         lines += count.get<int64_t>();
@@ -437,7 +462,8 @@ int64_t LineCount(const nlohmann::ordered_json& texts) {
     return lines;
 }
 
-std::string Overview(const nlohmann::ordered_json& report) {
+std::string Overview(const nlohmann::ordered_json& report)
+{
     const std::map<int, int64_t> ages = Counts(report.at("deathAges"));
     double ageSum = 0;
     for (const auto& [age, count] : ages) {
@@ -488,7 +514,8 @@ th { color: #6b6256; font-weight: normal; }
 
 }  // namespace
 
-std::string HtmlReport::Render(const nlohmann::ordered_json& report) {
+std::string HtmlReport::Render(const nlohmann::ordered_json& report)
+{
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"

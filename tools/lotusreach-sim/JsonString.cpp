@@ -13,19 +13,22 @@ constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Whether any byte of `word` is zero.
-constexpr uint64_t HasZeroByte(uint64_t word) {
+constexpr uint64_t HasZeroByte(uint64_t word)
+{
     return (word - kOnes) & ~word & kHighBits;
 }
 
 // Whether any of the eight bytes needs a look: non-ASCII, a control character, '"' or '\'.
-constexpr bool NeedsLook(uint64_t word) {
+constexpr bool NeedsLook(uint64_t word)
+{
     const uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
     return ((word & kHighBits) | control | HasZeroByte(word ^ ('"' * kOnes)) |
             HasZeroByte(word ^ ('\\' * kOnes))) != 0;
 }
 
 // The escape of a quote, a backslash or a control character.
-void AppendEscape(std::string& out, unsigned char c) {
+void AppendEscape(std::string& out, unsigned char c)
+{
     static constexpr char kHex[] = "0123456789abcdef";
     switch (c) {
         case '"':
@@ -58,7 +61,8 @@ void AppendEscape(std::string& out, unsigned char c) {
 
 }  // namespace
 
-void JsonString::Append(std::string& out, std::string_view text) {
+void JsonString::Append(std::string& out, std::string_view text)
+{
     // One pass: plain runs are copied whole, escapes written between them; the first
     // ill-formed sequence hands the whole text to the library instead.
     const std::size_t mark = out.size();

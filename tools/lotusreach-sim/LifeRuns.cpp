@@ -34,7 +34,8 @@ struct FrameHeader {
     uint64_t refusalSize = 0;
 };
 
-bool WriteAll(int fd, const void* data, size_t size) {
+bool WriteAll(int fd, const void* data, size_t size)
+{
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = ::write(fd, bytes, size);
@@ -50,7 +51,8 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-bool ReadAll(int fd, void* data, size_t size) {
+bool ReadAll(int fd, void* data, size_t size)
+{
     auto* bytes = static_cast<char*>(data);
     while (size > 0) {
         const ssize_t got = ::read(fd, bytes, size);
@@ -66,7 +68,8 @@ bool ReadAll(int fd, void* data, size_t size) {
     return true;
 }
 
-std::string ReadText(int fd, uint64_t size) {
+std::string ReadText(int fd, uint64_t size)
+{
     std::string text(size, '\0');
     if (!ReadAll(fd, text.data(), text.size())) {
         throw std::runtime_error("a worker ended before it sent its lives");
@@ -76,7 +79,8 @@ std::string ReadText(int fd, uint64_t size) {
 
 // Moves `size` bytes from the pipe `from` to the file descriptor `to`: spliced in the kernel
 // where both ends allow it, copied through a buffer otherwise. False when the pipe ends early.
-bool PassOn(int from, int to, uint64_t size) {
+bool PassOn(int from, int to, uint64_t size)
+{
     while (size > 0) {
         const ssize_t moved = ::splice(from, nullptr, to, nullptr, size, SPLICE_F_MOVE);
         if (moved > 0) {
@@ -105,13 +109,15 @@ bool PassOn(int from, int to, uint64_t size) {
 // One of this process's standard streams captured in an in-memory file, taken out life by life.
 class CapturedStream {
 public:
-    CapturedStream(std::FILE* stream, const char* name) : stream(stream), fd(::memfd_create(name, 0)) {
+    CapturedStream(std::FILE* stream, const char* name) : stream(stream), fd(::memfd_create(name, 0))
+    {
         if (fd < 0 || ::dup2(fd, ::fileno(stream)) < 0) {
             throw std::runtime_error("cannot capture a worker's output");
         }
     }
     // What was written since the last call.
-    std::string Take() {
+    std::string Take()
+    {
         std::fflush(stream);
         const off_t size = ::lseek(fd, 0, SEEK_END);
         std::string text(static_cast<size_t>(size < 0 ? 0 : size), '\0');
@@ -130,7 +136,8 @@ private:
 };
 
 // Counts the error lines logged from now on into `errors`; returns the listener's id.
-int CountErrors(int64_t& errors) {
+int CountErrors(int64_t& errors)
+{
     return engine::Log::AddListener([&errors](engine::LogLevel level, std::string_view) {
         errors += level == engine::LogLevel::Error ? 1 : 0;
     });
@@ -140,7 +147,8 @@ int CountErrors(int64_t& errors) {
 
 LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStatistics& statistics,
                    uint64_t seed)
-    : options(options), simulator(simulator), statistics(statistics), seed(seed) {
+    : options(options), simulator(simulator), statistics(statistics), seed(seed)
+{
     GameData& gameData = GameData::Instance();
     startMerits = gameData.GetMerits();
     startLoop = gameData.GetAttrValue(AttrEntryShowType::role_loop);
@@ -150,21 +158,25 @@ LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStati
     gameData.GetVarContext().LoadVarTmpls();
 }
 
-LifeRuns::Result LifeRuns::Run(int jobs) {
+LifeRuns::Result LifeRuns::Run(int jobs)
+{
     jobs = std::min(jobs, options.lives);
     return jobs > 1 ? RunOnWorkers(jobs) : RunHere();
 }
 
-void LifeRuns::PrepareLife(int life) {
+void LifeRuns::PrepareLife(int life)
+{
     GameData::Instance().SetProgress(startMerits, startLoop + life - 1);
     engine::Random::SeedAll(engine::Random::DeriveSeed(seed, static_cast<uint64_t>(life)));
 }
 
-int32_t LifeRuns::MeritsGained() const {
+int32_t LifeRuns::MeritsGained() const
+{
     return GameData::Instance().GetMerits() - startMerits;
 }
 
-void LifeRuns::StoreProgress(int livesPlayed, int64_t meritsGained) {
+void LifeRuns::StoreProgress(int livesPlayed, int64_t meritsGained)
+{
     GameData::Instance().SetProgress(
         static_cast<int32_t>(std::clamp<int64_t>(startMerits + meritsGained, 0, INT32_MAX)),
         startLoop + livesPlayed);
@@ -174,7 +186,8 @@ void LifeRuns::StoreProgress(int livesPlayed, int64_t meritsGained) {
 }
 
 template <class AfterLife>
-void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLife) {
+void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLife)
+{
     for (int life = first; life <= options.lives; life += step) {
         PrepareLife(life);
         result.refusal = simulator.PlayLife(life);
@@ -185,7 +198,8 @@ void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLif
     }
 }
 
-LifeRuns::Result LifeRuns::RunHere() {
+LifeRuns::Result LifeRuns::RunHere()
+{
     Result result;
     const int listener = CountErrors(result.errorsLogged);
     int64_t gained = 0;
@@ -199,7 +213,8 @@ LifeRuns::Result LifeRuns::RunHere() {
     return result;
 }
 
-LifeRuns::Result LifeRuns::RunOnWorkers(int jobs) {
+LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
+{
     std::fflush(stdout);
     std::fflush(stderr);
     struct Worker {
