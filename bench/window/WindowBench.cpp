@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -244,9 +245,9 @@ void BM_IdleWindowCpuOver10Seconds(benchmark::State& state)
 }
 BENCHMARK(BM_IdleWindowCpuOver10Seconds)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Whole lives played through the screens as a player would (start, next, next, next-year until
-// the game-over screen, restart), each frame drawn at 720 x 1280; the process's peak RSS.
-void BM_PeakRssInPlay(benchmark::State& state)
+// Starts the shipped game headless and hands `play` a script driver whose every frame is also
+// drawn offscreen at 720 x 1280.
+void PlayDrawn(const std::function<void(ScriptDriver&)>& play)
 {
     engine::HeadlessDriver driver(kDeltaTime);
     StartGame(driver);
@@ -261,17 +262,26 @@ void BM_PeakRssInPlay(benchmark::State& state)
             }
         },
         kDeltaTime);
-    long presses = 0;
-    for (auto _ : state) {
-        try {
-            presses += PlayOneLife(script);
-        } catch (const ScriptDriver::Failure& failure) {
-            state.SkipWithError(failure.what());
-            return;
+    play(script);
+}
+
+// Whole lives played through the screens as a player would (start, next, next, next-year until
+// the game-over screen, restart), each frame drawn at 720 x 1280; the process's peak RSS.
+void BM_PeakRssInPlay(benchmark::State& state)
+{
+    PlayDrawn([&state](ScriptDriver& script) {
+        long presses = 0;
+        for (auto _ : state) {
+            try {
+                presses += PlayOneLife(script);
+            } catch (const ScriptDriver::Failure& failure) {
+                state.SkipWithError(failure.what());
+                return;
+            }
         }
-    }
-    state.counters["presses"] = static_cast<double>(presses);
-    state.counters["peak_rss_mb"] = static_cast<double>(PeakRssKilobytes()) / 1024.0;
+        state.counters["presses"] = static_cast<double>(presses);
+        state.counters["peak_rss_mb"] = static_cast<double>(PeakRssKilobytes()) / 1024.0;
+    });
 }
 BENCHMARK(BM_PeakRssInPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -281,52 +291,42 @@ BENCHMARK(BM_PeakRssInPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 // between them in per cent (a leak shows as steady growth).
 void BM_RssOverLongPlay(benchmark::State& state)
 {
-    engine::HeadlessDriver driver(kDeltaTime);
-    StartGame(driver);
-    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
-    std::ostringstream ignored;
-    ScriptDriver script(
-        ignored,
-        [&](int frames) {
-            for (int i = 0; i < frames; ++i) {
-                driver.Step();
-                picture.Draw();
+    PlayDrawn([&state](ScriptDriver& script) {
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto warm = start + std::chrono::seconds(std::min<int64_t>(60, state.range(0) / 10));
+            const auto end = start + std::chrono::seconds(state.range(0));
+            long afterWarmUp = 0;
+            long lives = 0;
+            long lowest = 0;
+            long highest = 0;
+            while (std::chrono::steady_clock::now() < end) {
+                try {
+                    PlayOneLife(script);
+                } catch (const ScriptDriver::Failure& failure) {
+                    state.SkipWithError(failure.what());
+                    return;
+                }
+                ++lives;
+                const long now = CurrentRssKilobytes();
+                if (afterWarmUp == 0 && std::chrono::steady_clock::now() >= warm) {
+                    afterWarmUp = lowest = highest = now;
+                } else if (afterWarmUp != 0) {
+                    lowest = std::min(lowest, now);
+                    highest = std::max(highest, now);
+                }
             }
-        },
-        kDeltaTime);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const auto warm = start + std::chrono::seconds(std::min<int64_t>(60, state.range(0) / 10));
-        const auto end = start + std::chrono::seconds(state.range(0));
-        long afterWarmUp = 0;
-        long lives = 0;
-        long lowest = 0;
-        long highest = 0;
-        while (std::chrono::steady_clock::now() < end) {
-            try {
-                PlayOneLife(script);
-            } catch (const ScriptDriver::Failure& failure) {
-                state.SkipWithError(failure.what());
-                return;
-            }
-            ++lives;
-            const long now = CurrentRssKilobytes();
-            if (afterWarmUp == 0 && std::chrono::steady_clock::now() >= warm) {
-                afterWarmUp = lowest = highest = now;
-            } else if (afterWarmUp != 0) {
-                lowest = std::min(lowest, now);
-                highest = std::max(highest, now);
-            }
+            const long last = CurrentRssKilobytes();
+            state.counters["lives"] = static_cast<double>(lives);
+            state.counters["rss_warm_mb"] = static_cast<double>(afterWarmUp) / 1024.0;
+            state.counters["rss_end_mb"] = static_cast<double>(last) / 1024.0;
+            state.counters["rss_min_mb"] = static_cast<double>(lowest) / 1024.0;
+            state.counters["rss_max_mb"] = static_cast<double>(highest) / 1024.0;
+            const double growth = static_cast<double>(last - afterWarmUp);
+            state.counters["growth_percent"] =
+                afterWarmUp > 0 ? 100.0 * growth / static_cast<double>(afterWarmUp) : 0.0;
         }
-        const long last = CurrentRssKilobytes();
-        state.counters["lives"] = static_cast<double>(lives);
-        state.counters["rss_warm_mb"] = static_cast<double>(afterWarmUp) / 1024.0;
-        state.counters["rss_end_mb"] = static_cast<double>(last) / 1024.0;
-        state.counters["rss_min_mb"] = static_cast<double>(lowest) / 1024.0;
-        state.counters["rss_max_mb"] = static_cast<double>(highest) / 1024.0;
-        state.counters["growth_percent"] =
-            afterWarmUp > 0 ? 100.0 * static_cast<double>(last - afterWarmUp) / static_cast<double>(afterWarmUp) : 0.0;
-    }
+    });
 }
 BENCHMARK(BM_RssOverLongPlay)->Arg(30)->Arg(600)->Unit(benchmark::kSecond)->Iterations(1);
 
