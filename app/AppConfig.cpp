@@ -27,7 +27,7 @@ void from_json(const nlohmann::json& object, AppConfig& config)
 
 AppConfig& AppConfig::Instance()
 {
-    static AppConfig& instance = [] () -> AppConfig& {
+    static AppConfig& instance = []() -> AppConfig& {
         static AppConfig config;
         // The development provider reads its folders from these settings.
         ConfigsFileProviderForPC::SetFolderSource([] {
@@ -101,14 +101,14 @@ std::string& AppConfig::CommandLineFile()
 std::string AppConfig::ResourceName()
 {
     switch (engine::Platform::Current()) {
-    case engine::RuntimePlatform::WindowsPlayer:
-        return "appConfig-win";
-    case engine::RuntimePlatform::Android:
-        return "appConfig-android";
-    case engine::RuntimePlatform::IPhonePlayer:
-        return "appConfig-ios";
-    case engine::RuntimePlatform::Other:
-        break;
+        case engine::RuntimePlatform::WindowsPlayer:
+            return "appConfig-win";
+        case engine::RuntimePlatform::Android:
+            return "appConfig-android";
+        case engine::RuntimePlatform::IPhonePlayer:
+            return "appConfig-ios";
+        case engine::RuntimePlatform::Other:
+            break;
     }
     return "appConfig";
 }

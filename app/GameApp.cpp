@@ -4,9 +4,9 @@
 #include "config/ConfigsLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutSettings.h"
+#include "engine/scene/ReferenceFields.h"
 #include "engine/services/Log.h"
 #include "events/GameEventHelper.h"
-#include "engine/scene/ReferenceFields.h"
 #include "role/GameData.h"
 #include "screens/GameCreateRole.h"
 #include "screens/GameInitAttribute.h"
@@ -138,7 +138,8 @@ void GameApp::StartUpdateConfig()
 
 void GameApp::ShowOnly(ScreenId target)
 {
-    for (ScreenId screen : {ScreenId::start, ScreenId::createRole, ScreenId::initAttr, ScreenId::main, ScreenId::over}) {
+    for (ScreenId screen :
+         {ScreenId::start, ScreenId::createRole, ScreenId::initAttr, ScreenId::main, ScreenId::over}) {
         SetScreenShown(screen, screen == target);
     }
 }
@@ -146,20 +147,20 @@ void GameApp::ShowOnly(ScreenId target)
 void GameApp::SetScreenShown(ScreenId screen, bool shown)
 {
     switch (screen) {
-    case ScreenId::start:
-        ShowOrHide(gameStart, shown);
-        break;
-    case ScreenId::createRole:
-        ShowOrHide(gameCreateRole, shown);
-        break;
-    case ScreenId::initAttr:
-        ShowOrHide(gameInitAttr, shown);
-        break;
-    case ScreenId::main:
-        ShowOrHide(gameMain, shown);
-        break;
-    case ScreenId::over:
-        ShowOrHide(gameOver, shown);
-        break;
+        case ScreenId::start:
+            ShowOrHide(gameStart, shown);
+            break;
+        case ScreenId::createRole:
+            ShowOrHide(gameCreateRole, shown);
+            break;
+        case ScreenId::initAttr:
+            ShowOrHide(gameInitAttr, shown);
+            break;
+        case ScreenId::main:
+            ShowOrHide(gameMain, shown);
+            break;
+        case ScreenId::over:
+            ShowOrHide(gameOver, shown);
+            break;
     }
 }

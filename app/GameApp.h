@@ -40,8 +40,8 @@ public:
     ~GameApp() override;
 
     // Engine hooks: creation makes this the instance, finds the downloader on this object and
-    // loads the configuration from the loader's source (the event groups are rebuilt as the load's last step); the first frame
-    // shows the start screen.
+    // loads the configuration from the loader's source (the event groups are rebuilt as the load's last
+    // step); the first frame shows the start screen.
     void Awake() override;
     void Start() override;
     std::unique_ptr<engine::Component> Clone() const override;

@@ -241,9 +241,8 @@ void ScriptDriver::AddStandardCommands()
                               }
                               step(static_cast<int>(frames));
                           }});
-    AddCommand("wait", {1, 1, false, "wait SECONDS", [this](const Arguments& a) {
-                            step(FramesFor(ParseNumber(a[0], "seconds")));
-                        }});
+    AddCommand("wait", {1, 1, false, "wait SECONDS",
+                        [this](const Arguments& a) { step(FramesFor(ParseNumber(a[0], "seconds"))); }});
     AddCommand("tap", {1, 3, false, "tap PATH [DX DY]", [this, &events](const Arguments& a) {
                            if (a.size() == 2) {
                                throw Failure("usage: tap PATH [DX DY]");
@@ -251,18 +250,17 @@ void ScriptDriver::AddStandardCommands()
                            const Vector2 point = CentreOf(Resolve(a[0]));
                            Vector2 moved = point;
                            if (a.size() == 3) {
-                               moved = point + Vector2(static_cast<float>(ParseNumber(a[1], "distance", true)),
-                                                       static_cast<float>(ParseNumber(a[2], "distance", true)));
+                               moved =
+                                   point + Vector2(static_cast<float>(ParseNumber(a[1], "distance", true)),
+                                                   static_cast<float>(ParseNumber(a[2], "distance", true)));
                            }
                            events.PointerDown(point);
                            events.PointerUp(moved);
                        }});
-    AddCommand("click-link", {2, 2, false, "click-link PATH LINK-ID", [this](const Arguments& a) {
-                                  ClickLink(Resolve(a[0]), a[1]);
-                              }});
-    AddCommand("print", {1, 1, false, "print PATH", [this](const Arguments& a) {
-                             out << Describe(Resolve(a[0])) << "\n";
-                         }});
+    AddCommand("click-link", {2, 2, false, "click-link PATH LINK-ID",
+                              [this](const Arguments& a) { ClickLink(Resolve(a[0]), a[1]); }});
+    AddCommand("print", {1, 1, false, "print PATH",
+                         [this](const Arguments& a) { out << Describe(Resolve(a[0])) << "\n"; }});
     AddCommand("log", {0, 0, false, "log", [this](const Arguments&) { PrintLog(); }});
 }
 
@@ -314,8 +312,8 @@ void ScriptDriver::ClickLink(GameObject& object, const std::string& linkId)
             if (glyph.link < 0 || links[static_cast<std::size_t>(glyph.link)] != linkId) {
                 continue;
             }
-            const engine::Vector3 world = label->BoxToWorld(glyph.x + glyph.advance / 2.0f,
-                                                            glyph.baseline - glyph.ascent / 2.0f);
+            const engine::Vector3 world =
+                label->BoxToWorld(glyph.x + glyph.advance / 2.0f, glyph.baseline - glyph.ascent / 2.0f);
             const Vector2 point(world.x, world.y);
             // The click must land on this label: a point hidden by a mask or another widget is
             // no place a player could click.

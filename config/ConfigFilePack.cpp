@@ -69,8 +69,8 @@ std::vector<std::uint8_t> ConfigFilePack::ToBytes() const
     package.WriteInt16(static_cast<std::int16_t>(headerEnd));
     for (const Entry& entry : entries) {
         package.WriteInt16(static_cast<std::int16_t>(static_cast<std::uint16_t>(entry.name.size())));
-        package.Write(std::span<const std::uint8_t>(
-            reinterpret_cast<const std::uint8_t*>(entry.name.data()), entry.name.size()));
+        package.Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(entry.name.data()),
+                                                    entry.name.size()));
         package.WriteInt32(static_cast<std::int32_t>(entry.area.size()));
     }
     for (const Entry& entry : entries) {

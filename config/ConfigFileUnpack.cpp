@@ -49,8 +49,7 @@ std::vector<std::uint8_t> ReadPackageFile(const std::string& filePath)
 
 }  // namespace
 
-ConfigFileUnpack::ConfigFileUnpack(const std::string& filePath)
-    : ConfigFileUnpack(ReadPackageFile(filePath))
+ConfigFileUnpack::ConfigFileUnpack(const std::string& filePath) : ConfigFileUnpack(ReadPackageFile(filePath))
 {
 }
 
@@ -69,8 +68,7 @@ void ConfigFileUnpack::ReadHeader()
     const std::int16_t headerEnd = start.ReadInt16();
     if (headerEnd > static_cast<std::int64_t>(binData.size())) {
         throw std::runtime_error("package header ends at byte " + std::to_string(headerEnd) +
-                                 " but the file has only " + std::to_string(binData.size()) +
-                                 " bytes");
+                                 " but the file has only " + std::to_string(binData.size()) + " bytes");
     }
     // The view ends at the header end, so a record that claims more than is left of the
     // header fails there instead of reading into the data areas.
@@ -111,8 +109,7 @@ std::optional<std::string> ConfigFileUnpack::TryGetFileText(const std::string& f
     return CodingHelper::DecodeUTF8(output->GetBuffer(), 0, *size);
 }
 
-std::optional<std::vector<std::uint8_t>> ConfigFileUnpack::TryGetFileBytes(
-    const std::string& fileName) const
+std::optional<std::vector<std::uint8_t>> ConfigFileUnpack::TryGetFileBytes(const std::string& fileName) const
 {
     CachedStream output;
     if (!Decompress(fileName, *output)) {
@@ -175,10 +172,9 @@ std::span<const std::uint8_t> ConfigFileUnpack::Area(const std::string& fileName
                                  std::to_string(range.length));
     }
     if (range.start < 0 || range.start > size || range.length > size - range.start) {
-        throw std::runtime_error("entry " + fileName + ": data area " +
-                                 std::to_string(range.start) + "+" +
-                                 std::to_string(range.length) + " lies outside the " +
-                                 std::to_string(size) + "-byte package");
+        throw std::runtime_error("entry " + fileName + ": data area " + std::to_string(range.start) + "+" +
+                                 std::to_string(range.length) + " lies outside the " + std::to_string(size) +
+                                 "-byte package");
     }
     return std::span<const std::uint8_t>(binData).subspan(static_cast<std::size_t>(range.start),
                                                           static_cast<std::size_t>(range.length));

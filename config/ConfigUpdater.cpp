@@ -45,10 +45,11 @@ constexpr Status kBinStarted = static_cast<Status>(36);
 
 void ConfigUpdater::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<ConfigUpdater>("ConfigUpdater", [](ConfigUpdater& updater, const engine::LayoutSettings& settings) {
-        settings.Read("connectTimeout", updater.connectTimeout);
-        settings.Read("timeout", updater.timeout);
-    });
+    registry.Register<ConfigUpdater>("ConfigUpdater",
+                                     [](ConfigUpdater& updater, const engine::LayoutSettings& settings) {
+                                         settings.Read("connectTimeout", updater.connectTimeout);
+                                         settings.Read("timeout", updater.timeout);
+                                     });
 }
 
 void ConfigUpdater::SetUpdateConfigURLSource(std::function<std::optional<std::string>()> source)
@@ -63,44 +64,46 @@ std::optional<std::string> ConfigUpdater::DownloadBase()
     if (!url || url->empty()) {
         return std::nullopt;
     }
-    return kiln::CoreModule::CompositeFormat::Format("{0}{1}/{2}", *url, std::string(GameVersion::loginAppName),
-                                                     std::string(GameVersion::engineVersion));
+    return kiln::CoreModule::CompositeFormat::Format(
+        "{0}{1}/{2}", *url, std::string(GameVersion::loginAppName), std::string(GameVersion::engineVersion));
 }
 
 bool ConfigUpdater::IsPlainFileName(std::string_view text)
 {
     // A NUL would end the name early for the file system ("..\0x" would name the parent).
-    return !text.empty() && text != "." && text != ".." && text.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    return !text.empty() && text != "." && text != ".." &&
+           text.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 void ConfigUpdater::Start()
 {
     if (mEngineVersion != nullptr) {
-        mEngineVersion->SetText(StringConfig::GetFormatValue("Update_0", std::string(GameVersion::engineVersion)));
+        mEngineVersion->SetText(
+            StringConfig::GetFormatValue("Update_0", std::string(GameVersion::engineVersion)));
     }
 }
 
 void ConfigUpdater::Update()
 {
     switch (mCurrentStatus) {
-    case Status::unknow:
-    case Status::DownloadConfigMD5Wait:
-    case Status::DownloadConfigBinWait:
-        break;
-    case Status::DownloadConfigMD5Start:
-        mCurrentStatus = kMD5Started;
-        StartDownloadConfigMD5();
-        break;
-    case Status::DownloadConfigBinStart:
-        mCurrentStatus = kBinStarted;
-        StartDownloadConfigBin();
-        break;
-    case Status::Complete:
-        mCurrentStatus = Status::unknow;
-        break;
-    default:
-        mCurrentStatus = Next(mCurrentStatus);
-        break;
+        case Status::unknow:
+        case Status::DownloadConfigMD5Wait:
+        case Status::DownloadConfigBinWait:
+            break;
+        case Status::DownloadConfigMD5Start:
+            mCurrentStatus = kMD5Started;
+            StartDownloadConfigMD5();
+            break;
+        case Status::DownloadConfigBinStart:
+            mCurrentStatus = kBinStarted;
+            StartDownloadConfigBin();
+            break;
+        case Status::Complete:
+            mCurrentStatus = Status::unknow;
+            break;
+        default:
+            mCurrentStatus = Next(mCurrentStatus);
+            break;
     }
 }
 
@@ -243,7 +246,8 @@ std::optional<std::string> ConfigUpdater::CheckPackage(const std::vector<std::ui
     return std::nullopt;
 }
 
-std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::uint8_t>& package, const std::string& file)
+std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::uint8_t>& package,
+                                                       const std::string& file)
 {
     if (std::optional<std::string> problem = CheckPackage(package)) {
         return problem;

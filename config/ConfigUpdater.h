@@ -102,7 +102,8 @@ private:
     engine::Routine DownloadConfigBin(std::string url, std::string file, std::string md5);
     // Checks that `package` is whole and stores it as `file`; the problem when it is not whole
     // (nothing is written then). Throws std::runtime_error when the file cannot be written.
-    static std::optional<std::string> StorePackage(const std::vector<std::uint8_t>& package, const std::string& file);
+    static std::optional<std::string> StorePackage(const std::vector<std::uint8_t>& package,
+                                                   const std::string& file);
     // Ends the package stage: status Complete, then the package `file` (if any) installed as
     // the source and loaded.
     void Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5);

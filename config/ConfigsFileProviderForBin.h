@@ -18,7 +18,8 @@ public:
     ConfigsFileProviderForBin(std::string filePath, std::string configBinMD5);
 
     // The entry named exactly `fileName` as bytes.
-    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(const std::string& fileName) const override;
+    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(
+        const std::string& fileName) const override;
     // The entry named exactly `fileName` as text.
     std::optional<std::string> TryGetFileText(const std::string& fileName) const override;
     // The package's MD5 text.

@@ -31,11 +31,12 @@ std::optional<std::string> ConfigsFileProviderForFolder::ReadText(const std::opt
 {
     const std::optional<std::string> path = PathOf(folder, fileName);
     // Decoded as the package decodes its entries, so every source reads the same text.
-    return path ? kiln::CoreModule::CodingHelper::DecodeUTF8(engine::FileSystem::ReadAllText(*path)) : std::nullopt;
+    return path ? kiln::CoreModule::CodingHelper::DecodeUTF8(engine::FileSystem::ReadAllText(*path))
+                : std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> ConfigsFileProviderForFolder::ReadBytes(const std::optional<std::string>& folder,
-                                                                           const std::string& fileName)
+std::optional<std::vector<uint8_t>> ConfigsFileProviderForFolder::ReadBytes(
+    const std::optional<std::string>& folder, const std::string& fileName)
 {
     const std::optional<std::string> path = PathOf(folder, fileName);
     return path ? engine::FileSystem::ReadAllBytes(*path) : std::nullopt;

@@ -14,7 +14,8 @@ class ConfigsFileProviderForFolder : public ConfigsLoader::FileProvider {
 public:
     explicit ConfigsFileProviderForFolder(std::string folder);
 
-    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(const std::string& fileName) const override;
+    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(
+        const std::string& fileName) const override;
     std::optional<std::string> TryGetFileText(const std::string& fileName) const override;
     // "ConfigsFileProviderForFolder:" followed by the folder.
     std::string GetConfigVersionInfo() const override;
@@ -23,13 +24,15 @@ public:
 
     // ---- Reading one file of a folder: absent when the folder is absent or empty, or the file
     // does not exist.
-    static std::optional<std::string> ReadText(const std::optional<std::string>& folder, const std::string& fileName);
+    static std::optional<std::string> ReadText(const std::optional<std::string>& folder,
+                                               const std::string& fileName);
     static std::optional<std::vector<uint8_t>> ReadBytes(const std::optional<std::string>& folder,
                                                          const std::string& fileName);
 
 private:
     // The file's path, or absent when there is no folder.
-    static std::optional<std::string> PathOf(const std::optional<std::string>& folder, const std::string& fileName);
+    static std::optional<std::string> PathOf(const std::optional<std::string>& folder,
+                                             const std::string& fileName);
 
     std::string folder;
 };

@@ -31,7 +31,8 @@ public:
     static void SetFolderSource(std::function<Folders()> source);
 
     // The file of the hot-fix folder as bytes.
-    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(const std::string& fileName) const override;
+    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(
+        const std::string& fileName) const override;
     // The file of the configuration folder as text.
     std::optional<std::string> TryGetFileText(const std::string& fileName) const override;
     // "ConfigsFileProviderForPC".

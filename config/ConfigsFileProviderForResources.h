@@ -13,7 +13,8 @@
 class ConfigsFileProviderForResources : public ConfigsLoader::FileProvider {
 public:
     // The byte resource "hotCode/" + `fileName` with every "." replaced by "_".
-    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(const std::string& fileName) const override;
+    std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(
+        const std::string& fileName) const override;
     // The text resource "configs/" + `fileName` without its folder part and its extension.
     std::optional<std::string> TryGetFileText(const std::string& fileName) const override;
     // "ConfigsFileProviderForResources".

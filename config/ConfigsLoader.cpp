@@ -107,7 +107,8 @@ const std::vector<std::string>& ConfigsLoader::ExpectedFiles()
         for (const std::vector<std::string>* tableFiles :
              {&RoleTalent::CONFIG_FILES, &RoleSpiritRoot::CONFIG_FILES, &RoleState::CONFIG_FILES,
               &EventTmpl::CONFIG_FILES, &TriggerTmpl::CONFIG_FILES, &HeaderImage::CONFIG_FILES,
-              &SurName::CONFIG_FILES, &MaleName::CONFIG_FILES, &FemaleName::CONFIG_FILES, &VarTmpl::CONFIG_FILES}) {
+              &SurName::CONFIG_FILES, &MaleName::CONFIG_FILES, &FemaleName::CONFIG_FILES,
+              &VarTmpl::CONFIG_FILES}) {
             for (const std::string& name : *tableFiles) {
                 names.push_back(name + ".json");
             }
@@ -151,7 +152,8 @@ void ConfigsLoader::LoadFrom(const FileProvider& provider)
     VarTmpl::LoadConfigs(provider);
 
     // The word list adds to the chat filter.
-    const std::optional<std::string> words = provider.TryGetFileText(std::string(ChatFilterConfig::kFileName));
+    const std::optional<std::string> words =
+        provider.TryGetFileText(std::string(ChatFilterConfig::kFileName));
     ChatFilterConfig::LoadFromFile(words ? std::optional<std::string_view>(*words) : std::nullopt);
 
     // The event groups are rebuilt from the new tables.

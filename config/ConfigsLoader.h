@@ -24,7 +24,8 @@ public:
     class FileProvider : public config::export_::excel::JsonFileProvider {
     public:
         // The bytes of a hot-fix script file, or absent.
-        virtual std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(const std::string& fileName) const = 0;
+        virtual std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(
+            const std::string& fileName) const = 0;
         // The whole text of a configuration file named with its extension ("textConfig.txt"),
         // or absent.
         virtual std::optional<std::string> TryGetFileText(const std::string& fileName) const = 0;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 #include "config/JsonHelper.h"
 #include "core/CompositeFormat.h"

@@ -14,7 +14,7 @@ namespace {
 // ---- Framing fields.
 
 constexpr std::uint32_t kMaxPropertiesByte = (4 * 5 + 4) * 9 + 8;  // pb 4, lp 4, lc 8
-constexpr std::uint32_t kMinDictionarySize = 4096;                  // liblzma's smallest
+constexpr std::uint32_t kMinDictionarySize = 4096;                 // liblzma's smallest
 constexpr std::size_t kChunkSize = 64 * 1024;
 // The most bytes one compressed byte can expand to, with a margin of two: the range decoder
 // makes at most about 364 binary decisions per input byte (no probability passes 2017/2048),
@@ -24,8 +24,7 @@ constexpr std::uint64_t kMaxExpansion = 16384;
 std::uint32_t ReadUInt32LE(const std::uint8_t* bytes)
 {
     return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) |
-           (static_cast<std::uint32_t>(bytes[3]) << 24);
+           (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 void WriteUInt32LE(kiln::CoreModule::MemoryStream& output, std::uint32_t value)
@@ -46,17 +45,17 @@ struct StreamGuard {
 [[noreturn]] void ThrowCodecError(lzma_ret result, const char* what)
 {
     switch (result) {
-    case LZMA_MEM_ERROR:
-        throw std::bad_alloc();
-    case LZMA_OPTIONS_ERROR:
-        throw std::runtime_error(std::string(what) + ": unsupported LZMA properties");
-    case LZMA_DATA_ERROR:
-        throw std::runtime_error(std::string(what) + ": corrupt LZMA data");
-    case LZMA_BUF_ERROR:
-        throw std::runtime_error(std::string(what) + ": LZMA data ends too early");
-    default:
-        throw std::runtime_error(std::string(what) + ": LZMA error " +
-                                 std::to_string(static_cast<int>(result)));
+        case LZMA_MEM_ERROR:
+            throw std::bad_alloc();
+        case LZMA_OPTIONS_ERROR:
+            throw std::runtime_error(std::string(what) + ": unsupported LZMA properties");
+        case LZMA_DATA_ERROR:
+            throw std::runtime_error(std::string(what) + ": corrupt LZMA data");
+        case LZMA_BUF_ERROR:
+            throw std::runtime_error(std::string(what) + ": LZMA data ends too early");
+        default:
+            throw std::runtime_error(std::string(what) + ": LZMA error " +
+                                     std::to_string(static_cast<int>(result)));
     }
 }
 
@@ -138,8 +137,7 @@ std::int32_t LZMAHelper::Decompress(std::span<const std::uint8_t> input, std::in
     options.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     options.ext_size_low = static_cast<std::uint32_t>(size);
     options.ext_size_high = 0;
-    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options},
-                                   {LZMA_VLI_UNKNOWN, nullptr}};
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     StreamGuard guard;
     const lzma_ret init = lzma_raw_decoder(&guard.stream, filters);
@@ -176,8 +174,7 @@ void LZMAHelper::Compress(std::span<const std::uint8_t> input, std::int64_t inpu
     options.pb = 2;
     options.dict_size = kEncoderDictionarySize;
     options.ext_flags = 0;  // no end marker: the size field tells the reader where to stop
-    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options},
-                                   {LZMA_VLI_UNKNOWN, nullptr}};
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     StreamGuard guard;
     const lzma_ret init = lzma_raw_encoder(&guard.stream, filters);

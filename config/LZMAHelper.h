@@ -31,10 +31,10 @@ public:
     static constexpr std::int32_t kMaxUncompressedSize = 64 * 1024 * 1024;
 
     // Decodes the data area of `inputSize` bytes at the start of `input` and writes the
-    // decompressed bytes to `output` at its position; returns U. Throws std::invalid_argument when `inputSize`
-    // is negative or larger than `input`, std::runtime_error when the area is damaged (too
-    // short, negative U, U over kMaxUncompressedSize or more than the area can expand to, bad
-    // properties, corrupt or truncated stream).
+    // decompressed bytes to `output` at its position; returns U. Throws std::invalid_argument when
+    // `inputSize` is negative or larger than `input`, std::runtime_error when the area is damaged (too short,
+    // negative U, U over kMaxUncompressedSize or more than the area can expand to, bad properties, corrupt or
+    // truncated stream).
     static std::int32_t Decompress(std::span<const std::uint8_t> input, std::int64_t inputSize,
                                    kiln::CoreModule::MemoryStream& output,
                                    const ProgressChanged& progressChanged = {});

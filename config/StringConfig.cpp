@@ -40,7 +40,8 @@ std::vector<std::string_view> SplitKey(std::string_view key, size_t limit)
     size_t start = 0;
     while (parts.size() < limit) {
         const size_t stop = key.find('_', start);
-        parts.push_back(key.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
+        parts.push_back(
+            key.substr(start, stop == std::string_view::npos ? std::string_view::npos : stop - start));
         if (stop == std::string_view::npos) {
             break;
         }
@@ -73,7 +74,8 @@ void StringConfig::LoadFromResources()
     const char* path = engine::Platform::Current() == engine::RuntimePlatform::IPhonePlayer
                            ? "configs/textConfig-ios"
                            : "configs/textConfig";
-    if (std::optional<std::string> text = kiln::CoreModule::CodingHelper::DecodeUTF8(engine::Resources::LoadText(path))) {
+    if (std::optional<std::string> text =
+            kiln::CoreModule::CodingHelper::DecodeUTF8(engine::Resources::LoadText(path))) {
         LoadFromFile(text);
     }
 }
@@ -136,7 +138,8 @@ std::string StringConfig::GetFormatValue(std::string_view key, const std::vector
     return format ? kiln::CoreModule::CompositeFormat::FormatTexts(*format, args) : std::string(key);
 }
 
-std::string StringConfig::GetFormatValueById(std::string_view type, int32_t id, const std::vector<std::string>& args)
+std::string StringConfig::GetFormatValueById(std::string_view type, int32_t id,
+                                             const std::vector<std::string>& args)
 {
     return kiln::CoreModule::CompositeFormat::FormatTexts(GetValue(type, id), args);
 }

@@ -74,7 +74,8 @@ public:
         return kiln::CoreModule::CompositeFormat::Format(GetValue(type, id), args...);
     }
     // The same with an argument list.
-    static std::string GetFormatValueById(std::string_view type, int32_t id, const std::vector<std::string>& args);
+    static std::string GetFormatValueById(std::string_view type, int32_t id,
+                                          const std::vector<std::string>& args);
 
     // ---- Constant groups.
     // One value of the group drawn uniformly; the empty text for a missing or empty group.

@@ -7,9 +7,11 @@
 
 namespace kiln::CoreModule {
 
-std::string CodingHelper::DecodeUTF8(std::span<const std::uint8_t> bytes, std::int32_t index, std::int32_t count)
+std::string CodingHelper::DecodeUTF8(std::span<const std::uint8_t> bytes, std::int32_t index,
+                                     std::int32_t count)
 {
-    if (index < 0 || count < 0 || static_cast<std::int64_t>(index) + count > static_cast<std::int64_t>(bytes.size())) {
+    if (index < 0 || count < 0 ||
+        static_cast<std::int64_t>(index) + count > static_cast<std::int64_t>(bytes.size())) {
         throw std::out_of_range("DecodeUTF8: the byte range lies outside the array");
     }
     const auto* start = reinterpret_cast<const char*>(bytes.data()) + index;

@@ -108,12 +108,14 @@ std::string CompositeFormat::FormatTexts(std::string_view format, std::span<cons
         }
         ++pos;
         if (index >= static_cast<long long>(args.size())) {
-            throw std::invalid_argument("Index (zero based) must be less than the size of the argument list: \"" +
-                                        std::string(format) + "\"");
+            throw std::invalid_argument(
+                "Index (zero based) must be less than the size of the argument list: \"" +
+                std::string(format) + "\"");
         }
         const std::string& text = args[static_cast<size_t>(index)];
         const size_t width = CodePointCount(text);
-        const size_t padding = static_cast<size_t>(alignment) > width ? static_cast<size_t>(alignment) - width : 0;
+        const size_t padding =
+            static_cast<size_t>(alignment) > width ? static_cast<size_t>(alignment) - width : 0;
         if (!leftAlign) {
             result.append(padding, ' ');
         }

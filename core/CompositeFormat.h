@@ -45,7 +45,10 @@ public:
             return FloatText(static_cast<double>(value));
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             return std::string(std::string_view(value));
-        } else if constexpr (requires { value.has_value(); *value; }) {
+        } else if constexpr (requires {
+                                 value.has_value();
+                                 *value;
+                             }) {
             return value.has_value() ? ToText(*value) : std::string();
         } else {
             static_assert(sizeof(T) == 0, "CompositeFormat cannot show this type");

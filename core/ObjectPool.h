@@ -34,7 +34,8 @@ public:
 
     // A pool with no idle object. Any callback may be empty; without a constructor a new
     // object is made by T's parameterless constructor.
-    ObjectPool(Constructor objectConstructor, Callback objectOnGet, Callback objectOnRelease, std::int32_t capacity)
+    ObjectPool(Constructor objectConstructor, Callback objectOnGet, Callback objectOnRelease,
+               std::int32_t capacity)
         : _objectConstructor(std::move(objectConstructor)),
           _objectOnGet(std::move(objectOnGet)),
           _objectOnRelease(std::move(objectOnRelease))
@@ -77,7 +78,8 @@ public:
         if constexpr (std::is_default_constructible_v<T>) {
             return std::make_shared<T>();
         } else {
-            throw std::logic_error("ObjectPool<" + TypeName::Full<T>() + ">: no constructor function and no default constructor");
+            throw std::logic_error("ObjectPool<" + TypeName::Full<T>() +
+                                   ">: no constructor function and no default constructor");
         }
     }
 

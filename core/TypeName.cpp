@@ -10,8 +10,8 @@ namespace kiln::CoreModule {
 std::string TypeName::Demangle(const char* mangled)
 {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                         &std::free);
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     if (status != 0 || !readable) {
         return mangled;
     }

@@ -24,7 +24,8 @@ int32_t IcuLength(size_t size)
 
 std::u16string Utf16::FromUtf8(std::string_view text)
 {
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), IcuLength(text.size())));
+    const icu::UnicodeString units =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), IcuLength(text.size())));
     return std::u16string(units.getBuffer(), static_cast<size_t>(units.length()));
 }
 

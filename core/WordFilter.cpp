@@ -119,7 +119,8 @@ void WordFilter::TreeItem::BuildPath(std::u16string_view word, std::int32_t inde
     TreeItem* node = this;
     const std::int32_t last = Length(word) - 1;
     for (std::int32_t i = index + 1; i <= last; ++i) {
-        node = &node->childs.Add(word[static_cast<size_t>(i)], std::unique_ptr<TreeItem>(new TreeItem(i, i == last)));
+        node = &node->childs.Add(word[static_cast<size_t>(i)],
+                                 std::unique_ptr<TreeItem>(new TreeItem(i, i == last)));
     }
 }
 
@@ -252,7 +253,8 @@ std::vector<std::int16_t> WordFilter::FilterToUnicode(std::u16string_view conten
     while (position < Length(content)) {
         const std::int32_t hit = TestHit(content, position);
         if (hit == 0) {
-            result[static_cast<size_t>(position)] = static_cast<std::int16_t>(content[static_cast<size_t>(position)]);
+            result[static_cast<size_t>(position)] =
+                static_cast<std::int16_t>(content[static_cast<size_t>(position)]);
             ++position;
             continue;
         }

@@ -40,8 +40,8 @@ const icu::RegexPattern& GameEventExecutor::REG_EVT_MATCH_LINK()
 {
     static const std::unique_ptr<icu::RegexPattern> pattern = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexPattern> compiled(
-            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8("<link=evt:(?<evtId>(\\d+))>"), 0, status));
+        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+            icu::UnicodeString::fromUTF8("<link=evt:(?<evtId>(\\d+))>"), 0, status));
         if (U_FAILURE(status)) {
             throw std::logic_error("option link pattern does not compile");
         }
@@ -103,9 +103,8 @@ bool GameEventExecutor::ExecuteToNextRecordEvent()
 
 bool GameEventExecutor::OnEventChatItemOptionClicked(int clickedEvtId)
 {
-    if (currentEvent == nullptr ||
-        std::find(currentOptionsEventId.begin(), currentOptionsEventId.end(), clickedEvtId) ==
-            currentOptionsEventId.end()) {
+    if (currentEvent == nullptr || std::find(currentOptionsEventId.begin(), currentOptionsEventId.end(),
+                                             clickedEvtId) == currentOptionsEventId.end()) {
         return false;
     }
     OnFinish();
@@ -126,7 +125,8 @@ void GameEventExecutor::AddTriggers(int trigTimeType)
 {
     GameData& gameData = GameData::Instance();
     const int age = Age(gameData);
-    const std::vector<GameTriggerIndex::Roll>& rolls = GameEventHelper::Instance().triggerIndex.RowsAt(trigTimeType, age);
+    const std::vector<GameTriggerIndex::Roll>& rolls =
+        GameEventHelper::Instance().triggerIndex.RowsAt(trigTimeType, age);
     // From the last row to the first, so that the rows of one moment are taken in table order.
     for (auto it = rolls.rbegin(); it != rolls.rend(); ++it) {
         const int64_t draw = random.Next(10000);
@@ -225,7 +225,10 @@ void GameEventExecutor::InitCurrentEventOptions()
     }
     auto cached = optionCache.find(currentEvent.get());
     if (cached == optionCache.end()) {
-        cached = optionCache.emplace(currentEvent.get(), EventOptions{currentEvent, ParseOptions(*currentEvent->desc)}).first;
+        cached =
+            optionCache
+                .emplace(currentEvent.get(), EventOptions{currentEvent, ParseOptions(*currentEvent->desc)})
+                .first;
     }
     currentOptionsEventId = cached->second.options;
 }

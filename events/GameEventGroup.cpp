@@ -35,8 +35,8 @@ GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
         return evtList[_cache_evtList.front()];
     }
     if (totalWeight < 0 || totalWeight > std::numeric_limits<int>::max()) {
-        throw std::runtime_error(kiln::CoreModule::CompositeFormat::Format(
-            "事件组[{0}] 权重配置错误! {1}", evtGroupId, totalWeight));
+        throw std::runtime_error(kiln::CoreModule::CompositeFormat::Format("事件组[{0}] 权重配置错误! {1}",
+                                                                           evtGroupId, totalWeight));
     }
     // The "at least" walk: the first candidate takes the draws 0 to its weight, a middle one
     // exactly its weight, the last one fewer than its weight.
@@ -49,4 +49,3 @@ GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
     }
     return evtList[_cache_evtList.back()];
 }
-

@@ -40,7 +40,8 @@ void GameEventHelper::Init()
 GameEventGroup* GameEventHelper::GetEventGroup(int egid)
 {
     if (egid >= 0 && egid < kDirectIds) {
-        return static_cast<size_t>(egid) < directGroups.size() ? directGroups[static_cast<size_t>(egid)] : nullptr;
+        return static_cast<size_t>(egid) < directGroups.size() ? directGroups[static_cast<size_t>(egid)]
+                                                               : nullptr;
     }
     auto it = evtGroupDic.find(egid);
     return it == evtGroupDic.end() ? nullptr : it->second.get();

@@ -43,11 +43,13 @@ const std::vector<GameTriggerIndex::Roll>& GameTriggerIndex::RowsAt(int trigTime
         return NoRows();
     }
     Moment& moment = moments[trigTimeType];
-    const auto after = std::upper_bound(moment.bounds.begin(), moment.bounds.end(), static_cast<int64_t>(age));
+    const auto after =
+        std::upper_bound(moment.bounds.begin(), moment.bounds.end(), static_cast<int64_t>(age));
     if (after == moment.bounds.begin() || after == moment.bounds.end()) {
         return NoRows();
     }
-    std::optional<std::vector<Roll>>& rows = moment.spans[static_cast<size_t>(after - moment.bounds.begin()) - 1];
+    std::optional<std::vector<Roll>>& rows =
+        moment.spans[static_cast<size_t>(after - moment.bounds.begin()) - 1];
     if (!rows) {
         rows.emplace();
         for (const TriggerPtr& row : moment.rows) {

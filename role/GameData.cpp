@@ -135,16 +135,18 @@ GameData::GameData()
     // and every gain; it is held to the range, and the next gain writes the mended total.
     merits = std::clamp<int32_t>(stored, 0, kMaxMerits);
     if (merits != stored) {
-        engine::Log::Warning(CompositeFormat::Format("settings store {0}: merits {1} outside 0..{2}; read as {3}",
-                                                     store.Path(), stored, kMaxMerits, merits));
+        engine::Log::Warning(
+            CompositeFormat::Format("settings store {0}: merits {1} outside 0..{2}; read as {3}",
+                                    store.Path(), stored, kMaxMerits, merits));
     }
     loop = store.GetInt(kLoopKey, 0);
 }
 
 // ---- Role creation ----
 
-std::optional<std::string> GameData::InitRoleData(std::string_view surnameText, std::string_view shortnameText,
-                                                  int32_t roleSex, const std::vector<TalentRow>& ts)
+std::optional<std::string> GameData::InitRoleData(std::string_view surnameText,
+                                                  std::string_view shortnameText, int32_t roleSex,
+                                                  const std::vector<TalentRow>& ts)
 {
     if (std::optional<std::string> refusal = CheckSurname(surnameText)) {
         return refusal;
@@ -246,32 +248,32 @@ int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
 int32_t GameData::GetAttrValue(AttrEntryShowType kind) const
 {
     switch (kind) {
-    case AttrEntryShowType::role_merits:
-        return merits;
-    case AttrEntryShowType::role_exp:
-        return exp;
-    case AttrEntryShowType::role_age:
-        return age;
-    case AttrEntryShowType::role_realm:
-        return realm;
-    case AttrEntryShowType::role_root:
-        return root;
-    case AttrEntryShowType::role_life:
-        return life;
-    case AttrEntryShowType::role_break_prob:
-        return GetBreachProbability();
-    case AttrEntryShowType::role_exp_age_add:
-        return GetExp_AgeAdd();
-    case AttrEntryShowType::role_loop:
-        return loop;
-    case AttrEntryShowType::role_loop_merits:
-        return currentLoopMerits;
-    case AttrEntryShowType::role_sex:
-        return sex;
-    case AttrEntryShowType::role_last_point:
-        return roleAttr.lastPointCount;
-    default:
-        break;
+        case AttrEntryShowType::role_merits:
+            return merits;
+        case AttrEntryShowType::role_exp:
+            return exp;
+        case AttrEntryShowType::role_age:
+            return age;
+        case AttrEntryShowType::role_realm:
+            return realm;
+        case AttrEntryShowType::role_root:
+            return root;
+        case AttrEntryShowType::role_life:
+            return life;
+        case AttrEntryShowType::role_break_prob:
+            return GetBreachProbability();
+        case AttrEntryShowType::role_exp_age_add:
+            return GetExp_AgeAdd();
+        case AttrEntryShowType::role_loop:
+            return loop;
+        case AttrEntryShowType::role_loop_merits:
+            return currentLoopMerits;
+        case AttrEntryShowType::role_sex:
+            return sex;
+        case AttrEntryShowType::role_last_point:
+            return roleAttr.lastPointCount;
+        default:
+            break;
     }
     const int32_t number = static_cast<int32_t>(kind);
     return number <= 9 ? roleAttr.GetAttrValue(number) : -1;
@@ -280,33 +282,33 @@ int32_t GameData::GetAttrValue(AttrEntryShowType kind) const
 bool GameData::SetAttrValue(AttrEntryShowType kind, int32_t value)
 {
     switch (kind) {
-    case AttrEntryShowType::role_merits:
-        merits = value;
-        break;
-    case AttrEntryShowType::role_exp:
-        exp = value;
-        break;
-    case AttrEntryShowType::role_age:
-        age = value;
-        break;
-    case AttrEntryShowType::role_realm:
-        realm = value;
-        break;
-    case AttrEntryShowType::role_root:
-        root = value;
-        break;
-    case AttrEntryShowType::role_life:
-        life = value;
-        break;
-    case AttrEntryShowType::role_sex:
-        sex = value;
-        break;
-    case AttrEntryShowType::role_last_point:
-        roleAttr.lastPointCount = value;
-        break;
-    default:
-        roleAttr.SetRewardAttPoint(static_cast<int32_t>(kind), value);
-        break;
+        case AttrEntryShowType::role_merits:
+            merits = value;
+            break;
+        case AttrEntryShowType::role_exp:
+            exp = value;
+            break;
+        case AttrEntryShowType::role_age:
+            age = value;
+            break;
+        case AttrEntryShowType::role_realm:
+            realm = value;
+            break;
+        case AttrEntryShowType::role_root:
+            root = value;
+            break;
+        case AttrEntryShowType::role_life:
+            life = value;
+            break;
+        case AttrEntryShowType::role_sex:
+            sex = value;
+            break;
+        case AttrEntryShowType::role_last_point:
+            roleAttr.lastPointCount = value;
+            break;
+        default:
+            roleAttr.SetRewardAttPoint(static_cast<int32_t>(kind), value);
+            break;
     }
     return true;
 }
@@ -314,33 +316,33 @@ bool GameData::SetAttrValue(AttrEntryShowType kind, int32_t value)
 bool GameData::AddAttrValue(AttrEntryShowType kind, int32_t value)
 {
     switch (kind) {
-    case AttrEntryShowType::role_merits:
-        AddMerits(value);
-        break;
-    case AttrEntryShowType::role_exp:
-        exp = WrappingInt::Add(exp, value);
-        break;
-    case AttrEntryShowType::role_age:
-        ChangeAge(value);
-        break;
-    case AttrEntryShowType::role_realm:
-        ChangeRealm(value);
-        break;
-    case AttrEntryShowType::role_root:
-        root = WrappingInt::Add(root, value);
-        break;
-    case AttrEntryShowType::role_life:
-        ChangeLife(value);
-        break;
-    case AttrEntryShowType::role_sex:
-        sex = WrappingInt::Add(sex, value);
-        break;
-    case AttrEntryShowType::role_last_point:
-        roleAttr.lastPointCount = WrappingInt::Add(roleAttr.lastPointCount, value);
-        break;
-    default:
-        roleAttr.AddRewardAttPoint(static_cast<int32_t>(kind), value);
-        break;
+        case AttrEntryShowType::role_merits:
+            AddMerits(value);
+            break;
+        case AttrEntryShowType::role_exp:
+            exp = WrappingInt::Add(exp, value);
+            break;
+        case AttrEntryShowType::role_age:
+            ChangeAge(value);
+            break;
+        case AttrEntryShowType::role_realm:
+            ChangeRealm(value);
+            break;
+        case AttrEntryShowType::role_root:
+            root = WrappingInt::Add(root, value);
+            break;
+        case AttrEntryShowType::role_life:
+            ChangeLife(value);
+            break;
+        case AttrEntryShowType::role_sex:
+            sex = WrappingInt::Add(sex, value);
+            break;
+        case AttrEntryShowType::role_last_point:
+            roleAttr.lastPointCount = WrappingInt::Add(roleAttr.lastPointCount, value);
+            break;
+        default:
+            roleAttr.AddRewardAttPoint(static_cast<int32_t>(kind), value);
+            break;
     }
     return true;
 }
@@ -357,63 +359,63 @@ std::optional<std::string> GameData::GetAttrText(AttrEntryShowType kind) const
 bool GameData::AppendAttrText(AttrEntryShowType kind, std::string& out) const
 {
     switch (kind) {
-    case AttrEntryShowType::role_merits:
-        IntegerText::AppendDecimal(out, merits);
-        return true;
-    case AttrEntryShowType::role_exp:
-        IntegerText::AppendDecimal(out, exp);
-        return true;
-    case AttrEntryShowType::role_age:
-        out += CompositeFormat::Format("{0}岁", age);
-        return true;
-    case AttrEntryShowType::role_realm: {
-        const RoleState* row = GetRealm();
-        if (row == nullptr) {
-            return false;
+        case AttrEntryShowType::role_merits:
+            IntegerText::AppendDecimal(out, merits);
+            return true;
+        case AttrEntryShowType::role_exp:
+            IntegerText::AppendDecimal(out, exp);
+            return true;
+        case AttrEntryShowType::role_age:
+            out += CompositeFormat::Format("{0}岁", age);
+            return true;
+        case AttrEntryShowType::role_realm: {
+            const RoleState* row = GetRealm();
+            if (row == nullptr) {
+                return false;
+            }
+            return TableRows::AppendText(out, row->stateName);
         }
-        return TableRows::AppendText(out, row->stateName);
-    }
-    case AttrEntryShowType::role_root: {
-        const RoleSpiritRoot* row = GetSpiritRoot();
-        if (row == nullptr) {
-            return false;
+        case AttrEntryShowType::role_root: {
+            const RoleSpiritRoot* row = GetSpiritRoot();
+            if (row == nullptr) {
+                return false;
+            }
+            return TableRows::AppendText(out, row->name);
         }
-        return TableRows::AppendText(out, row->name);
-    }
-    case AttrEntryShowType::role_life:
-        out += CompositeFormat::Format("{0}岁", life);
-        return true;
-    case AttrEntryShowType::role_break_prob:
-        out += CompositeFormat::Format("{0}%", GetBreachProbability() / 100);
-        return true;
-    case AttrEntryShowType::role_exp_age_add:
-        IntegerText::AppendDecimal(out, GetExp_AgeAdd());
-        return true;
-    case AttrEntryShowType::role_exp_info:
-        out += CompositeFormat::Format("{0}/{1}", exp, GetMaxLevelUpExp());
-        return true;
-    case AttrEntryShowType::role_loop:
-        IntegerText::AppendDecimal(out, loop);
-        return true;
-    case AttrEntryShowType::role_loop_merits:
-        IntegerText::AppendDecimal(out, currentLoopMerits);
-        return true;
-    case AttrEntryShowType::role_sex:
-        if (sex >= 0 && sex < static_cast<int32_t>(kSexStrs.size())) {
-            out += kSexStrs[static_cast<size_t>(sex)];
-        }
-        return true;
-    case AttrEntryShowType::role_name:
-        if (!name) {
-            return false;
-        }
-        out += *name;
-        return true;
-    case AttrEntryShowType::role_last_point:
-        IntegerText::AppendDecimal(out, roleAttr.lastPointCount);
-        return true;
-    default:
-        break;
+        case AttrEntryShowType::role_life:
+            out += CompositeFormat::Format("{0}岁", life);
+            return true;
+        case AttrEntryShowType::role_break_prob:
+            out += CompositeFormat::Format("{0}%", GetBreachProbability() / 100);
+            return true;
+        case AttrEntryShowType::role_exp_age_add:
+            IntegerText::AppendDecimal(out, GetExp_AgeAdd());
+            return true;
+        case AttrEntryShowType::role_exp_info:
+            out += CompositeFormat::Format("{0}/{1}", exp, GetMaxLevelUpExp());
+            return true;
+        case AttrEntryShowType::role_loop:
+            IntegerText::AppendDecimal(out, loop);
+            return true;
+        case AttrEntryShowType::role_loop_merits:
+            IntegerText::AppendDecimal(out, currentLoopMerits);
+            return true;
+        case AttrEntryShowType::role_sex:
+            if (sex >= 0 && sex < static_cast<int32_t>(kSexStrs.size())) {
+                out += kSexStrs[static_cast<size_t>(sex)];
+            }
+            return true;
+        case AttrEntryShowType::role_name:
+            if (!name) {
+                return false;
+            }
+            out += *name;
+            return true;
+        case AttrEntryShowType::role_last_point:
+            IntegerText::AppendDecimal(out, roleAttr.lastPointCount);
+            return true;
+        default:
+            break;
     }
     const int32_t number = static_cast<int32_t>(kind);
     if (number <= 9) {
@@ -451,8 +453,9 @@ int32_t GameData::GetExp_AgeAdd() const
     if (row == nullptr) {
         return 0;
     }
-    const int64_t bonus =
-        static_cast<int64_t>(roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_exp_addition))) - 90000;
+    const int64_t bonus = static_cast<int64_t>(roleAttr.GetAttrValue(
+                              static_cast<int32_t>(AttrEntryShowType::attr_exp_addition))) -
+                          90000;
     if (bonus < 1) {
         return 0;
     }
@@ -468,7 +471,8 @@ int32_t GameData::GetMaxLevelUpExp() const
 
 int32_t GameData::GetBreachProbability() const
 {
-    const int32_t bonus = roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_breach_addition));
+    const int32_t bonus =
+        roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_breach_addition));
     const RoleState* row = GetRealm();
     return row == nullptr ? bonus : WrappingInt::Add(bonus, row->breachProbability);
 }
@@ -494,8 +498,8 @@ bool GameData::TryBreakRealm(IGameMain& main)
     ChangeRealm(1);
     life = WrappingInt::Add(life, newRow->life);
     std::string message = CompositeFormat::Format("成功突破境界[{1}],!", std::string(), newRow->stateName);
-    const float wuliBonus = static_cast<float>(
-                                roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_wuli_addition))) *
+    const float wuliBonus = static_cast<float>(roleAttr.GetAttrValue(
+                                static_cast<int32_t>(AttrEntryShowType::attr_wuli_addition))) *
                             0.0001f;
     const float factor = 1.0f + wuliBonus;
     const int32_t gain = TruncateToInt(factor * static_cast<float>(newRow->forceValue));
@@ -608,12 +612,12 @@ std::optional<std::string> GameData::EscapeValue(std::string_view v)
 {
     std::string value;
     switch (AppendEscapedValue(v, value)) {
-    case EscapeResult::unresolved:
-        return std::string(v);
-    case EscapeResult::absent:
-        return std::nullopt;
-    case EscapeResult::resolved:
-        break;
+        case EscapeResult::unresolved:
+            return std::string(v);
+        case EscapeResult::absent:
+            return std::nullopt;
+        case EscapeResult::resolved:
+            break;
     }
     return value;
 }
@@ -633,7 +637,9 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
     if (!HasKeyPrefix(v)) {
         return EscapeResult::unresolved;
     }
-    const auto present = [](bool appended) { return appended ? EscapeResult::resolved : EscapeResult::absent; };
+    const auto present = [](bool appended) {
+        return appended ? EscapeResult::resolved : EscapeResult::absent;
+    };
     if (v.starts_with("att")) {
         const KeyPieces pieces = SplitKey(v);
         const auto kind = pieces.count >= 2 ? IntegerText::Parse(pieces.piece1) : std::nullopt;
@@ -701,18 +707,18 @@ std::string GameData::RandomRoleName(int32_t s) const
 {
     const std::string_view family = surname ? std::string_view(*surname) : std::string_view();
     switch (s) {
-    case 1:
-    case 2:
-        return ConfigDataTools::RandomFullName(s);
-    case 3:
-        return ConfigDataTools::RandomFullName(OtherSex(sex));
-    case 4:
-    case 5:
-        return std::string(family) + ConfigDataTools::RandomShortName(s - 3);
-    case 6:
-        return std::string(family) + ConfigDataTools::RandomShortName(OtherSex(sex));
-    default:
-        return ConfigDataTools::RandomFullName(0);
+        case 1:
+        case 2:
+            return ConfigDataTools::RandomFullName(s);
+        case 3:
+            return ConfigDataTools::RandomFullName(OtherSex(sex));
+        case 4:
+        case 5:
+            return std::string(family) + ConfigDataTools::RandomShortName(s - 3);
+        case 6:
+            return std::string(family) + ConfigDataTools::RandomShortName(OtherSex(sex));
+        default:
+            return ConfigDataTools::RandomFullName(0);
     }
 }
 
@@ -739,18 +745,18 @@ bool GameData::MatchAttrCondition(int32_t attrType, int32_t cdtType, int32_t att
 {
     const int32_t current = GetAttrValue(attrType);
     switch (cdtType) {
-    case 0:
-        return current == attrValue;
-    case 1:
-        return current > attrValue;
-    case 2:
-        return current < attrValue;
-    case 3:
-        return current >= attrValue;
-    case 4:
-        return current <= attrValue;
-    default:
-        throw std::runtime_error("cdtType error! " + std::to_string(cdtType));
+        case 0:
+            return current == attrValue;
+        case 1:
+            return current > attrValue;
+        case 2:
+            return current < attrValue;
+        case 3:
+            return current >= attrValue;
+        case 4:
+            return current <= attrValue;
+        default:
+            throw std::runtime_error("cdtType error! " + std::to_string(cdtType));
     }
 }
 
@@ -789,7 +795,8 @@ int32_t GameData::GetTriggerProbabilityAdd(const TriggerTmpl& tmpl) const
     }
     int32_t bonus = 0;
     for (size_t i = 0; i < pairs->size(); i += 2) {
-        bonus = WrappingInt::Add(bonus, WrappingInt::Mul(roleAttr.GetAttrValue((*pairs)[i]), (*pairs)[i + 1]));
+        bonus =
+            WrappingInt::Add(bonus, WrappingInt::Mul(roleAttr.GetAttrValue((*pairs)[i]), (*pairs)[i + 1]));
     }
     return bonus;
 }

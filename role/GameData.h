@@ -57,8 +57,8 @@ public:
     // ---- Role creation ----
 
     // Creates a new role; absent on success, else the refusal message (nothing changed).
-    std::optional<std::string> InitRoleData(std::string_view surname, std::string_view shortname, int32_t roleSex,
-                                            const std::vector<TalentRow>& ts);
+    std::optional<std::string> InitRoleData(std::string_view surname, std::string_view shortname,
+                                            int32_t roleSex, const std::vector<TalentRow>& ts);
     // The refusal of a surname (empty, or more than 2 characters) / a given name (empty, or
     // more than 5), as InitRoleData gives it; absent when the name can be used.
     static std::optional<std::string> CheckSurname(std::string_view surname);
@@ -71,14 +71,23 @@ public:
     int32_t GetAttrValue(int32_t kind) const { return GetAttrValue(static_cast<AttrEntryShowType>(kind)); }
     // Assigns a kind's value plainly (role values) or its reward points; always true.
     bool SetAttrValue(AttrEntryShowType kind, int32_t value);
-    bool SetAttrValue(int32_t kind, int32_t value) { return SetAttrValue(static_cast<AttrEntryShowType>(kind), value); }
+    bool SetAttrValue(int32_t kind, int32_t value)
+    {
+        return SetAttrValue(static_cast<AttrEntryShowType>(kind), value);
+    }
     // Adds to a kind's value through its rule (merits, age, life span and realm have their own);
     // always true.
     bool AddAttrValue(AttrEntryShowType kind, int32_t value);
-    bool AddAttrValue(int32_t kind, int32_t value) { return AddAttrValue(static_cast<AttrEntryShowType>(kind), value); }
+    bool AddAttrValue(int32_t kind, int32_t value)
+    {
+        return AddAttrValue(static_cast<AttrEntryShowType>(kind), value);
+    }
     // The display text of a kind; absent for the realm or spirit root without a table row.
     std::optional<std::string> GetAttrText(AttrEntryShowType kind) const;
-    std::optional<std::string> GetAttrText(int32_t kind) const { return GetAttrText(static_cast<AttrEntryShowType>(kind)); }
+    std::optional<std::string> GetAttrText(int32_t kind) const
+    {
+        return GetAttrText(static_cast<AttrEntryShowType>(kind));
+    }
     // Appends the display text of a kind to `out`; false (nothing appended) when it is absent.
     bool AppendAttrText(AttrEntryShowType kind, std::string& out) const;
 

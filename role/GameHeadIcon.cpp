@@ -5,16 +5,17 @@
 #include "config/tables/HeaderImage.h"
 #include "core/CompositeFormat.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/Image.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/ReferenceFields.h"
+#include "engine/ui/Image.h"
 #include "role/GameData.h"
 
 void GameHeadIcon::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<GameHeadIcon>("GameHeadIcon", [](GameHeadIcon& icon, const engine::LayoutSettings& settings) {
-        settings.Read("emptySprite", icon.emptySprite);
-    });
+    registry.Register<GameHeadIcon>("GameHeadIcon",
+                                    [](GameHeadIcon& icon, const engine::LayoutSettings& settings) {
+                                        settings.Read("emptySprite", icon.emptySprite);
+                                    });
 }
 
 void GameHeadIcon::OnEnable()

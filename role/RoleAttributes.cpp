@@ -24,7 +24,8 @@ void RoleAttributes::Init(const std::vector<TalentRow>& ts)
             talentAttPoint.Add(types[i], values[i]);
         }
     }
-    const int32_t* talentPoints = talentAttPoint.Find(static_cast<int32_t>(AttrEntryShowType::role_last_point));
+    const int32_t* talentPoints =
+        talentAttPoint.Find(static_cast<int32_t>(AttrEntryShowType::role_last_point));
     if (talentPoints != nullptr) {
         lastPointCount = WrappingInt::Add(kDefaultLastPointCount, *talentPoints);
     }
@@ -41,7 +42,8 @@ void RoleAttributes::Clear()
 
 int32_t RoleAttributes::GetAttrValue(int32_t kind) const
 {
-    return WrappingInt::Add(WrappingInt::Add(initAttPoint.Get(kind), talentAttPoint.Get(kind)), rewardAttPoint.Get(kind));
+    return WrappingInt::Add(WrappingInt::Add(initAttPoint.Get(kind), talentAttPoint.Get(kind)),
+                            rewardAttPoint.Get(kind));
 }
 
 bool RoleAttributes::AddInitAttrPoint(int32_t kind, int32_t v)

@@ -29,7 +29,8 @@ public:
     // and whose score range holds `faceScore`; null when none fits. The first form draws from a
     // new generator seeded from the clock.
     static const HeaderImage* RandomFaceData(int32_t part, int32_t faceScore, int32_t sex);
-    static const HeaderImage* RandomFaceData(int32_t part, int32_t faceScore, int32_t sex, engine::Random& random);
+    static const HeaderImage* RandomFaceData(int32_t part, int32_t faceScore, int32_t sex,
+                                             engine::Random& random);
 
     // Per part, the id of the chosen head image row, or 0.
     std::array<int32_t, kPartNum> data{};

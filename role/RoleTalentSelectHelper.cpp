@@ -18,7 +18,8 @@ void RoleTalentSelectHelper::SelectTalentData(int num, std::vector<TalentRow>& t
     talentData.clear();
     engine::Random random;
     const int count = static_cast<int>(allTalentList.size());
-    for (int attempt = 0; attempt < 1001 && static_cast<int>(talentData.size()) < num && count > 0; ++attempt) {
+    for (int attempt = 0; attempt < 1001 && static_cast<int>(talentData.size()) < num && count > 0;
+         ++attempt) {
         const TalentRow& row = allTalentList[static_cast<size_t>(random.Next(0, count))];
         if (std::find(talentData.begin(), talentData.end(), row) != talentData.end()) {
             continue;

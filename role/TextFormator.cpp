@@ -34,7 +34,8 @@ TextFormator::TextFormator()
     }
 }
 
-std::string TextFormator::Format(std::string_view formatStr, ITextFormatorProvider* provider, std::string_view prefix)
+std::string TextFormator::Format(std::string_view formatStr, ITextFormatorProvider* provider,
+                                 std::string_view prefix)
 {
     const Matches& matches = FindMatches(formatStr);
     if (provider == nullptr || matches.empty()) {

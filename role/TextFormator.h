@@ -17,15 +17,16 @@
 // provider; a key it does not resolve stays as written, braces included. The expression is
 // compiled once for the process; each formatter remembers where the placeholders of every
 // template it has seen stand (templates are the event texts of the data, a bounded set) and
-// reuses one text builder, so an expansion runs no regular expression and allocates little. The main screen expands event texts with the prefix "<sprite=165/>", the
-// game-over screen its summary with none.
+// reuses one text builder, so an expansion runs no regular expression and allocates little. The main screen
+// expands event texts with the prefix "<sprite=165/>", the game-over screen its summary with none.
 class TextFormator {
 public:
     TextFormator();
 
     // `prefix` followed by `formatStr` with its placeholders expanded through `provider`; with
     // no provider or no placeholder, `prefix` followed by `formatStr` unchanged.
-    std::string Format(std::string_view formatStr, ITextFormatorProvider* provider, std::string_view prefix = {});
+    std::string Format(std::string_view formatStr, ITextFormatorProvider* provider,
+                       std::string_view prefix = {});
 
     // The placeholder expression "\{\w+\}", compiled once.
     static const icu::RegexPattern& Pattern();
@@ -49,7 +50,8 @@ private:
         size_t operator()(std::string_view text) const
         {
             constexpr size_t kHashedBytes = 48;
-            return std::hash<std::string_view>()(text.substr(0, kHashedBytes)) ^ (text.size() * 0x9E3779B97F4A7C15ULL);
+            return std::hash<std::string_view>()(text.substr(0, kHashedBytes)) ^
+                   (text.size() * 0x9E3779B97F4A7C15ULL);
         }
     };
 

@@ -7,10 +7,11 @@
 
 void AddTimesButton::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<AddTimesButton>("AddTimesButton", [](AddTimesButton& repeater, const engine::LayoutSettings& settings) {
-        settings.Read("trigEventTimeSpanFirst", repeater.trigEventTimeSpanFirst);
-        settings.Read("trigEventTimeSpan", repeater.trigEventTimeSpan);
-    });
+    registry.Register<AddTimesButton>(
+        "AddTimesButton", [](AddTimesButton& repeater, const engine::LayoutSettings& settings) {
+            settings.Read("trigEventTimeSpanFirst", repeater.trigEventTimeSpanFirst);
+            settings.Read("trigEventTimeSpan", repeater.trigEventTimeSpan);
+        });
 }
 
 std::unique_ptr<engine::Component> AddTimesButton::Clone() const

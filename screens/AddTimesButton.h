@@ -15,7 +15,9 @@ class ComponentRegistry;
 // listeners are called once after a first delay and then once per interval, at most once a
 // frame (time beyond a threshold is dropped, not carried over). The ordinary click is left
 // alone: a short tap clicks once, a hold repeats and clicks again when released over the button.
-class AddTimesButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class AddTimesButton : public engine::Component,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler {
 public:
     static constexpr float kDefaultFirstDelay = 0.5f;
     static constexpr float kDefaultInterval = 0.1f;

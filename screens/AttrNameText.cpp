@@ -7,12 +7,13 @@
 
 void AttrNameText::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<AttrNameText>("AttrNameText", [](AttrNameText& name, const engine::LayoutSettings& settings) {
-        int32_t kind = 0;
-        if (settings.Read("attrType", kind)) {
-            name.attrType = static_cast<AttrEntryShowType>(kind);
-        }
-    });
+    registry.Register<AttrNameText>("AttrNameText",
+                                    [](AttrNameText& name, const engine::LayoutSettings& settings) {
+                                        int32_t kind = 0;
+                                        if (settings.Read("attrType", kind)) {
+                                            name.attrType = static_cast<AttrEntryShowType>(kind);
+                                        }
+                                    });
 }
 
 std::optional<std::string> AttrNameText::NameOf(AttrEntryShowType kind)

@@ -10,9 +10,10 @@
 
 void AutoAdvanceToggle::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<AutoAdvanceToggle>("AutoAdvanceToggle", [](AutoAdvanceToggle& toggle, const engine::LayoutSettings& settings) {
-        settings.Read("interval", toggle.interval);
-    });
+    registry.Register<AutoAdvanceToggle>(
+        "AutoAdvanceToggle", [](AutoAdvanceToggle& toggle, const engine::LayoutSettings& settings) {
+            settings.Read("interval", toggle.interval);
+        });
 }
 
 std::unique_ptr<engine::Component> AutoAdvanceToggle::Clone() const

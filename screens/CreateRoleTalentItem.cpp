@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/tables/RoleTalent.h"
 #include "app/GameApp.h"
+#include "config/tables/RoleTalent.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"

@@ -47,5 +47,4 @@ public:
 private:
     // The toggle's listener.
     void OnSelectChanged(bool isSelect);
-
 };

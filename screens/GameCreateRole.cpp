@@ -26,7 +26,8 @@ constexpr const char* kNotEnoughMerits = "功德点数不足,无法开启所选�
 // Whether a drawn name is of no use: empty or only white space.
 bool IsBlank(const std::string& text)
 {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 }  // namespace
@@ -34,8 +35,10 @@ bool IsBlank(const std::string& text)
 void GameCreateRole::Register(engine::ComponentRegistry& registry)
 {
     registry.Register<GameCreateRole>("GameCreateRole");
-    registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnRandomNameClicked", &GameCreateRole::OnRandomNameClicked);
-    registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked", &GameCreateRole::OnNextClicked);
+    registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnRandomNameClicked",
+                                            &GameCreateRole::OnRandomNameClicked);
+    registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked",
+                                            &GameCreateRole::OnNextClicked);
 }
 
 std::unique_ptr<engine::Component> GameCreateRole::Clone() const
@@ -106,7 +109,8 @@ void GameCreateRole::OnNextClicked()
     const int sex = GetSelectSex();
     const std::string surname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
     const std::string name = nameInput != nullptr ? nameInput->GetText() : std::string();
-    if (const std::optional<std::string> refusal = gameData.InitRoleData(surname, name, sex, selectedTalent)) {
+    if (const std::optional<std::string> refusal =
+            gameData.InitRoleData(surname, name, sex, selectedTalent)) {
         ShowTip(*refusal);
         return;
     }
@@ -183,8 +187,8 @@ void GameCreateRole::RefreshMeritsInfo()
     if (meritsInfo == nullptr) {
         return;
     }
-    meritsInfo->SetText(
-        kiln::CoreModule::CompositeFormat::Format("{0}/{1}", GetSelectedTalentNeedMerits(), GameData::Instance().GetMerits()));
+    meritsInfo->SetText(kiln::CoreModule::CompositeFormat::Format("{0}/{1}", GetSelectedTalentNeedMerits(),
+                                                                  GameData::Instance().GetMerits()));
 }
 
 void GameCreateRole::ShowTip(const std::string& text)

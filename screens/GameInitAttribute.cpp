@@ -13,7 +13,8 @@
 void GameInitAttribute::Register(engine::ComponentRegistry& registry)
 {
     registry.Register<GameInitAttribute>("GameInitAttribute");
-    registry.RegisterMethod<GameInitAttribute>("GameInitAttribute", "OnNextClicked", &GameInitAttribute::OnNextClicked);
+    registry.RegisterMethod<GameInitAttribute>("GameInitAttribute", "OnNextClicked",
+                                               &GameInitAttribute::OnNextClicked);
 }
 
 std::unique_ptr<engine::Component> GameInitAttribute::Clone() const

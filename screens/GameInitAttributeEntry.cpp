@@ -17,7 +17,8 @@ void GameInitAttributeEntry::Register(engine::ComponentRegistry& registry)
                 row.attrType = static_cast<AttrEntryShowType>(kind);
             }
         });
-    registry.RegisterMethod<GameInitAttributeEntry>("GameInitAttributeEntry", "OnAddAttrPoint", &GameInitAttributeEntry::OnAddAttrPoint);
+    registry.RegisterMethod<GameInitAttributeEntry>("GameInitAttributeEntry", "OnAddAttrPoint",
+                                                    &GameInitAttributeEntry::OnAddAttrPoint);
     registry.RegisterMethod<GameInitAttributeEntry>("GameInitAttributeEntry", "OnReduceAttrPoint",
                                                     &GameInitAttributeEntry::OnReduceAttrPoint);
 }
@@ -45,7 +46,8 @@ void GameInitAttributeEntry::Refresh()
     const int32_t placed = attributes.GetInitAttrValue(kind);
     const int32_t bonus = attributes.GetTalentAttrValue(kind);
     // A negative bonus brings its own minus sign.
-    mText->SetText(kiln::CoreModule::CompositeFormat::Format(bonus >= 0 ? "{0}+{1}" : "{0}{1}", placed, bonus));
+    mText->SetText(
+        kiln::CoreModule::CompositeFormat::Format(bonus >= 0 ? "{0}+{1}" : "{0}{1}", placed, bonus));
 }
 
 void GameInitAttributeEntry::OnAddAttrPoint()

@@ -7,8 +7,8 @@
 #include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/services/Log.h"
 #include "engine/scene/ReferenceFields.h"
+#include "engine/services/Log.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
 #include "role/WrappingInt.h"
@@ -108,7 +108,8 @@ void GameMain::PushMessage(std::string header, std::string content, bool isForce
     PushMessage(std::move(header), std::move(content), isForceSetAgeHeader, std::nullopt);
 }
 
-void GameMain::PushMessage(std::string header, std::string content, bool isForceSetAgeHeader, std::optional<int> eventId)
+void GameMain::PushMessage(std::string header, std::string content, bool isForceSetAgeHeader,
+                           std::optional<int> eventId)
 {
     if (mChatListPanel == nullptr) {
         engine::Log::Error(CompositeFormat::Format("{0} {1}", header, content));
@@ -121,7 +122,8 @@ void GameMain::PushMessage(std::string header, std::string content, bool isForce
             header = CompositeFormat::Format(kAgeHeader, age);
         }
     }
-    mChatListPanel->AddMessage(std::make_shared<const ChatMsg>(std::move(header), std::move(content), eventId));
+    mChatListPanel->AddMessage(
+        std::make_shared<const ChatMsg>(std::move(header), std::move(content), eventId));
 }
 
 void GameMain::PushMessage(int age, const std::string& content)
@@ -171,7 +173,8 @@ void GameMain::OnGetEventReward(const EventTmpl& evt)
     }
     if (evt.changeVar && !evt.changeVar->empty()) {
         if (const std::optional<std::string> message = gameData.SetVarsValue(evt)) {
-            engine::Log::Error(CompositeFormat::Format("Event[{0}] 修改变量[{1}]:{2}", evt.id, *evt.changeVar, *message));
+            engine::Log::Error(
+                CompositeFormat::Format("Event[{0}] 修改变量[{1}]:{2}", evt.id, *evt.changeVar, *message));
         }
     }
     if (evt.rewardTalent != 0) {

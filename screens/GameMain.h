@@ -116,7 +116,8 @@ public:
 
 private:
     // Appends one message, marked with the event it shows when there is one.
-    void PushMessage(std::string header, std::string content, bool isForceSetAgeHeader, std::optional<int> eventId);
+    void PushMessage(std::string header, std::string content, bool isForceSetAgeHeader,
+                     std::optional<int> eventId);
     // One year passes: age and experience, breakthrough, the year's events.
     void NextYear();
     // Every attribute entry reloads its text.

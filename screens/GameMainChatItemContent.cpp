@@ -70,7 +70,8 @@ void GameMainChatItemContent::OnPointerClick(engine::PointerEventData& eventData
     if (main == nullptr) {
         return;
     }
-    const std::optional<std::string> link = mText != nullptr ? mText->FindLink(eventData.position) : std::nullopt;
+    const std::optional<std::string> link =
+        mText != nullptr ? mText->FindLink(eventData.position) : std::nullopt;
     if (!link) {
         main->OnNextYearClicked();
         return;

@@ -14,7 +14,10 @@ GameMainChatListPanel::GameMainChatListPanel()
 }
 
 // A copy measures on its own template and keeps its own heights.
-GameMainChatListPanel::GameMainChatListPanel(const GameMainChatListPanel& other) : UIKit::CustomListView(other) {}
+GameMainChatListPanel::GameMainChatListPanel(const GameMainChatListPanel& other)
+    : UIKit::CustomListView(other)
+{
+}
 
 std::unique_ptr<engine::Component> GameMainChatListPanel::Clone() const
 {
@@ -24,8 +27,9 @@ std::unique_ptr<engine::Component> GameMainChatListPanel::Clone() const
 void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)
 {
     registry.Register<GameMainChatListPanel>(
-        "GameMainChatListPanel",
-        [](GameMainChatListPanel& panel, const engine::LayoutSettings& settings) { ReadSettings(panel, settings); });
+        "GameMainChatListPanel", [](GameMainChatListPanel& panel, const engine::LayoutSettings& settings) {
+            ReadSettings(panel, settings);
+        });
 }
 
 float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
@@ -49,7 +53,9 @@ float GameMainChatListPanel::Measure(const UIKit::ItemData& itemSource, bool& ke
         if (!templateLookedUp) {
             templateLookedUp = true;
             engine::RectTransform* itemTemplate = GetItemTemplate();
-            const auto* item = itemTemplate == nullptr ? nullptr : itemTemplate->GetGameObject().GetComponent<GameMainChatItem>();
+            const auto* item = itemTemplate == nullptr
+                                   ? nullptr
+                                   : itemTemplate->GetGameObject().GetComponent<GameMainChatItem>();
             chatTemplateContentItem = item == nullptr ? nullptr : item->GetChatContent();
         }
         if (chatTemplateContentItem != nullptr) {

@@ -60,7 +60,8 @@ void Tipping::Show(const std::optional<std::string>& content, float time)
 
 std::string Tipping::GetText() const
 {
-    const engine::Text* label = mText != nullptr ? mText : GetGameObject().GetComponentInChildren<engine::Text>(true);
+    const engine::Text* label =
+        mText != nullptr ? mText : GetGameObject().GetComponentInChildren<engine::Text>(true);
     return label != nullptr ? label->GetText() : std::string();
 }
 
@@ -75,7 +76,8 @@ void Tipping::SetText(const std::string& v)
         if (mRectT == nullptr) {
             mRectT = &GetRectTransform();
         }
-        mRectT->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, label->PreferredWidth() + kTextPadding);
+        mRectT->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal,
+                                          label->PreferredWidth() + kTextPadding);
     }
 }
 

@@ -24,12 +24,12 @@ std::optional<std::string_view> Resolve(std::string_view value, std::string& sto
         return value;
     }
     switch (GameData::Instance().AppendEscapedValue(value, storage)) {
-    case GameData::EscapeResult::unresolved:
-        return value;
-    case GameData::EscapeResult::absent:
-        return std::nullopt;
-    case GameData::EscapeResult::resolved:
-        break;
+        case GameData::EscapeResult::unresolved:
+            return value;
+        case GameData::EscapeResult::absent:
+            return std::nullopt;
+        case GameData::EscapeResult::resolved:
+            break;
     }
     return std::string_view(storage);
 }
@@ -69,14 +69,14 @@ std::optional<std::string> GameVar::SetValue(std::string_view op, std::string_vi
     std::string storage;
     const Value value = Resolve(opv, storage);
     switch (varType) {
-    case VarType::_auto:
-        return SetAutoValue(op, value);
-    case VarType::_int:
-        return SetIntValue(op, value);
-    case VarType::_str:
-        return SetStrValue(op, value);
-    case VarType::_list:
-        return SetListValue(op, value);
+        case VarType::_auto:
+            return SetAutoValue(op, value);
+        case VarType::_int:
+            return SetIntValue(op, value);
+        case VarType::_str:
+            return SetStrValue(op, value);
+        case VarType::_list:
+            return SetListValue(op, value);
     }
     return std::string("varType error!");
 }
@@ -235,14 +235,14 @@ bool GameVar::MatchCondition(std::string_view op, std::string_view value) const
 bool GameVar::MatchResolvedCondition(std::string_view op, const CompareValue& value) const
 {
     switch (varType) {
-    case VarType::_auto:
-        return MatchAutoCondition(op, value);
-    case VarType::_int:
-        return MatchIntCondition(op, value, true);
-    case VarType::_str:
-        return MatchStrCondition(op, value.text, true);
-    case VarType::_list:
-        return MatchListCondition(op, value.text, true);
+        case VarType::_auto:
+            return MatchAutoCondition(op, value);
+        case VarType::_int:
+            return MatchIntCondition(op, value, true);
+        case VarType::_str:
+            return MatchStrCondition(op, value.text, true);
+        case VarType::_list:
+            return MatchListCondition(op, value.text, true);
     }
     return false;
 }
@@ -318,9 +318,7 @@ bool GameVar::MatchStrCondition(std::string_view op, Value value, bool printErro
 
 bool GameVar::MatchListCondition(std::string_view op, Value value, bool printError) const
 {
-    const auto contains = [&] {
-        return listValue && value && ListContains(*value);
-    };
+    const auto contains = [&] { return listValue && value && ListContains(*value); };
     if (op == ">") {
         return contains();
     }
@@ -352,23 +350,23 @@ bool GameVar::AppendValueString(std::string& out) const
         shown = HoldsList() ? VarType::_list : (HoldsText() ? VarType::_str : VarType::_int);
     }
     switch (shown) {
-    case VarType::_int:
-        IntegerText::AppendDecimal(out, intValue);
-        return true;
-    case VarType::_str:
-        if (!strValue) {
-            return false;
-        }
-        out += *strValue;
-        return true;
-    case VarType::_list:
-        // Without a list a list variable shows as the empty text.
-        if (listValue) {
-            out += StringConfig::ListToStr(*listValue);
-        }
-        return true;
-    case VarType::_auto:
-        break;
+        case VarType::_int:
+            IntegerText::AppendDecimal(out, intValue);
+            return true;
+        case VarType::_str:
+            if (!strValue) {
+                return false;
+            }
+            out += *strValue;
+            return true;
+        case VarType::_list:
+            // Without a list a list variable shows as the empty text.
+            if (listValue) {
+                out += StringConfig::ListToStr(*listValue);
+            }
+            return true;
+        case VarType::_auto:
+            break;
     }
     // Any other declared kind shows as the empty text.
     return true;

@@ -3,8 +3,8 @@
 #include "core/CompositeFormat.h"
 #include "engine/services/Log.h"
 #include "role/GameData.h"
-#include "script/IntegerText.h"
 #include "script/GameVarContext.h"
+#include "script/IntegerText.h"
 #include "script/StatementText.h"
 
 std::optional<GameVarCondition> GameVarCondition::Parse(std::string_view str, bool bOr)

@@ -49,7 +49,6 @@ private:
     // Puts `var` under its name, replacing a variable of that name in its place.
     void PutVar(std::unique_ptr<GameVar> var);
 
-
     // Variables in the order their names first came, and the index of each name.
     std::vector<std::unique_ptr<GameVar>> vars;
     std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index;

@@ -48,9 +48,9 @@ int TextCollation::Compare(std::optional<std::string_view> a, std::optional<std:
     icu::Collator* collator = CurrentCollator();
     if (collator != nullptr) {
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult result = collator->compareUTF8(
-            icu::StringPiece(a->data(), static_cast<int32_t>(a->size())),
-            icu::StringPiece(b->data(), static_cast<int32_t>(b->size())), status);
+        const UCollationResult result =
+            collator->compareUTF8(icu::StringPiece(a->data(), static_cast<int32_t>(a->size())),
+                                  icu::StringPiece(b->data(), static_cast<int32_t>(b->size())), status);
         if (U_SUCCESS(status)) {
             return static_cast<int>(result);
         }

@@ -19,7 +19,8 @@ public:
     TemporaryDataFolder()
     {
         std::error_code error;
-        std::string pattern = (std::filesystem::temp_directory_path(error) / "lotus-test-data-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "lotus-test-data-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::perror("lotus tests: no temporary data folder");
             std::abort();

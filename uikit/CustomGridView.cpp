@@ -17,14 +17,15 @@ std::unique_ptr<engine::Component> CustomGridView::Clone() const
 
 void CustomGridView::Register(engine::ComponentRegistry& registry)
 {
-    registry.Register<CustomGridView>("CustomGridView", [](CustomGridView& view, const engine::LayoutSettings& settings) {
-        ScrollItemsView::ReadSettings(view, settings);
-        settings.Read("spacing", view.spacing);
-        if (settings.Read("groupNum", view.groupNum) && view.groupNum < 1) {
-            throw settings.Error("groupNum", "a line needs at least one cell");
-        }
-        settings.Read("groupSize", view.groupSize);
-    });
+    registry.Register<CustomGridView>(
+        "CustomGridView", [](CustomGridView& view, const engine::LayoutSettings& settings) {
+            ScrollItemsView::ReadSettings(view, settings);
+            settings.Read("spacing", view.spacing);
+            if (settings.Read("groupNum", view.groupNum) && view.groupNum < 1) {
+                throw settings.Error("groupNum", "a line needs at least one cell");
+            }
+            settings.Read("groupSize", view.groupSize);
+        });
 }
 
 Vector2 CustomGridView::RefreshItemsBound()
@@ -60,7 +61,8 @@ Vector2 CustomGridView::RefreshItemsBound()
         }
         float across = firstCell;
         for (int i = line * g; i < std::min(n, (line + 1) * g); ++i) {
-            StoreItemBound(i, rows ? Rect(across, along, cell, groupSize) : Rect(along, across, groupSize, cell));
+            StoreItemBound(
+                i, rows ? Rect(across, along, cell, groupSize) : Rect(along, across, groupSize, cell));
             across += cellStep;
         }
         along += groupSize;

@@ -10,7 +10,9 @@ using engine::Vector2;
 namespace UIKit {
 
 // The size function is run-time code: a copy has none.
-CustomListView::CustomListView(const CustomListView& other) : ScrollItemsView(other), spacing(other.spacing) {}
+CustomListView::CustomListView(const CustomListView& other) : ScrollItemsView(other), spacing(other.spacing)
+{
+}
 
 std::unique_ptr<engine::Component> CustomListView::Clone() const
 {

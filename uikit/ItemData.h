@@ -36,7 +36,10 @@ public:
 
     // Hashes by identity (for maps keyed by item).
     struct Hash {
-        std::size_t operator()(const ItemData& item) const { return std::hash<const void*>()(item.Identity()); }
+        std::size_t operator()(const ItemData& item) const
+        {
+            return std::hash<const void*>()(item.Identity());
+        }
     };
 
 private:

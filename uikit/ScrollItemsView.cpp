@@ -35,7 +35,8 @@ constexpr float kTemplateOffset = 5000.0f;
 // The visible area counts as at the list's end within this many layout units.
 constexpr float kEndTolerance = 1.0f;
 
-constexpr std::array<std::string_view, 4> kDirectionNames{"TopToBottom", "BottomToTop", "LeftToRight", "RightToLeft"};
+constexpr std::array<std::string_view, 4> kDirectionNames{"TopToBottom", "BottomToTop", "LeftToRight",
+                                                          "RightToLeft"};
 
 // Content anchors and pivot per direction: anchor min, anchor max, pivot.
 struct ContentAnchoring {
@@ -84,7 +85,8 @@ ScrollItemsView::Direction ReadDirection(const engine::LayoutSettings& settings)
 {
     const nlohmann::json& value = settings.Json().at("direction");
     if (value.is_string()) {
-        const auto found = std::find(kDirectionNames.begin(), kDirectionNames.end(), value.get<std::string>());
+        const auto found =
+            std::find(kDirectionNames.begin(), kDirectionNames.end(), value.get<std::string>());
         if (found == kDirectionNames.end()) {
             throw settings.Error("direction", "unknown direction '" + value.get<std::string>() + "'");
         }
@@ -127,7 +129,8 @@ void ScrollItemsView::Awake()
     }
     scrollView = parent == nullptr ? nullptr : parent->GetComponentInParent<engine::ScrollRect>(true);
     if (scrollView != nullptr) {
-        scrollListener = scrollView->onValueChanged.AddListener([this](Vector2 p) { OnScrollValueChanged(p); });
+        scrollListener =
+            scrollView->onValueChanged.AddListener([this](Vector2 p) { OnScrollValueChanged(p); });
         // Scrolling runs along the list only; an axis already off stays off.
         if (IsDirectionHorizontal()) {
             scrollView->SetVertical(false);
@@ -184,7 +187,8 @@ void ScrollItemsView::AddItem(ItemData item)
 void ScrollItemsView::InsertItem(int index, ItemData item)
 {
     if (index < 0 || index > ItemCount()) {
-        throw std::out_of_range("item index " + std::to_string(index) + " is outside 0.." + std::to_string(ItemCount()));
+        throw std::out_of_range("item index " + std::to_string(index) + " is outside 0.." +
+                                std::to_string(ItemCount()));
     }
     _applyInsertItem(index, std::move(item));
     bItemsLayoutDirty = true;
@@ -243,7 +247,8 @@ void ScrollItemsView::ReplaceItems(std::span<const ItemData> items, bool reverse
 {
     const int n = static_cast<int>(items.size());
     for (int i = 0; i < n; ++i) {
-        const ItemData& item = reverse ? items[static_cast<size_t>(n - 1 - i)] : items[static_cast<size_t>(i)];
+        const ItemData& item =
+            reverse ? items[static_cast<size_t>(n - 1 - i)] : items[static_cast<size_t>(i)];
         if (i < ItemCount()) {
             itemsSource[static_cast<size_t>(i)] = item;
             SetItemDirty(i, true);
@@ -349,8 +354,8 @@ void ScrollItemsView::SetItemDirty(int index, bool dirty)
 void ScrollItemsView::CheckIndex(int index) const
 {
     if (index < 0 || index >= ItemCount()) {
-        throw std::out_of_range("no item at index " + std::to_string(index) + " (" + std::to_string(ItemCount()) +
-                                " items)");
+        throw std::out_of_range("no item at index " + std::to_string(index) + " (" +
+                                std::to_string(ItemCount()) + " items)");
     }
 }
 
@@ -585,7 +590,8 @@ std::optional<Vector2> ScrollItemsView::RestoreReadingPosition(const ReadingPosi
     const Vector2 view = GetViewportSize();
     const float hidden = std::max(0.0f, viewSize[axis] - view[axis]);
     // The visible area's origin along the list that puts the item's leading edge back.
-    const float origin = IsDirectionVertical() ? bound.YMax() - reading.offset - view.y : bound.XMin() - reading.offset;
+    const float origin =
+        IsDirectionVertical() ? bound.YMax() - reading.offset - view.y : bound.XMin() - reading.offset;
     p[axis] = hidden > 0.0f ? Clamp01(origin / hidden) : 0.0f;
     return p;
 }
@@ -723,7 +729,8 @@ RectTransform* ScrollItemsView::CreatNewItemControl()
     if (itemTemplate == nullptr || mContentRect == nullptr) {
         return nullptr;
     }
-    GameObject* copy = GameObject::Instantiate(itemTemplate->GetGameObject(), &mContentRect->GetGameObject(), false);
+    GameObject* copy =
+        GameObject::Instantiate(itemTemplate->GetGameObject(), &mContentRect->GetGameObject(), false);
     RectTransform& rect = copy->GetRectTransform();
     rect.SetLocalPosition({0, 0, 0});
     rect.SetLocalScale(engine::Vector3::One());

@@ -7,8 +7,9 @@
 
 DisplayOptions::DisplayOptions(CLI::App& cli)
 {
-    cli.add_option("--screenshot", screenshot,
-                   "draw the game offscreen (no display needed) and write a PNG to FILE, after --script if given")
+    cli.add_option(
+           "--screenshot", screenshot,
+           "draw the game offscreen (no display needed) and write a PNG to FILE, after --script if given")
         ->type_name("FILE");
     cli.add_option("--frames", frames, "frames to run before the screenshot is taken (default 1)")
         ->check(CLI::Range(0, 1000000))
@@ -17,7 +18,8 @@ DisplayOptions::DisplayOptions(CLI::App& cli)
         ->type_name("WxH")
         ->check(
             [](const std::string& text) {
-                return ParseSize(text) ? std::string() : "a size is WxH, each 1.." + std::to_string(kMaxPixels);
+                return ParseSize(text) ? std::string()
+                                       : "a size is WxH, each 1.." + std::to_string(kMaxPixels);
             },
             "WxH");
 }

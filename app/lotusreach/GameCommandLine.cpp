@@ -4,14 +4,19 @@
 
 #include "app/AppConfig.h"
 
-GameCommandLine::GameCommandLine() : cli("Lotus Reach: a text-driven cultivation life simulator.", "lotusreach")
+GameCommandLine::GameCommandLine()
+    : cli("Lotus Reach: a text-driven cultivation life simulator.", "lotusreach")
 {
     cli.add_flag("--headless", headless, "run without a window");
-    cli.add_option("--script", script, "play the driver commands of FILE, one a line (- reads standard input)")
+    cli.add_option("--script", script,
+                   "play the driver commands of FILE, one a line (- reads standard input)")
         ->type_name("FILE");
-    cli.add_option("--seed", seed, "seed of every random source, which makes a run replayable")->type_name("N");
+    cli.add_option("--seed", seed, "seed of every random source, which makes a run replayable")
+        ->type_name("N");
     CLI::Option* configs =
-        cli.add_option("--configs", configsDir, "play on the loose configuration files of DIR")->check(CLI::ExistingDirectory)->type_name("DIR");
+        cli.add_option("--configs", configsDir, "play on the loose configuration files of DIR")
+            ->check(CLI::ExistingDirectory)
+            ->type_name("DIR");
     cli.add_option("--package", packageFile, "play on the configuration package FILE")
         ->check(CLI::ExistingFile)
         ->type_name("FILE")

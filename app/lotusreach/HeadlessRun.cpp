@@ -17,7 +17,8 @@ std::optional<int> HeadlessRun::StartGame(const GameCommandLine& commandLine, en
     // Every generator is made after this point, so one seed replays the whole run.
     engine::Random::SeedAll(commandLine.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
-    if (const std::optional<std::string> failure = ConfigSource::Use(commandLine.configsDir, commandLine.packageFile)) {
+    if (const std::optional<std::string> failure =
+            ConfigSource::Use(commandLine.configsDir, commandLine.packageFile)) {
         std::cerr << "lotusreach: " << *failure << "\n";
         return 1;
     }
@@ -45,7 +46,8 @@ int HeadlessRun::Run(const GameCommandLine& commandLine, const Hooks& hooks)
     if (const std::optional<int> failed = StartGame(commandLine, engine)) {
         return *failed;
     }
-    ScriptDriver driver(std::cout, [&engine](int frames) { engine.Step(frames); }, kDeltaTime);
+    ScriptDriver driver(
+        std::cout, [&engine](int frames) { engine.Step(frames); }, kDeltaTime);
     if (hooks.addCommands) {
         hooks.addCommands(driver);
     }

@@ -12,7 +12,8 @@ std::optional<std::string> InstalledResources::Find()
     if (base == nullptr) {
         return std::nullopt;
     }
-    const std::filesystem::path folder = std::filesystem::path(base) / ".." / "share" / "lotusreach" / "resources";
+    const std::filesystem::path folder =
+        std::filesystem::path(base) / ".." / "share" / "lotusreach" / "resources";
     SDL_free(base);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {

@@ -13,7 +13,8 @@ Screenshots::~Screenshots() = default;
 std::optional<std::string> Screenshots::Take(const std::string& file)
 {
     if (!renderer) {
-        renderer = std::make_unique<engine::OffscreenRenderer>(width, height, engine::Vector2{referenceWidth, referenceHeight});
+        renderer = std::make_unique<engine::OffscreenRenderer>(
+            width, height, engine::Vector2{referenceWidth, referenceHeight});
     }
     renderer->Draw();
     return renderer->SavePng(file);

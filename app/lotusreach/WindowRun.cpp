@@ -34,7 +34,8 @@ int WindowRun::Run(const GameCommandLine& commandLine, const DisplayOptions& dis
         window->Run();
         return 0;
     }
-    const auto [width, height] = display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
+    const auto [width, height] =
+        display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
     Screenshots screenshots(width, height, HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
     ScriptDriver driver(
         std::cout,

@@ -23,7 +23,8 @@ int main(int argc, char** argv)
     }
     InstalledResources::Use();
     if (commandLine.headless || display.screenshot) {
-        const auto [width, height] = display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
+        const auto [width, height] =
+            display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
         Screenshots screenshots(width, height, HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);
         HeadlessRun::Hooks hooks;
         hooks.addCommands = [&screenshots](ScriptDriver& driver) { screenshots.AddCommandTo(driver); };
@@ -42,7 +43,8 @@ int main(int argc, char** argv)
         return HeadlessRun::Run(commandLine, hooks);
     }
     if (!engine::SdlWindow::DisplayAvailable()) {
-        std::cerr << "lotusreach: no display to open the window on; playing in the terminal instead" << std::endl;
+        std::cerr << "lotusreach: no display to open the window on; playing in the terminal instead"
+                  << std::endl;
         return TerminalPlay::Run(commandLine);
     }
     return WindowRun::Run(commandLine, display);

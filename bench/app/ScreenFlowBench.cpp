@@ -34,7 +34,9 @@ public:
         engine::Resources::SetRoot(std::string(LOTUS_SOURCE_DIR) + "/resources");
         engine::Log::SetConsoleOutput(false);
         engine::SettingsStore::Instance().Open(
-            (std::filesystem::temp_directory_path() / ("lotus-screen-bench-" + std::to_string(::getpid()) + ".json")).string());
+            (std::filesystem::temp_directory_path() /
+             ("lotus-screen-bench-" + std::to_string(::getpid()) + ".json"))
+                .string());
         engine::Random::SeedAll(7);
         engine::Screen::SetSize(720, 1280);
         GameStartup::Prepare();
@@ -58,8 +60,9 @@ public:
     // From the start screen to the main screen with a new role.
     void NewLife()
     {
-        Play("click StartButton\ntype SurnameInput 林\ntype NameInput 清远\nclick SexMale\nclick NextButton\n"
-             "click Attr2/Plus\nclick NextButton");
+        Play(
+            "click StartButton\ntype SurnameInput 林\ntype NameInput 清远\nclick SexMale\nclick NextButton\n"
+            "click Attr2/Plus\nclick NextButton");
     }
 
     engine::HeadlessDriver engine{kDeltaTime};

@@ -20,14 +20,14 @@ std::string EventFile(int rows)
 {
     std::string json = "{\"data\": [";
     for (int i = 0; i < rows; ++i) {
-        json += (i ? "," : "") + std::string("{\"id\": ") + std::to_string(10000 + i) +
-                ", \"eventGroupId\": " + std::to_string(i / 10) +
-                ", \"eventGroupIdWeight\": 10, \"desc\": \"某年{name}遇到了一位老者\", \"rewardAttr\": [1, 1, 5],"
-                " \"attrCdt\": [2, 3, 4], \"talentCdt\": [1, 3], \"varCdt\": \"a>0\"}";
+        json +=
+            (i ? "," : "") + std::string("{\"id\": ") + std::to_string(10000 + i) +
+            ", \"eventGroupId\": " + std::to_string(i / 10) +
+            ", \"eventGroupIdWeight\": 10, \"desc\": \"某年{name}遇到了一位老者\", \"rewardAttr\": [1, 1, 5],"
+            " \"attrCdt\": [2, 3, 4], \"talentCdt\": [1, 3], \"varCdt\": \"a>0\"}";
     }
     return json + "]}";
 }
-
 
 void BM_EventTmplFind(benchmark::State& state)
 {

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "config/ConfigFilePack.h"
-#include "config/ConfigUpdater.h"
 #include "config/ConfigFileUnpack.h"
+#include "config/ConfigUpdater.h"
 #include "config/ConfigsLoader.h"
 #include "config/LZMAHelper.h"
 #include "engine/services/FileSystem.h"
@@ -86,62 +86,74 @@ Files MakeTableSet()
 {
     Files files;
     files.emplace_back("GAMECFG.json", R"({"skill_gcd":1.5,"trade_tax":5})");
-    files.emplace_back("EventTmpl.json", Table(16000, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"eventGroupId\":" + std::to_string(i / 4 + 1) +
-               ",\"nextEventGroupId\":" + std::to_string(i % 5 == 0 ? i / 4 + 2 : 0) +
-               ",\"eventGroupIdWeight\":" + std::to_string(10 + Rand(90)) +
-               ",\"desc\":\"{name}" + Words(20 + Rand(40)) + "，{exp}" + Words(5 + Rand(20)) +
-               "<link=\\\"evt:" +
-               std::to_string(i / 4 + 3) + "\\\">" + Words(2) + "</link>\",\"rewardTalent\":" +
-               std::to_string(i % 13 == 0 ? i % 200 + 1 : 0) + ",\"rewardAttr\":" + IntList(6, 10) +
-               ",\"changeVar\":\"v" + std::to_string(Rand(500)) + "+=" + std::to_string(Rand(9)) +
-               ";\",\"header\":\"" + Words(2 + Rand(3)) + "\"" +
-               ",\"varCdt\":\"v" + std::to_string(Rand(500)) + "<" + std::to_string(Rand(20)) + "\",\"attrCdt\":" + IntList(3, 5) +
-               ",\"talentCdt\":" + IntList(2, 2) + "}";
-    }));
-    files.emplace_back("TriggerTmpl.json", Table(6000, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"minState\":" + std::to_string(i % 9) +
-               ",\"maxState\":" + std::to_string(i % 9 + 3) + ",\"ageMin\":" + std::to_string(i % 80) +
-               ",\"ageMax\":" + std::to_string(i % 80 + 40) + ",\"eventGroupId\":" +
-               std::to_string(i % 4000 + 1) + ",\"pro\":" + std::to_string(Rand(10000)) +
-               ",\"proAdd\":" + IntList(4, 9) + ",\"triggerTime\":" + std::to_string(i % 6) + "}";
-    }));
+    files.emplace_back(
+        "EventTmpl.json", Table(16000, [](int i) {
+            return "{\"id\":" + std::to_string(i + 1) + ",\"eventGroupId\":" + std::to_string(i / 4 + 1) +
+                   ",\"nextEventGroupId\":" + std::to_string(i % 5 == 0 ? i / 4 + 2 : 0) +
+                   ",\"eventGroupIdWeight\":" + std::to_string(10 + Rand(90)) + ",\"desc\":\"{name}" +
+                   Words(20 + Rand(40)) + "，{exp}" + Words(5 + Rand(20)) +
+                   "<link=\\\"evt:" + std::to_string(i / 4 + 3) + "\\\">" + Words(2) +
+                   "</link>\",\"rewardTalent\":" + std::to_string(i % 13 == 0 ? i % 200 + 1 : 0) +
+                   ",\"rewardAttr\":" + IntList(6, 10) + ",\"changeVar\":\"v" + std::to_string(Rand(500)) +
+                   "+=" + std::to_string(Rand(9)) + ";\",\"header\":\"" + Words(2 + Rand(3)) + "\"" +
+                   ",\"varCdt\":\"v" + std::to_string(Rand(500)) + "<" + std::to_string(Rand(20)) +
+                   "\",\"attrCdt\":" + IntList(3, 5) + ",\"talentCdt\":" + IntList(2, 2) + "}";
+        }));
+    files.emplace_back(
+        "TriggerTmpl.json", Table(6000, [](int i) {
+            return "{\"id\":" + std::to_string(i + 1) + ",\"minState\":" + std::to_string(i % 9) +
+                   ",\"maxState\":" + std::to_string(i % 9 + 3) + ",\"ageMin\":" + std::to_string(i % 80) +
+                   ",\"ageMax\":" + std::to_string(i % 80 + 40) +
+                   ",\"eventGroupId\":" + std::to_string(i % 4000 + 1) +
+                   ",\"pro\":" + std::to_string(Rand(10000)) + ",\"proAdd\":" + IntList(4, 9) +
+                   ",\"triggerTime\":" + std::to_string(i % 6) + "}";
+        }));
     files.emplace_back("RoleTalent.json", Table(1500, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"天赋" + std::to_string(i) +
-               "\",\"describe\":\"" + Words(15 + Rand(25)) + "\",\"costMerit\":" +
-               std::to_string(i % 50) + ",\"randomPro\":" + std::to_string(i % 100) +
-               ",\"attrType\":" + IntList(3, 9) + ",\"attrValue\":" + IntList(3, 5) + "}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"天赋" +
+                                  std::to_string(i) + "\",\"describe\":\"" + Words(15 + Rand(25)) +
+                                  "\",\"costMerit\":" + std::to_string(i % 50) +
+                                  ",\"randomPro\":" + std::to_string(i % 100) +
+                                  ",\"attrType\":" + IntList(3, 9) + ",\"attrValue\":" + IntList(3, 5) + "}";
+                       }));
     files.emplace_back("RoleState.json", Table(40, [](int i) {
-        return "{\"id\":" + std::to_string(i) + ",\"stateName\":\"境界" + std::to_string(i) +
-               "\",\"life\":" + std::to_string(80 + i * 50) + ",\"breachProbability\":" +
-               std::to_string(9000 - i * 100) + ",\"exp\":" + std::to_string(i * i * 100) +
-               ",\"forceValue\":" + std::to_string(i * 10) + "}";
-    }));
+                           return "{\"id\":" + std::to_string(i) + ",\"stateName\":\"境界" +
+                                  std::to_string(i) + "\",\"life\":" + std::to_string(80 + i * 50) +
+                                  ",\"breachProbability\":" + std::to_string(9000 - i * 100) +
+                                  ",\"exp\":" + std::to_string(i * i * 100) +
+                                  ",\"forceValue\":" + std::to_string(i * 10) + "}";
+                       }));
     files.emplace_back("RoleSpiritRoot.json", Table(60, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"灵根" + std::to_string(i) +
-               "\",\"expAdd\":" + std::to_string(i % 10 + 1) + ",\"basePro\":" + std::to_string(100 - i) +
-               ",\"destinyPro\":" + std::to_string(i % 7) + ",\"physicalPro\":" + std::to_string(i % 5) + "}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"灵根" +
+                                  std::to_string(i) + "\",\"expAdd\":" + std::to_string(i % 10 + 1) +
+                                  ",\"basePro\":" + std::to_string(100 - i) +
+                                  ",\"destinyPro\":" + std::to_string(i % 7) +
+                                  ",\"physicalPro\":" + std::to_string(i % 5) + "}";
+                       }));
     files.emplace_back("HeaderImage.json", Table(3000, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"sex\":" + std::to_string(i % 3) +
-               ",\"minFaceScore\":" + std::to_string(i % 50) + ",\"maxFaceScore\":" +
-               std::to_string(i % 50 + 50) + ",\"resId\":" + std::to_string(1000 + i) +
-               ",\"partId\":" + std::to_string(i % 7) + ",\"weight\":" + std::to_string(i % 20 + 1) + "}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"sex\":" + std::to_string(i % 3) +
+                                  ",\"minFaceScore\":" + std::to_string(i % 50) +
+                                  ",\"maxFaceScore\":" + std::to_string(i % 50 + 50) +
+                                  ",\"resId\":" + std::to_string(1000 + i) +
+                                  ",\"partId\":" + std::to_string(i % 7) +
+                                  ",\"weight\":" + std::to_string(i % 20 + 1) + "}";
+                       }));
     files.emplace_back("SurName.json", Table(4000, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"surName\":\"" + Words(1 + Rand(2)) + "\"}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"surName\":\"" +
+                                  Words(1 + Rand(2)) + "\"}";
+                       }));
     files.emplace_back("MaleName.json", Table(8000, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"" + Words(1 + Rand(2)) + "\"}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"" + Words(1 + Rand(2)) +
+                                  "\"}";
+                       }));
     files.emplace_back("FemaleName.json", Table(8000, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"" + Words(1 + Rand(2)) + "\"}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"" + Words(1 + Rand(2)) +
+                                  "\"}";
+                       }));
     files.emplace_back("VarTmpl.json", Table(500, [](int i) {
-        return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"v" + std::to_string(i) +
-               "\",\"varType\":" + std::to_string(i % 4) + ",\"initValue\":\"" + std::to_string(i % 3) + "\"}";
-    }));
+                           return "{\"id\":" + std::to_string(i + 1) + ",\"name\":\"v" + std::to_string(i) +
+                                  "\",\"varType\":" + std::to_string(i % 4) + ",\"initValue\":\"" +
+                                  std::to_string(i % 3) + "\"}";
+                       }));
     std::string text;
     for (int i = 0; i < 4000; ++i) {
         text += "TXT_" + std::to_string(i) + ":" + Words(8 + Rand(30)) + "{0}" + Words(Rand(10)) + "\n";

@@ -68,11 +68,14 @@ BENCHMARK(BM_RefuseDevZero);
 void BM_ReadAndVerifyShippedPackage(benchmark::State& state)
 {
     ConfigFilePack pack;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LOTUS_SOURCE_DIR) + "/resources/configs")) {
-        pack.AddFile(entry.path().filename().string(), *engine::FileSystem::ReadAllBytes(entry.path().string()));
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LOTUS_SOURCE_DIR) + "/resources/configs")) {
+        pack.AddFile(entry.path().filename().string(),
+                     *engine::FileSystem::ReadAllBytes(entry.path().string()));
     }
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("lotus-hostile-bench-" + std::to_string(::getpid()) + ".bin")).string();
+                              ("lotus-hostile-bench-" + std::to_string(::getpid()) + ".bin"))
+                                 .string();
     engine::FileSystem::WriteAllBytes(path, pack.ToBytes());
     for (auto _ : state) {
         const ConfigFileUnpack unpack(path);

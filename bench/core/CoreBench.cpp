@@ -72,7 +72,8 @@ void BM_ByteBufferReadHeader(benchmark::State& state)
     for (int i = 0; i < 100; ++i) {
         const std::string name = "EventTmpl" + std::to_string(i) + ".json";
         writer.WriteInt16(static_cast<std::int16_t>(name.size()));
-        writer.Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
+        writer.Write(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
         writer.WriteInt32(i * 1000);
     }
     const ByteSegment written = writer.GetReadableBuff();

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -71,8 +71,8 @@ std::string ScreenSetText()
     }
     std::string panels;
     for (int p = 0; p < 10; ++p) {
-        panels += std::string(p == 0 ? "" : ",") + R"({"name": "Panel", "components": [{"type": "Counter"}], "children": [)" +
-                  rows + "]}";
+        panels += std::string(p == 0 ? "" : ",") +
+                  R"({"name": "Panel", "components": [{"type": "Counter"}], "children": [)" + rows + "]}";
     }
     return R"({"objects": [{"name": "Canvas", "children": [)" + panels + "]}]}";
 }
@@ -109,15 +109,22 @@ BENCHMARK(BM_InstantiateRowOf10Objects)->Unit(benchmark::kMicrosecond);
 // declared reference and remaps the bound handlers.
 class RowController : public engine::Component {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<RowController>(*this); }
-    void DeclareReferences(engine::ReferenceFields& fields) override { fields.Field("label", &RowController::label); }
+    std::unique_ptr<engine::Component> Clone() const override
+    {
+        return std::make_unique<RowController>(*this);
+    }
+    void DeclareReferences(engine::ReferenceFields& fields) override
+    {
+        fields.Field("label", &RowController::label);
+    }
     void OnPicked() { ++picks; }
     void OnToggled(bool) { ++picks; }
     engine::Text* label = nullptr;
     long picks = 0;
 };
 
-constexpr const char* kBoundRow = R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RowController" } ],
+constexpr const char* kBoundRow =
+    R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "RowController" } ],
   "children": [ { "name": "Row", "components": [ { "type": "RowController", "settings": { "label": "Canvas/Row/Label" } } ],
     "children": [
       { "name": "Label", "components": [ { "type": "Text", "settings": { "text": "row" } } ] },

@@ -55,12 +55,18 @@ void GrowTables(int factor)
     nlohmann::json events = nlohmann::json::array();
     for (size_t i = 0; i < triggerRows; ++i) {
         const int n = static_cast<int>(i);
-        triggers.push_back({{"triggerTime", n % 6}, {"ageMin", 5000 + n}, {"ageMax", 5000 + n},
-                            {"eventGroupId", 900000 + n}, {"pro", 10000}, {"maxState", 1000}});
+        triggers.push_back({{"triggerTime", n % 6},
+                            {"ageMin", 5000 + n},
+                            {"ageMax", 5000 + n},
+                            {"eventGroupId", 900000 + n},
+                            {"pro", 10000},
+                            {"maxState", 1000}});
     }
     for (size_t i = 0; i < eventRows; ++i) {
         const int n = static_cast<int>(i);
-        events.push_back({{"id", 900000 + n}, {"eventGroupId", 900000 + n}, {"eventGroupIdWeight", 1},
+        events.push_back({{"id", 900000 + n},
+                          {"eventGroupId", 900000 + n},
+                          {"eventGroupIdWeight", 1},
                           {"desc", "无人经历的事"}});
     }
     TriggerTmpl::AddConfigsByJson(nlohmann::json{{"data", triggers}}.dump());
@@ -107,7 +113,8 @@ public:
 // A fresh store and role model, replayable draws, the shipped data grown `factor` times.
 void Prepare(int factor)
 {
-    static const std::string store = (std::filesystem::temp_directory_path() / "lotus-bench-store.json").string();
+    static const std::string store =
+        (std::filesystem::temp_directory_path() / "lotus-bench-store.json").string();
     std::filesystem::remove(store);
     engine::SettingsStore::Instance().Open(store);
     engine::SettingsStore::Instance().SetDeferredWrites(true);
@@ -126,7 +133,8 @@ void BM_Lives(benchmark::State& state)
     for (auto _ : state) {
         player.PlayLife();
     }
-    state.counters["lives"] = benchmark::Counter(static_cast<double>(player.lives), benchmark::Counter::kIsRate);
+    state.counters["lives"] =
+        benchmark::Counter(static_cast<double>(player.lives), benchmark::Counter::kIsRate);
     state.counters["years"] =
         benchmark::Counter(static_cast<double>(player.counter.years), benchmark::Counter::kIsRate);
     state.counters["ns_per_year"] = benchmark::Counter(

@@ -27,11 +27,13 @@ GameData& BenchRole()
         engine::SettingsStore::Instance().Open((folder / "settings.json").string());
         RoleState::AddConfigsByJson(std::string(
             R"({"data":[{"id":0,"stateName":"练气","life":60,"breachProbability":2000,"exp":300,"forceValue":10}]})"));
-        RoleSpiritRoot::AddConfigsByJson(std::string(R"({"data":[{"id":1,"name":"金灵根","expAdd":5,"basePro":1}]})"));
+        RoleSpiritRoot::AddConfigsByJson(
+            std::string(R"({"data":[{"id":1,"name":"金灵根","expAdd":5,"basePro":1}]})"));
         VarTmpl::AddConfigsByJson(std::string(
             R"({"data":[{"name":"宗门","varType":2,"initValue":"青云门"},{"name":"次数","varType":1,"initValue":"3"},
                         {"name":"特性列表","varType":3,"initValue":"[鲁莽,勇敢,机敏]"},{"name":"心情","varType":0,"initValue":"7"}]})"));
-        StringConfig::LoadFromFile(std::string("VAL_12:宗门\nVAL_12_0:青云门\nVAL_12_1:天音寺\nVAL_12_2:焚香谷\n"));
+        StringConfig::LoadFromFile(
+            std::string("VAL_12:宗门\nVAL_12_0:青云门\nVAL_12_1:天音寺\nVAL_12_2:焚香谷\n"));
         GameData& role = GameData::Instance();
         role.InitRoleData("李", "逍遥", 1, {});
         role.age = 17;

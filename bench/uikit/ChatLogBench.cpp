@@ -75,7 +75,8 @@ std::vector<std::shared_ptr<const ChatMsg>> Messages(int count)
         for (std::uint32_t p = 0; p < length; ++p) {
             content += pieces[(seed >> (4 * p)) % pieces.size()];
         }
-        messages.push_back(std::make_shared<const ChatMsg>(i % 4 == 0 ? std::to_string(i / 4) + "岁" : "", content));
+        messages.push_back(
+            std::make_shared<const ChatMsg>(i % 4 == 0 ? std::to_string(i / 4) + "岁" : "", content));
     }
     return messages;
 }

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "engine/scene/GameObject.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/RichTextMarkup.h"
-#include "engine/ui/Text.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ void BM_LayoutAndMeasureLongMessage(benchmark::State& state)
         benchmark::DoNotOptimize(text.PreferredHeight());
         benchmark::DoNotOptimize(text.PreferredWidth());
     }
-    state.counters["chars"] = static_cast<double>(engine::Utf8::Length(engine::RichTextMarkup::StripMarkup(messages[0])));
+    state.counters["chars"] =
+        static_cast<double>(engine::Utf8::Length(engine::RichTextMarkup::StripMarkup(messages[0])));
     state.counters["lines"] = static_cast<double>(text.GetLayout().Lines().size());
 }
 BENCHMARK(BM_LayoutAndMeasureLongMessage);
@@ -71,7 +72,8 @@ void BM_FindLinkInLongMessage(benchmark::State& state)
         x = x + 37.0f > 600.0f ? 0.0f : x + 37.0f;
         y = y - 13.0f < 1000.0f - height ? 1000.0f : y - 13.0f;
     }
-    state.counters["hitRate"] = benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
+    state.counters["hitRate"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FindLinkInLongMessage);
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -19,6 +19,7 @@
 #include "app/GameStartup.h"
 #include "app/ScriptDriver.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
@@ -26,11 +27,10 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Random.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "screens/ChatMsgSink.h"
+#include "screens/GameMain.h"
 #include "screens/GameMainChatItem.h"
 #include "screens/GameMainChatListPanel.h"
-#include "screens/GameMain.h"
 
 namespace {
 
@@ -74,9 +74,9 @@ void Fill(ChatMsgSink& log)
 {
     log.ClearMessages();
     for (int i = 0; i < 100000; ++i) {
-        log.AddMessage(std::make_shared<ChatMsg>(
-            i % 7 == 0 ? std::to_string(i / 7 + 1) + "岁" : "",
-            "这一年你在山中修炼，<color=#B5343C>气运+1</color>。第" + std::to_string(i) + "条消息，<link=1>继续</link>。"));
+        log.AddMessage(std::make_shared<ChatMsg>(i % 7 == 0 ? std::to_string(i / 7 + 1) + "岁" : "",
+                                                 "这一年你在山中修炼，<color=#B5343C>气运+1</color>。第" +
+                                                     std::to_string(i) + "条消息，<link=1>继续</link>。"));
     }
 }
 
@@ -105,13 +105,13 @@ long CurrentRssKilobytes()
 }
 
 // Plays one whole life through the screens as a player would: start, names and next on
-// creation, two points and next on allocation, next year until the game-over screen (open options chosen, the last one offered),
-// restart. The number of presses.
+// creation, two points and next on allocation, next year until the game-over screen (open options chosen, the
+// last one offered), restart. The number of presses.
 long PlayOneLife(ScriptDriver& script)
 {
-    for (const char* line : {"click StartButton", "frames 2", "type SurnameInput 林", "type NameInput 清远",
-                             "click NextButton", "frames 2", "click Attr1/Plus", "click Attr2/Plus", "click NextButton",
-                             "frames 2"}) {
+    for (const char* line :
+         {"click StartButton", "frames 2", "type SurnameInput 林", "type NameInput 清远", "click NextButton",
+          "frames 2", "click Attr1/Plus", "click Attr2/Plus", "click NextButton", "frames 2"}) {
         script.Execute(line);
     }
     auto* main = script.Resolve("Canvas/GameMain").GetComponent<GameMain>();
@@ -137,7 +137,8 @@ void BM_StartToFirstFrame(benchmark::State& state)
     for (auto _ : state) {
         engine::HeadlessDriver driver(kDeltaTime);
         StartGame(driver);
-        engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+        engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                          {kWidth, kHeight});
         picture.Draw();
         benchmark::DoNotOptimize(picture.Surface());
     }
@@ -151,7 +152,8 @@ void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
     engine::HeadlessDriver driver(kDeltaTime);
     StartGame(driver);
     std::ostringstream ignored;
-    ScriptDriver script(ignored, [&driver](int frames) { driver.Step(frames); }, kDeltaTime);
+    ScriptDriver script(
+        ignored, [&driver](int frames) { driver.Step(frames); }, kDeltaTime);
     ChatMsgSink* log = FindLog(script);
     if (log == nullptr || GameApp::Instance() == nullptr) {
         state.SkipWithError("the screen set has no message log (ChatList) yet");
@@ -235,7 +237,8 @@ void BM_IdleWindowCpuOver10Seconds(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             window.RunOnce(static_cast<int>(left.count()) + 1);
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

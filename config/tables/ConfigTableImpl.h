@@ -51,7 +51,8 @@ void from_json(const nlohmann::json& object, TableFileData<Row>& fileData)
     rows.reserve(found->size());
     for (const nlohmann::json& item : *found) {
         if (!item.is_object()) {
-            throw std::runtime_error(RowPlace(rows.size(), item) + "invalid JSON: a row of \"data\" is not an object");
+            throw std::runtime_error(RowPlace(rows.size(), item) +
+                                     "invalid JSON: a row of \"data\" is not an object");
         }
         Row row{};
         try {

@@ -18,13 +18,13 @@ public:
     static const std::vector<std::string> CONFIG_FILES;
 
     // ---- Row fields (a member the file does not name keeps its zero value).
-    int32_t id = 0;  // the key
-    int32_t sex = 0;  // 0 for either sex, else the sex it is for (1 male, 2 female)
+    int32_t id = 0;            // the key
+    int32_t sex = 0;           // 0 for either sex, else the sex it is for (1 male, 2 female)
     int32_t minFaceScore = 0;  // lowest appearance score, inclusive
     int32_t maxFaceScore = 0;  // highest appearance score, inclusive
-    int32_t resId = 0;  // picture number, loaded from the packaged picture "head/{0}"
-    int32_t partId = 0;  // avatar part it belongs to
-    int32_t weight = 0;  // draw weight among the candidates
+    int32_t resId = 0;         // picture number, loaded from the packaged picture "head/{0}"
+    int32_t partId = 0;        // avatar part it belongs to
+    int32_t weight = 0;        // draw weight among the candidates
 };
 
 // The shape of "HeaderImage.json".

@@ -18,12 +18,12 @@ public:
     static const std::vector<std::string> CONFIG_FILES;
 
     // ---- Row fields (a member the file does not name keeps its zero value).
-    int32_t id = 0;  // realm number; the key
+    int32_t id = 0;                        // realm number; the key
     std::optional<std::string> stateName;  // realm name
-    int32_t life = 0;  // life span value of the realm
-    int32_t breachProbability = 0;  // breakthrough chance of the realm
-    int32_t exp = 0;  // experience value of the realm
-    int32_t forceValue = 0;  // force value of the realm
+    int32_t life = 0;                      // life span value of the realm
+    int32_t breachProbability = 0;         // breakthrough chance of the realm
+    int32_t exp = 0;                       // experience value of the realm
+    int32_t forceValue = 0;                // force value of the realm
 };
 
 // The shape of "RoleState.json".

@@ -18,14 +18,15 @@ public:
     static const std::vector<std::string> CONFIG_FILES;
 
     // ---- Row fields (a member the file does not name keeps its zero value).
-    int32_t minState = 0;  // lowest realm, inclusive
-    int32_t maxState = 0;  // highest realm, inclusive
-    int32_t ageMin = 0;  // lowest age, inclusive
-    int32_t ageMax = 0;  // highest age, inclusive
-    int32_t eventGroupId = 0;  // group fired; 0 makes the trigger inert
-    int32_t pro = 0;  // chance in ten-thousandths
+    int32_t minState = 0;                        // lowest realm, inclusive
+    int32_t maxState = 0;                        // highest realm, inclusive
+    int32_t ageMin = 0;                          // lowest age, inclusive
+    int32_t ageMax = 0;                          // highest age, inclusive
+    int32_t eventGroupId = 0;                    // group fired; 0 makes the trigger inert
+    int32_t pro = 0;                             // chance in ten-thousandths
     std::optional<std::vector<int32_t>> proAdd;  // pairs (attribute kind, multiplier) that raise the chance
-    int32_t triggerTime = 0;  // 0 new year, 1 breakthrough succeeded, 2 failed, 3 birth, 4 dying, 5 dying past the life span
+    int32_t triggerTime =
+        0;  // 0 new year, 1 breakthrough succeeded, 2 failed, 3 birth, 4 dying, 5 dying past the life span
 };
 
 // The shape of "TriggerTmpl.json".

@@ -18,8 +18,8 @@ public:
     static const std::vector<std::string> CONFIG_FILES;
 
     // ---- Row fields (a member the file does not name keeps its zero value).
-    std::optional<std::string> name;  // variable name
-    int32_t varType = 0;  // 0 automatic, 1 integer, 2 text, 3 list
+    std::optional<std::string> name;       // variable name
+    int32_t varType = 0;                   // 0 automatic, 1 integer, 2 text, 3 list
     std::optional<std::string> initValue;  // initial value as text
 };
 

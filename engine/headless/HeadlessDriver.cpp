@@ -1,10 +1,10 @@
 #include "engine/headless/HeadlessDriver.h"
 
 #include "engine/input/EventSystem.h"
-#include "engine/ui/Graphic.h"
 #include "engine/scene/LayoutLoader.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

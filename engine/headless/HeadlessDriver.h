@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

@@ -2,10 +2,6 @@
 
 #include <functional>
 
-#include "engine/ui/CanvasGroup.h"
-#include "engine/scene/ErrorBoundary.h"
-#include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
 #include "engine/input/IEndDragHandler.h"
@@ -14,7 +10,11 @@
 #include "engine/input/IPointerUpHandler.h"
 #include "engine/input/IScrollHandler.h"
 #include "engine/input/ITextInputHandler.h"
+#include "engine/scene/ErrorBoundary.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -101,7 +101,8 @@ void EventSystem::PointerDown(Vector2 position)
     GameObject* downTarget = NearestHandler<IPointerDownHandler>(hit);
     pressTarget = downTarget != nullptr ? downTarget : clickTarget;
     data.pointerPress = pressTarget;
-    Send<IPointerDownHandler>(downTarget, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Send<IPointerDownHandler>(downTarget, "OnPointerDown",
+                              [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void EventSystem::PointerMove(Vector2 position)
@@ -116,9 +117,11 @@ void EventSystem::PointerMove(Vector2 position)
         dragTarget = nullptr;
         return;
     }
-    if (!data.dragging && Vector2::SqrDistance(position, data.pressPosition) >= dragThreshold * dragThreshold) {
+    if (!data.dragging &&
+        Vector2::SqrDistance(position, data.pressPosition) >= dragThreshold * dragThreshold) {
         data.dragging = true;
-        Send<IBeginDragHandler>(dragTarget, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        Send<IBeginDragHandler>(dragTarget, "OnBeginDrag",
+                                [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     }
     if (data.dragging && IsAlive(dragTarget)) {
         Send<IDragHandler>(dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
@@ -137,11 +140,13 @@ void EventSystem::PointerUp(Vector2 position)
     GameObject* hit = Raycast(position);
     data.pointerCurrentRaycast = hit;
     if (IsAlive(pressTarget)) {
-        Send<IPointerUpHandler>(pressTarget, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        Send<IPointerUpHandler>(pressTarget, "OnPointerUp",
+                                [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     }
     GameObject* releaseClick = NearestHandler<IPointerClickHandler>(hit);
     if (!data.dragging && clickTarget != nullptr && releaseClick == clickTarget && IsAlive(clickTarget)) {
-        Send<IPointerClickHandler>(clickTarget, "OnPointerClick", [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        Send<IPointerClickHandler>(clickTarget, "OnPointerClick",
+                                   [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging && IsAlive(dragTarget)) {
         Send<IEndDragHandler>(dragTarget, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(data); });

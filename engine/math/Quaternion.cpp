@@ -31,10 +31,8 @@ Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees)
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b)
 {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vector3 operator*(const Quaternion& q, Vector3 v)
@@ -44,7 +42,8 @@ Vector3 operator*(const Quaternion& q, Vector3 v)
     }
     // v' = v + 2w (u x v) + 2 u x (u x v), u the vector part.
     const Vector3 u{q.x, q.y, q.z};
-    const Vector3 t{2.0f * (u.y * v.z - u.z * v.y), 2.0f * (u.z * v.x - u.x * v.z), 2.0f * (u.x * v.y - u.y * v.x)};
+    const Vector3 t{2.0f * (u.y * v.z - u.z * v.y), 2.0f * (u.z * v.x - u.x * v.z),
+                    2.0f * (u.x * v.y - u.y * v.x)};
     const Vector3 ut{u.y * t.z - u.z * t.y, u.z * t.x - u.x * t.z, u.x * t.y - u.y * t.x};
     return v + t * q.w + ut;
 }

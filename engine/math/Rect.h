@@ -16,7 +16,10 @@ struct Rect {
         : x(xValue), y(yValue), width(widthValue), height(heightValue)
     {
     }
-    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(Vector2 position, Vector2 size)
+        : x(position.x), y(position.y), width(size.x), height(size.y)
+    {
+    }
 
     constexpr float XMin() const { return x; }
     constexpr float YMin() const { return y; }

@@ -65,8 +65,9 @@ void Component::StopAllRoutines()
 
 bool Component::IsRoutineRunning(int routineId) const
 {
-    return std::any_of(routines.begin(), routines.end(),
-                       [routineId](const RoutineSlot& slot) { return slot.id == routineId && !slot.stopped; });
+    return std::any_of(routines.begin(), routines.end(), [routineId](const RoutineSlot& slot) {
+        return slot.id == routineId && !slot.stopped;
+    });
 }
 
 void Component::ResumeRoutines(int frame)
@@ -95,7 +96,8 @@ void Component::PurgeStoppedRoutines()
     Scene& scene = Scene::Instance();
     if (scene.routineDepth > 0) {
         // Routine code is running (perhaps one of these): destroy them once it has returned.
-        if (std::find(scene.routinePurge.begin(), scene.routinePurge.end(), this) == scene.routinePurge.end()) {
+        if (std::find(scene.routinePurge.begin(), scene.routinePurge.end(), this) ==
+            scene.routinePurge.end()) {
             scene.routinePurge.push_back(this);
         }
         return;

@@ -34,8 +34,8 @@ class Scene;
 // original's, pointed into the copied subtree (see ReferenceFields):
 //   class ChatRow : public engine::Component {
 //   public:
-//       std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ChatRow>(*this); }
-//       void DeclareReferences(engine::ReferenceFields& fields) override
+//       std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ChatRow>(*this);
+//       } void DeclareReferences(engine::ReferenceFields& fields) override
 //       {
 //           fields.Field("mText", &ChatRow::mText);        // a Text on another object
 //           fields.List("mIcons", &ChatRow::mIcons);       // std::vector<engine::Image*>

@@ -51,7 +51,8 @@ void ComponentRegistry::AddMethod(const std::string& typeName, const std::string
     methods[typeName + "." + methodName] = std::move(method);
 }
 
-const ComponentRegistry::Method* ComponentRegistry::FindMethod(const std::string& name, std::string& problem) const
+const ComponentRegistry::Method* ComponentRegistry::FindMethod(const std::string& name,
+                                                               std::string& problem) const
 {
     const auto found = methods.find(name);
     if (found != methods.end()) {
@@ -63,8 +64,9 @@ const ComponentRegistry::Method* ComponentRegistry::FindMethod(const std::string
         return nullptr;
     }
     const std::string typeName = name.substr(0, dot);
-    const bool typeKnown = std::any_of(methods.begin(), methods.end(),
-                                       [&typeName](const auto& entry) { return entry.second.typeName == typeName; });
+    const bool typeKnown = std::any_of(methods.begin(), methods.end(), [&typeName](const auto& entry) {
+        return entry.second.typeName == typeName;
+    });
     problem = typeKnown ? "component type " + typeName + " has no method '" + name.substr(dot + 1) + "'"
                         : "no component type '" + typeName + "' offers methods";
     return nullptr;

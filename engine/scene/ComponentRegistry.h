@@ -22,7 +22,8 @@ class LayoutSettings;
 //   registry.Register<Tipping>("Tipping", [](Tipping& tip, const LayoutSettings& s) {
 //       s.Read("fitTextPreferredWidth", tip.fitTextPreferredWidth);
 //   });
-//   registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked", &GameCreateRole::OnNextClicked);
+//   registry.RegisterMethod<GameCreateRole>("GameCreateRole", "OnNextClicked",
+//   &GameCreateRole::OnNextClicked);
 // A file then binds { "target": "Canvas/GameCreateRole", "method": "GameCreateRole.OnNextClicked" }
 // in a button's "onClick" (see LayoutLoader). The reader reads plain values; references to
 // objects and components (Tipping's "mText") and handlers are declared by the component in
@@ -52,7 +53,8 @@ public:
                 reader(static_cast<T&>(component), settings);
             };
         }
-        Register(typeName, [] { return std::make_unique<T>(); }, std::move(untyped));
+        Register(
+            typeName, [] { return std::make_unique<T>(); }, std::move(untyped));
     }
     // The entry of a type name, or null.
     const Entry* Find(const std::string& typeName) const;
@@ -70,7 +72,8 @@ public:
         AddTypedMethod<T>(typeName, methodName, std::move(body));
     }
     template <class T, class R, class... Params>
-    void RegisterMethod(const std::string& typeName, const std::string& methodName, R (T::*method)(Params...) const)
+    void RegisterMethod(const std::string& typeName, const std::string& methodName,
+                        R (T::*method)(Params...) const)
     {
         std::function<void(T&, Params...)> body = [method](T& component, Params... args) {
             (component.*method)(args...);
@@ -123,7 +126,8 @@ private:
             body(*component, args...);
         };
         AddMethod(typeName, methodName,
-                  Method{typeName, [](const GameObject& object) -> Component* {
+                  Method{typeName,
+                         [](const GameObject& object) -> Component* {
                              return dynamic_cast<Component*>(object.GetComponent<T>());
                          },
                          std::move(call)});

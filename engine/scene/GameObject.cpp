@@ -64,8 +64,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent)
     return raw;
 }
 
-std::unique_ptr<GameObject> GameObject::CopyTree(ReferenceMap& map,
-                                                 std::vector<std::pair<const Component*, Component*>>& copies) const
+std::unique_ptr<GameObject> GameObject::CopyTree(
+    ReferenceMap& map, std::vector<std::pair<const Component*, Component*>>& copies) const
 {
     std::unique_ptr<GameObject> copy(new GameObject(name));
     copy->activeSelf = activeSelf;
@@ -344,14 +344,16 @@ bool GameObject::VisitSubtree(bool includeInactive, const std::function<bool(Com
     return true;
 }
 
-void GameObject::VisitComponentsInChildren(bool includeInactive, const std::function<bool(Component&)>& visit) const
+void GameObject::VisitComponentsInChildren(bool includeInactive,
+                                           const std::function<bool(Component&)>& visit) const
 {
     if (includeInactive || ActiveInHierarchy()) {
         VisitSubtree(includeInactive, visit);
     }
 }
 
-void GameObject::VisitComponentsInParent(bool includeInactive, const std::function<bool(Component&)>& visit) const
+void GameObject::VisitComponentsInParent(bool includeInactive,
+                                         const std::function<bool(Component&)>& visit) const
 {
     for (const GameObject* object = this; object != nullptr; object = object->parent) {
         if ((includeInactive || object->ActiveInHierarchy()) && !object->VisitOwn(visit)) {

@@ -33,7 +33,8 @@ public:
     // `parent` (a root when null), named "<name>(Clone)". References inside the copied subtree
     // point into the copy. With `worldPositionStays` the copy keeps the original's world
     // position, rotation and scale; otherwise it keeps its local values.
-    static GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays = false);
+    static GameObject* Instantiate(const GameObject& original, GameObject* parent,
+                                   bool worldPositionStays = false);
     // Destroys the object and its subtree at the end of the current frame (OnDisable, then
     // OnDestroy). Null is ignored. Unlike the usual engine rule that an object takes effect at
     // once, an object destroyed in a callback (a click, an Update, a routine) finishes its frame:

@@ -8,15 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/Quaternion.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/services/FileSystem.h"
 #include "engine/scene/LayoutSettings.h"
-#include "engine/math/Quaternion.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ReferenceFields.h"
-#include "engine/services/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/Resources.h"
 
 namespace engine {
 
@@ -45,9 +45,11 @@ public:
         if (!description.is_object()) {
             throw Fail("an object must be a JSON object");
         }
-        const std::string name = description.contains("name") ? Get<std::string>(description, "name", "") : "";
+        const std::string name =
+            description.contains("name") ? Get<std::string>(description, "name", "") : "";
         if (name.empty()) {
-            throw Fail("an object has no name" + (parent == nullptr ? "" : " (under " + parent->GetPath() + ")"));
+            throw Fail("an object has no name" +
+                       (parent == nullptr ? "" : " (under " + parent->GetPath() + ")"));
         }
         GameObject* object = GameObject::Create(name, parent);
         if (parent == nullptr) {
@@ -181,12 +183,14 @@ private:
         return Get<std::string>(description, key, path);
     }
 
-    bool Flag(const nlohmann::json& description, const std::string& key, bool fallback, const std::string& path) const
+    bool Flag(const nlohmann::json& description, const std::string& key, bool fallback,
+              const std::string& path) const
     {
         return description.contains(key) ? Get<bool>(description, key, path) : fallback;
     }
 
-    const nlohmann::json& List(const nlohmann::json& description, const std::string& key, const std::string& path) const
+    const nlohmann::json& List(const nlohmann::json& description, const std::string& key,
+                               const std::string& path) const
     {
         const nlohmann::json& list = description.at(key);
         if (!list.is_array()) {

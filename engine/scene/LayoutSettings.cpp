@@ -79,7 +79,9 @@ const nlohmann::json& LayoutSettings::HandlerList(const std::string& key) const
 {
     const nlohmann::json& list = values.at(key);
     if (!list.is_array()) {
-        throw Error(key, "expected a list of handlers, each { \"target\": <object path>, \"method\": <Type.Method> }");
+        throw Error(
+            key,
+            "expected a list of handlers, each { \"target\": <object path>, \"method\": <Type.Method> }");
     }
     for (const nlohmann::json& handler : list) {
         const bool wellFormed = handler.is_object() && handler.size() == 2 && handler.contains("target") &&

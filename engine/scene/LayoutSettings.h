@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
-#include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
 
 namespace engine {
 

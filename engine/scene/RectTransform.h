@@ -3,11 +3,11 @@
 #include <array>
 #include <memory>
 
-#include "engine/scene/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -7,7 +7,8 @@ ReferenceFields::ReferenceFields(Component& component, const LayoutSettings& lay
 {
 }
 
-ReferenceFields::ReferenceFields(const Component& originalComponent, Component& copy, const ReferenceMap& referenceMap)
+ReferenceFields::ReferenceFields(const Component& originalComponent, Component& copy,
+                                 const ReferenceMap& referenceMap)
     : target(copy), original(&originalComponent), map(&referenceMap)
 {
 }

@@ -238,8 +238,9 @@ std::vector<std::unique_ptr<GameObject>>& Scene::SiblingsOf(GameObject& object)
 std::unique_ptr<GameObject> Scene::Detach(GameObject& object)
 {
     auto& siblings = SiblingsOf(object);
-    const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                    [&object](const std::unique_ptr<GameObject>& s) { return s.get() == &object; });
+    const auto found =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&object](const std::unique_ptr<GameObject>& s) { return s.get() == &object; });
     if (found == siblings.end()) {
         throw std::logic_error("object " + object.GetName() + " is not in the tree");
     }

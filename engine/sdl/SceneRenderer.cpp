@@ -102,7 +102,8 @@ void SceneRenderer::Draw(const ViewFit& viewFit, std::optional<Vector2> pointerA
 
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b), 255);
+    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b),
+                           255);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const GameObject* root : Scene::Instance().GetRootObjects()) {
@@ -116,7 +117,8 @@ void SceneRenderer::DrawObject(const GameObject& object)
     if (!object.ActiveSelf() || object.IsDestroyRequested()) {
         return;
     }
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->GetAlpha() <= 0.0f) {
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>();
+        group != nullptr && group->GetAlpha() <= 0.0f) {
         return;
     }
     for (const Component* component : object.GetComponentList()) {
@@ -147,7 +149,8 @@ void SceneRenderer::DrawImage(const Image& image)
     }
     const std::optional<std::string> file = image.FindPicture();
     // A sliced picture is cut from its own size; a whole one is made at the size it is drawn.
-    const Rect snapped(std::round(pixels.x), std::round(pixels.y), std::round(pixels.XMax()) - std::round(pixels.x),
+    const Rect snapped(std::round(pixels.x), std::round(pixels.y),
+                       std::round(pixels.XMax()) - std::round(pixels.x),
                        std::round(pixels.YMax()) - std::round(pixels.y));
     const TextureCache::Picture* picture =
         !file ? nullptr
@@ -173,17 +176,21 @@ void SceneRenderer::DrawImage(const Image& image)
     const Image::Border& border = image.GetSliceBorder();
     // Corners shrink together when the rectangle is smaller than the two borders.
     const float shrinkX = std::min(1.0f, pixels.width / std::max(1e-3f, (border[0] + border[2]) * fit.scale));
-    const float shrinkY = std::min(1.0f, pixels.height / std::max(1e-3f, (border[1] + border[3]) * fit.scale));
-    const float sourceX[4] = {0.0f, border[0] * toTextureX, static_cast<float>(textureWidth) - border[2] * toTextureX,
+    const float shrinkY =
+        std::min(1.0f, pixels.height / std::max(1e-3f, (border[1] + border[3]) * fit.scale));
+    const float sourceX[4] = {0.0f, border[0] * toTextureX,
+                              static_cast<float>(textureWidth) - border[2] * toTextureX,
                               static_cast<float>(textureWidth)};
     const float sourceY[4] = {0.0f, border[1] * toTextureY,
                               static_cast<float>(textureHeight) - border[3] * toTextureY,
                               static_cast<float>(textureHeight)};
     // Whole pixels, so that neighbouring pieces meet without a seam.
-    const float targetX[4] = {std::round(pixels.XMin()), std::round(pixels.XMin() + border[0] * fit.scale * shrinkX),
-                              std::round(pixels.XMax() - border[2] * fit.scale * shrinkX), std::round(pixels.XMax())};
-    const float targetY[4] = {std::round(pixels.YMin()), std::round(pixels.YMin() + border[1] * fit.scale * shrinkY),
-                              std::round(pixels.YMax() - border[3] * fit.scale * shrinkY), std::round(pixels.YMax())};
+    const float targetX[4] = {
+        std::round(pixels.XMin()), std::round(pixels.XMin() + border[0] * fit.scale * shrinkX),
+        std::round(pixels.XMax() - border[2] * fit.scale * shrinkX), std::round(pixels.XMax())};
+    const float targetY[4] = {
+        std::round(pixels.YMin()), std::round(pixels.YMin() + border[1] * fit.scale * shrinkY),
+        std::round(pixels.YMax() - border[3] * fit.scale * shrinkY), std::round(pixels.YMax())};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const SDL_Rect source{static_cast<int>(std::lround(sourceX[column])),
@@ -239,20 +246,24 @@ void SceneRenderer::DrawText(const Text& text)
             Color color = glyph.color;
             color.a *= opacity;
             const bool inLink = glyph.link >= 0;
-            const bool lit = inLink && hoveredLink && document.links[static_cast<std::size_t>(glyph.link)] == *hoveredLink;
+            const bool lit =
+                inLink && hoveredLink && document.links[static_cast<std::size_t>(glyph.link)] == *hoveredLink;
             if (lit) {
                 const Vector2 from = map.At(glyph.x, line.top);
                 const Vector2 to = map.At(glyph.x + glyph.advance, line.top + line.height);
-                Fill(Rect(from.x, from.y, to.x - from.x, to.y - from.y), Color{color.r, color.g, color.b, color.a * 0.18f});
+                Fill(Rect(from.x, from.y, to.x - from.x, to.y - from.y),
+                     Color{color.r, color.g, color.b, color.a * 0.18f});
             }
             if (glyph.IsSprite()) {
                 const std::optional<std::string> file = text.FindSpritePicture(glyph.spriteIndex);
                 const Vector2 from = map.At(glyph.x, glyph.baseline - glyph.ascent);
                 const Vector2 to = map.At(glyph.x + glyph.advance, glyph.baseline + glyph.descent);
                 const Rect box(from.x, from.y, to.x - from.x, to.y - from.y);
-                const Rect snapped(std::round(box.x), std::round(box.y), std::round(box.width), std::round(box.height));
+                const Rect snapped(std::round(box.x), std::round(box.y), std::round(box.width),
+                                   std::round(box.height));
                 if (const TextureCache::Picture* picture =
-                        file ? textures.Get(*file, static_cast<int>(snapped.width), static_cast<int>(snapped.height))
+                        file ? textures.Get(*file, static_cast<int>(snapped.width),
+                                            static_cast<int>(snapped.height))
                              : nullptr) {
                     const SDL_FRect target = ToSdl(snapped);
                     SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
@@ -261,9 +272,9 @@ void SceneRenderer::DrawText(const Text& text)
                 }
             } else if (glyph.codePoint < U' ') {
                 // Line breaks and other control characters take room but show nothing.
-            } else if (const GlyphAtlas::Glyph* drawn =
-                           atlas.Find(font, glyph.codePoint, static_cast<int>(std::lround(glyph.size * unitsToPixels)),
-                                      glyph.bold, glyph.italic)) {
+            } else if (const GlyphAtlas::Glyph* drawn = atlas.Find(
+                           font, glyph.codePoint, static_cast<int>(std::lround(glyph.size * unitsToPixels)),
+                           glyph.bold, glyph.italic)) {
                 const Vector2 pen = map.At(glyph.x, glyph.baseline);
                 const SDL_Rect source{drawn->x, drawn->y, drawn->width, drawn->height};
                 const SDL_FRect target{std::round(pen.x) + static_cast<float>(drawn->left),
@@ -276,7 +287,8 @@ void SceneRenderer::DrawText(const Text& text)
             }
             if (inLink) {
                 // Links are underlined; the one under the pointer more strongly.
-                const float thickness = std::max(1.0f, std::round(glyph.size * unitsToPixels * (lit ? 0.1f : 0.06f)));
+                const float thickness =
+                    std::max(1.0f, std::round(glyph.size * unitsToPixels * (lit ? 0.1f : 0.06f)));
                 const Vector2 from = map.At(glyph.x, glyph.baseline + glyph.descent * 0.4f);
                 const Vector2 to = map.At(glyph.x + glyph.advance, glyph.baseline);
                 Fill(Rect(from.x, std::round(from.y), to.x - from.x, thickness), color);
@@ -309,7 +321,8 @@ void SceneRenderer::DrawInteraction(const GameObject& object)
         return;
     }
     const float opacity = CanvasGroup::EffectiveAlpha(object);
-    Fill(pixels, &object == pressed ? Color{0.0f, 0.0f, 0.0f, 0.16f * opacity} : Color{1.0f, 1.0f, 1.0f, 0.22f * opacity});
+    Fill(pixels, &object == pressed ? Color{0.0f, 0.0f, 0.0f, 0.16f * opacity}
+                                    : Color{1.0f, 1.0f, 1.0f, 0.22f * opacity});
 }
 
 void SceneRenderer::DrawFocus(const GameObject& object)
@@ -318,7 +331,8 @@ void SceneRenderer::DrawFocus(const GameObject& object)
         return;
     }
     const Rect pixels = PixelsOf(fit, object.GetRectTransform());
-    if (!Clip(Mask::ClipRect(object), Rect(pixels.x - 4, pixels.y - 4, pixels.width + 8, pixels.height + 8))) {
+    if (!Clip(Mask::ClipRect(object),
+              Rect(pixels.x - 4, pixels.y - 4, pixels.width + 8, pixels.height + 8))) {
         return;
     }
     const float width = std::max(2.0f, std::round(2.0f * fit.scale));
@@ -359,14 +373,16 @@ void SceneRenderer::DrawCaret(const InputField& field)
     if (composed > 0) {
         const Vector2 from = map.At(edge(caret), baseline + metrics.descent * 0.5f);
         const Vector2 to = map.At(edge(caret + composed), baseline);
-        Fill(Rect(from.x, std::round(from.y), to.x - from.x, std::max(1.0f, std::round(fit.scale * 1.5f))), ink);
+        Fill(Rect(from.x, std::round(from.y), to.x - from.x, std::max(1.0f, std::round(fit.scale * 1.5f))),
+             ink);
     }
     const Vector2 top = map.At(edge(caret + composed), lineTop);
     const Vector2 bottom = map.At(edge(caret + composed), lineTop + metrics.ascent + metrics.descent);
     if (!Clip(label->GetClipRect(), Rect(top.x - 2, top.y, 4, bottom.y - top.y))) {
         return;
     }
-    Fill(Rect(std::round(top.x), top.y, std::max(1.0f, std::round(fit.scale * 1.5f)), bottom.y - top.y), focusColor);
+    Fill(Rect(std::round(top.x), top.y, std::max(1.0f, std::round(fit.scale * 1.5f)), bottom.y - top.y),
+         focusColor);
 }
 
 bool SceneRenderer::Clip(std::optional<Rect> layoutClip, const Rect& pixels)
@@ -375,9 +391,10 @@ bool SceneRenderer::Clip(std::optional<Rect> layoutClip, const Rect& pixels)
     if (layoutClip) {
         const Rect clipPixels = fit.ToPixels(*layoutClip);
         visible = Intersect(visible, clipPixels);
-        const SDL_Rect clip{static_cast<int>(std::lround(clipPixels.x)), static_cast<int>(std::lround(clipPixels.y)),
-                            static_cast<int>(std::lround(clipPixels.XMax())) - static_cast<int>(std::lround(clipPixels.x)),
-                            static_cast<int>(std::lround(clipPixels.YMax())) - static_cast<int>(std::lround(clipPixels.y))};
+        const SDL_Rect clip{
+            static_cast<int>(std::lround(clipPixels.x)), static_cast<int>(std::lround(clipPixels.y)),
+            static_cast<int>(std::lround(clipPixels.XMax())) - static_cast<int>(std::lround(clipPixels.x)),
+            static_cast<int>(std::lround(clipPixels.YMax())) - static_cast<int>(std::lround(clipPixels.y))};
         if (clip.w <= 0 || clip.h <= 0) {
             return false;
         }
@@ -418,8 +435,7 @@ GlyphAtlas::FontFile SceneRenderer::FontOf(const Text& text)
     // A font without a file (fixed metrics): the glyphs come from the system font.
     if (!systemFont) {
         const auto found = TtfFont::FindSystemFontFile();
-        systemFont =
-            found ? GlyphAtlas::FontFile{found->first, found->second} : GlyphAtlas::FontFile{};
+        systemFont = found ? GlyphAtlas::FontFile{found->first, found->second} : GlyphAtlas::FontFile{};
     }
     return *systemFont;
 }

@@ -24,8 +24,8 @@ class Text;
 // (colour, size, bold, italic, inline sprites, links underlined and lit under the pointer),
 // each graphic at its canvas groups' opacity and clipped to its masks. On top of that it shows
 // what input will act on: the button, toggle or field under the pointer is lit (its picture,
-// or a light over it; darkened while pressed), the selected object has a focus ring, and the selected input field its caret and
-// its input method composition underlined. Subtrees switched off, fully transparent or
+// or a light over it; darkened while pressed), the selected object has a focus ring, and the selected input
+// field its caret and its input method composition underlined. Subtrees switched off, fully transparent or
 // outside the screen or their masks cost nothing but the walk.
 class SceneRenderer {
 public:

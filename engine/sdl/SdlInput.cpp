@@ -38,7 +38,8 @@ bool IsUsable(const GameObject& object)
         return false;
     }
     object.VisitComponentsInParent(false, [&usable](Component& component) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component); group && !group->GetBlocksRaycasts()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component);
+            group && !group->GetBlocksRaycasts()) {
             usable = false;
         }
         return usable;
@@ -62,20 +63,20 @@ void CollectUsable(GameObject& object, std::vector<GameObject*>& found)
 std::optional<KeyCode> EditingKey(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_DELETE:
-        return KeyCode::Delete;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_HOME:
-        return KeyCode::Home;
-    case SDLK_END:
-        return KeyCode::End;
-    default:
-        return std::nullopt;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -90,74 +91,77 @@ bool FieldSelected()
 bool SdlInput::Handle(const SDL_Event& event, const ViewFit& fit, Vector2 pixelsPerPoint)
 {
     EventSystem& events = EventSystem::Instance();
-    auto fromWindow = [&](float x, float y) { return fit.ToLayout({x * pixelsPerPoint.x, y * pixelsPerPoint.y}); };
+    auto fromWindow = [&](float x, float y) {
+        return fit.ToLayout({x * pixelsPerPoint.x, y * pixelsPerPoint.y});
+    };
     switch (event.type) {
-    case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID) {
-            return false;  // touches arrive as touches
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) {
+                return false;  // touches arrive as touches
+            }
+            MovePointer(fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
+                return false;
+            }
+            pointer = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                events.PointerDown(*pointer);
+            } else {
+                events.PointerUp(*pointer);
+            }
+            return true;
+        case SDL_MOUSEWHEEL: {
+            if (!pointer) {
+                return false;
+            }
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            events.Scroll(*pointer, Vector2{event.wheel.preciseX, event.wheel.preciseY} * flip);
+            return true;
         }
-        MovePointer(fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-        return true;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions are fractions of the window.
+            int width = 0;
+            int height = 0;
+            if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) {
+                SDL_GetWindowSize(window, &width, &height);
+            }
+            const Vector2 at = fromWindow(event.tfinger.x * static_cast<float>(width),
+                                          event.tfinger.y * static_cast<float>(height));
+            if (event.type == SDL_FINGERDOWN) {
+                pointer = at;
+                events.PointerDown(at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                MovePointer(at);
+            } else {
+                events.PointerUp(at);
+                pointer.reset();
+            }
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                pointer.reset();
+            }
+            return true;
+        case SDL_TEXTINPUT:
+            events.TextInput(event.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            events.Composition(event.edit.text);
+            return true;
+        case SDL_TEXTEDITING_EXT:
+            events.Composition(event.editExt.text != nullptr ? event.editExt.text : "");
+            SDL_free(event.editExt.text);
+            return true;
+        case SDL_KEYDOWN:
+            return HandleKey(event);
+        default:
             return false;
-        }
-        pointer = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-        if (event.type == SDL_MOUSEBUTTONDOWN) {
-            events.PointerDown(*pointer);
-        } else {
-            events.PointerUp(*pointer);
-        }
-        return true;
-    case SDL_MOUSEWHEEL: {
-        if (!pointer) {
-            return false;
-        }
-        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        events.Scroll(*pointer, Vector2{event.wheel.preciseX, event.wheel.preciseY} * flip);
-        return true;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Touch positions are fractions of the window.
-        int width = 0;
-        int height = 0;
-        if (SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID)) {
-            SDL_GetWindowSize(window, &width, &height);
-        }
-        const Vector2 at = fromWindow(event.tfinger.x * static_cast<float>(width), event.tfinger.y * static_cast<float>(height));
-        if (event.type == SDL_FINGERDOWN) {
-            pointer = at;
-            events.PointerDown(at);
-        } else if (event.type == SDL_FINGERMOTION) {
-            MovePointer(at);
-        } else {
-            events.PointerUp(at);
-            pointer.reset();
-        }
-        return true;
-    }
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-            pointer.reset();
-        }
-        return true;
-    case SDL_TEXTINPUT:
-        events.TextInput(event.text.text);
-        return true;
-    case SDL_TEXTEDITING:
-        events.Composition(event.edit.text);
-        return true;
-    case SDL_TEXTEDITING_EXT:
-        events.Composition(event.editExt.text != nullptr ? event.editExt.text : "");
-        SDL_free(event.editExt.text);
-        return true;
-    case SDL_KEYDOWN:
-        return HandleKey(event);
-    default:
-        return false;
     }
 }
 
@@ -219,8 +223,10 @@ void SdlInput::SyncTextInput(const ViewFit& fit, Vector2 pixelsPerPoint)
     const bool wanted = selected != nullptr && selected->GetComponent<InputField>() != nullptr;
     if (wanted && (!textInputOn || textInputFor != selected)) {
         const Rect pixels = fit.ToPixels(Graphic::ScreenBoundsOf(selected->GetRectTransform()));
-        SDL_Rect area{static_cast<int>(pixels.x / pixelsPerPoint.x), static_cast<int>(pixels.y / pixelsPerPoint.y),
-                      static_cast<int>(pixels.width / pixelsPerPoint.x), static_cast<int>(pixels.height / pixelsPerPoint.y)};
+        SDL_Rect area{static_cast<int>(pixels.x / pixelsPerPoint.x),
+                      static_cast<int>(pixels.y / pixelsPerPoint.y),
+                      static_cast<int>(pixels.width / pixelsPerPoint.x),
+                      static_cast<int>(pixels.height / pixelsPerPoint.y)};
         SDL_SetTextInputRect(&area);
         SDL_StartTextInput();
     } else if (!wanted && textInputOn) {

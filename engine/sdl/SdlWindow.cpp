@@ -51,12 +51,13 @@ SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
         SDL_Rect usable{0, 0, 800, 600};
         SDL_GetDisplayUsableBounds(0, &usable);
         options.height = std::max(320, usable.h * 85 / 100);
-        options.width = static_cast<int>(std::lround(options.height * options.reference.x / options.reference.y));
+        options.width =
+            static_cast<int>(std::lround(options.height * options.reference.x / options.reference.y));
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
     if (window == nullptr) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -132,7 +133,8 @@ bool SdlWindow::RunFrame(float deltaTime)
 void SdlWindow::HandleEvents(int wait)
 {
     SDL_Event event;
-    bool got = wait == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait < 0 ? 1 << 30 : wait) != 0;
+    bool got =
+        wait == 0 ? SDL_PollEvent(&event) != 0 : SDL_WaitEventTimeout(&event, wait < 0 ? 1 << 30 : wait) != 0;
     while (got) {
         if (event.type == SDL_QUIT) {
             closed = true;
@@ -174,8 +176,8 @@ int SdlWindow::WaitBudget() const
 void SdlWindow::Frame(float maxDelta, std::optional<float> fixedDelta)
 {
     const Clock::time_point now = Clock::now();
-    const float delta =
-        fixedDelta.value_or(std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.0f, maxDelta));
+    const float delta = fixedDelta.value_or(
+        std::clamp(std::chrono::duration<float>(now - lastFrame).count(), 0.0f, maxDelta));
     lastFrame = now;
     dirty = false;
     Scene::Instance().Step(delta);

@@ -21,8 +21,9 @@ class SceneRenderer;
 // sleeps in SDL's event wait until input arrives or a routine's wait is due, then runs one
 // frame and draws it. A frame's delta time is the real time since the last one, at most
 // kMaxDeltaTime after input (a press after a long pause starts from a fresh frame) and at most
-// kMaxSleptTime when a timed wait woke it (so the wait ends on time). While routines run every frame, frames follow each other at about 60 per second; with
-// nothing to do the window costs nothing. Closing the window or Application::Quit ends it.
+// kMaxSleptTime when a timed wait woke it (so the wait ends on time). While routines run every frame, frames
+// follow each other at about 60 per second; with nothing to do the window costs nothing. Closing the window
+// or Application::Quit ends it.
 class SdlWindow {
 public:
     struct Options {

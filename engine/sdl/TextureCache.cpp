@@ -93,7 +93,8 @@ TextureCache::Picture TextureCache::Load(const std::string& file, Size size)
         SDL_FreeSurface(loaded);
         if (surface != nullptr && size.first > 0) {
             // Scaled once, smoothly; drawing then copies it as it is.
-            SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, size.first, size.second, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* scaled =
+                SDL_CreateRGBSurfaceWithFormat(0, size.first, size.second, 32, SDL_PIXELFORMAT_ARGB8888);
             if (scaled != nullptr && SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) == 0) {
                 SDL_FreeSurface(surface);
                 surface = scaled;

@@ -168,7 +168,8 @@ int FileSystem::RemoveStaleTemporaries(const std::string& path)
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code error;
     std::vector<std::filesystem::path> stale;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
             continue;
@@ -196,7 +197,8 @@ std::string FileSystem::WriteTarget(const std::string& path)
 {
     std::filesystem::path target(path);
     std::error_code error;
-    for (int followed = 0; followed < kMaxLinksFollowed && std::filesystem::is_symlink(target, error); ++followed) {
+    for (int followed = 0; followed < kMaxLinksFollowed && std::filesystem::is_symlink(target, error);
+         ++followed) {
         const std::filesystem::path link = std::filesystem::read_symlink(target, error);
         if (error) {
             break;

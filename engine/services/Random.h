@@ -38,8 +38,8 @@ public:
         // half falls among the few products that must be redrawn (checked out of line).
         const auto range = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
         const uint64_t product = static_cast<uint64_t>(engine()) * range;
-        const uint32_t offset =
-            static_cast<uint32_t>(product) < range ? RejectLow(range, product) : static_cast<uint32_t>(product >> 32);
+        const uint32_t offset = static_cast<uint32_t>(product) < range ? RejectLow(range, product)
+                                                                       : static_cast<uint32_t>(product >> 32);
         return static_cast<int>(minInclusive + static_cast<int64_t>(offset));
     }
     // A uniform integer with 0 <= r < 2^31 - 1.

@@ -48,7 +48,8 @@ void Resources::SetRoot(const std::string& root)
     RootOverride() = root;
 }
 
-std::optional<std::string> Resources::Find(const std::string& path, const std::vector<std::string>& extensions)
+std::optional<std::string> Resources::Find(const std::string& path,
+                                           const std::vector<std::string>& extensions)
 {
     // Resource names may come from outside (a downloaded MD5 text): nothing that leaves the root.
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/' ||

@@ -27,7 +27,8 @@ public:
     static std::optional<std::string> FindPicture(const std::string& path);
 
 private:
-    static std::optional<std::string> Find(const std::string& path, const std::vector<std::string>& extensions);
+    static std::optional<std::string> Find(const std::string& path,
+                                           const std::vector<std::string>& extensions);
 };
 
 }  // namespace engine

@@ -60,14 +60,16 @@ SettingsStore::Content SettingsStore::Parse(std::string_view text)
         constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
         int64_t number = 0;
         if (value.is_number_unsigned()) {
-            number = value.get<uint64_t>() > static_cast<uint64_t>(kHighest) ? kHighest + 1 : value.get<int64_t>();
+            number =
+                value.get<uint64_t>() > static_cast<uint64_t>(kHighest) ? kHighest + 1 : value.get<int64_t>();
         } else {
             number = value.get<int64_t>();
         }
         const int64_t clamped = std::clamp(number, kLowest, kHighest);
         if (clamped != number) {
-            content.problems.push_back("member " + Quoted(key) + " is " + ValueText(value) + ", past 32 bits; read as " +
-                                       std::to_string(clamped) + " and written so at the next write");
+            content.problems.push_back("member " + Quoted(key) + " is " + ValueText(value) +
+                                       ", past 32 bits; read as " + std::to_string(clamped) +
+                                       " and written so at the next write");
         }
         content.values[key] = static_cast<int32_t>(clamped);
     }
@@ -137,7 +139,8 @@ std::optional<std::string> SettingsStore::Load()
         const std::string aside =
             file + ".corrupt-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
         std::rename(file.c_str(), aside.c_str());
-        Log::Warning("settings store " + path + " is unreadable; kept aside as " + aside + ", starting empty");
+        Log::Warning("settings store " + path + " is unreadable; kept aside as " + aside +
+                     ", starting empty");
         return std::nullopt;
     }
     for (const std::string& problem : content.problems) {
@@ -198,7 +201,8 @@ bool SettingsStore::Save()
 {
     EnsureOpen();
     if (unreadable) {
-        Log::Error("settings store " + path + " not written: it could not be read when opened, so its content is kept");
+        Log::Error("settings store " + path +
+                   " not written: it could not be read when opened, so its content is kept");
         return false;
     }
     if (!FileSystem::WriteAllText(path, Serialize(values, kept))) {

@@ -1,7 +1,7 @@
 #include "engine/text/Font.h"
 
-#include "engine/text/FixedFont.h"
 #include "engine/services/Log.h"
+#include "engine/text/FixedFont.h"
 #include "engine/text/TtfFont.h"
 
 namespace engine {

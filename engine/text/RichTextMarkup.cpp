@@ -141,7 +141,8 @@ std::optional<TagAction> Classify(const Tag& tag)
     TagAction action;
     if (tag.closing) {
         static constexpr std::string_view kClosable[] = {"color", "size", "link", "b", "i", "sprite"};
-        if (tag.value || std::find(std::begin(kClosable), std::end(kClosable), tag.Name()) == std::end(kClosable)) {
+        if (tag.value ||
+            std::find(std::begin(kClosable), std::end(kClosable), tag.Name()) == std::end(kClosable)) {
             return std::nullopt;
         }
         action.closed = tag.Name();
@@ -240,29 +241,30 @@ public:
     void Tag(const TagAction& action, std::size_t offset)
     {
         switch (action.kind) {
-        case TagAction::Kind::openBold:
-            ++mBold;
-            break;
-        case TagAction::Kind::openItalic:
-            ++mItalic;
-            break;
-        case TagAction::Kind::openColor:
-            mColors.push_back(action.color);
-            break;
-        case TagAction::Kind::openSize:
-            mSizes.push_back(action.sizeIsPercent ? std::min(action.size * 0.01f * mBaseSize, RichTextMarkup::kMaxSize)
-                                                  : std::min(action.size, RichTextMarkup::kMaxSize));
-            break;
-        case TagAction::Kind::openLink:
-            mLinks.push_back(static_cast<int>(mDocument.links.size()));
-            mDocument.links.emplace_back(action.linkId);
-            break;
-        case TagAction::Kind::sprite:
-            Append(0, action.sprite, offset);
-            break;
-        case TagAction::Kind::close:
-            Close(action.closed);
-            break;
+            case TagAction::Kind::openBold:
+                ++mBold;
+                break;
+            case TagAction::Kind::openItalic:
+                ++mItalic;
+                break;
+            case TagAction::Kind::openColor:
+                mColors.push_back(action.color);
+                break;
+            case TagAction::Kind::openSize:
+                mSizes.push_back(action.sizeIsPercent
+                                     ? std::min(action.size * 0.01f * mBaseSize, RichTextMarkup::kMaxSize)
+                                     : std::min(action.size, RichTextMarkup::kMaxSize));
+                break;
+            case TagAction::Kind::openLink:
+                mLinks.push_back(static_cast<int>(mDocument.links.size()));
+                mDocument.links.emplace_back(action.linkId);
+                break;
+            case TagAction::Kind::sprite:
+                Append(0, action.sprite, offset);
+                break;
+            case TagAction::Kind::close:
+                Close(action.closed);
+                break;
         }
     }
 

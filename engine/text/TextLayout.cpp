@@ -114,7 +114,8 @@ std::optional<std::size_t> TextLayout::GlyphAt(float x, float y) const
     }
     auto first = mGlyphs.begin() + static_cast<std::ptrdiff_t>(line->firstGlyph);
     auto last = first + static_cast<std::ptrdiff_t>(line->glyphCount);
-    auto glyph = std::upper_bound(first, last, x, [](float value, const TextGlyph& g) { return value < g.x; });
+    auto glyph =
+        std::upper_bound(first, last, x, [](float value, const TextGlyph& g) { return value < g.x; });
     if (glyph == first) {
         return std::nullopt;
     }

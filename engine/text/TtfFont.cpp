@@ -42,7 +42,8 @@ std::optional<std::pair<std::string, long>> MatchFont(const char* pattern, FcCha
     FcCharSet* charset = nullptr;
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, probe)) {
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
+        FcCharSetHasChar(charset, probe)) {
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         found = std::make_pair(std::string(reinterpret_cast<const char*>(file)), static_cast<long>(index));
     }
@@ -134,7 +135,8 @@ float TtfFont::Advance(char32_t codePoint, float size, bool bold) const
     float advance = 0.0f;
     const Face* face = FaceAt(pixelSize, bold);
     int minX = 0, maxX = 0, minY = 0, maxY = 0, whole = 0;
-    if (face != nullptr && TTF_GlyphMetrics32(face->font, codePoint, &minX, &maxX, &minY, &maxY, &whole) == 0) {
+    if (face != nullptr &&
+        TTF_GlyphMetrics32(face->font, codePoint, &minX, &maxX, &minY, &maxY, &whole) == 0) {
         advance = static_cast<float>(whole);
     }
     mAdvances.emplace(key, advance);

@@ -23,7 +23,8 @@ bool StepIsIllFormed(std::string_view text, std::size_t& offset)
         return false;
     }
     const std::size_t start = offset;
-    return Utf8::Next(text, offset) == Utf8::kReplacement && text.substr(start, offset - start) != "\xEF\xBF\xBD";
+    return Utf8::Next(text, offset) == Utf8::kReplacement &&
+           text.substr(start, offset - start) != "\xEF\xBF\xBD";
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ public:
             return ok ? 3 : 0;
         }
         if (lead < 0xF5u) {
-            const bool ok = left >= 4 && trail(p[1]) && trail(p[2]) && trail(p[3]) && (lead != 0xF0u || p[1] >= 0x90u) &&
-                            (lead != 0xF4u || p[1] < 0x90u);
+            const bool ok = left >= 4 && trail(p[1]) && trail(p[2]) && trail(p[3]) &&
+                            (lead != 0xF0u || p[1] >= 0x90u) && (lead != 0xF4u || p[1] < 0x90u);
             return ok ? 4 : 0;
         }
         return 0;

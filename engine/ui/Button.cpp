@@ -4,7 +4,6 @@
 
 namespace engine {
 
-
 std::unique_ptr<Component> Button::Clone() const
 {
     return std::make_unique<Button>(*this);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/input/IPointerClickHandler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
-#include "engine/input/IPointerClickHandler.h"
 
 namespace engine {
 

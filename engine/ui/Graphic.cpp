@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Mask.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 
 namespace engine {
 
@@ -41,7 +41,8 @@ Rect Graphic::ScreenBoundsOf(const RectTransform& rect)
 
 bool Graphic::Raycast(Vector2 screenPoint) const
 {
-    return GetRectTransform().ContainsScreenPoint(screenPoint) && Mask::IsVisibleAt(GetGameObject(), screenPoint);
+    return GetRectTransform().ContainsScreenPoint(screenPoint) &&
+           Mask::IsVisibleAt(GetGameObject(), screenPoint);
 }
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 
 #include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "engine/scene/ReferenceFields.h"
-#include "engine/ui/Text.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -132,40 +132,40 @@ void InputField::OnKeyDown(KeyCode key)
         return;
     }
     switch (key) {
-    case KeyCode::Backspace:
-        if (caret > 0) {
-            const std::size_t start = Utf8::PreviousBoundary(text, caret);
-            std::string edited = text;
-            edited.erase(start, caret - start);
-            caret = start;
-            Replace(std::move(edited), true);
-        }
-        break;
-    case KeyCode::Delete:
-        if (caret < text.size()) {
-            std::string edited = text;
-            edited.erase(caret, Utf8::NextBoundary(text, caret) - caret);
-            Replace(std::move(edited), true);
-        }
-        break;
-    case KeyCode::LeftArrow:
-        caret = Utf8::PreviousBoundary(text, caret);
-        break;
-    case KeyCode::RightArrow:
-        caret = Utf8::NextBoundary(text, caret);
-        break;
-    case KeyCode::Home:
-        caret = 0;
-        break;
-    case KeyCode::End:
-        caret = text.size();
-        break;
-    case KeyCode::Return:
-        DeactivateInputField();
-        break;
-    case KeyCode::Space:
-    case KeyCode::Escape:
-        break;
+        case KeyCode::Backspace:
+            if (caret > 0) {
+                const std::size_t start = Utf8::PreviousBoundary(text, caret);
+                std::string edited = text;
+                edited.erase(start, caret - start);
+                caret = start;
+                Replace(std::move(edited), true);
+            }
+            break;
+        case KeyCode::Delete:
+            if (caret < text.size()) {
+                std::string edited = text;
+                edited.erase(caret, Utf8::NextBoundary(text, caret) - caret);
+                Replace(std::move(edited), true);
+            }
+            break;
+        case KeyCode::LeftArrow:
+            caret = Utf8::PreviousBoundary(text, caret);
+            break;
+        case KeyCode::RightArrow:
+            caret = Utf8::NextBoundary(text, caret);
+            break;
+        case KeyCode::Home:
+            caret = 0;
+            break;
+        case KeyCode::End:
+            caret = text.size();
+            break;
+        case KeyCode::Return:
+            DeactivateInputField();
+            break;
+        case KeyCode::Space:
+        case KeyCode::Escape:
+            break;
     }
 }
 

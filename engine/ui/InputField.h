@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Event.h"
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/input/ITextInputHandler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
 

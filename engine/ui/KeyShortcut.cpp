@@ -17,7 +17,8 @@ bool Reachable(const GameObject& object)
 {
     bool reachable = CanvasGroup::EffectiveAlpha(object) > 0.0f;
     object.VisitComponentsInParent(false, [&reachable](Component& component) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component); group && !group->GetBlocksRaycasts()) {
+        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component);
+            group && !group->GetBlocksRaycasts()) {
             reachable = false;
         }
         return reachable;

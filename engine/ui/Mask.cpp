@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -38,7 +38,8 @@ bool Mask::IsVisibleAt(const GameObject& object, Vector2 screenPoint)
 {
     bool visible = true;
     object.VisitComponentsInParent(true, [&visible, screenPoint](Component& component) {
-        if (dynamic_cast<Mask*>(&component) != nullptr && !component.GetRectTransform().ContainsScreenPoint(screenPoint)) {
+        if (dynamic_cast<Mask*>(&component) != nullptr &&
+            !component.GetRectTransform().ContainsScreenPoint(screenPoint)) {
             visible = false;
         }
         return visible;

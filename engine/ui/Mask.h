@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/scene/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Event.h"
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
 #include "engine/input/IEndDragHandler.h"
 #include "engine/input/IScrollHandler.h"
 #include "engine/math/Vector2.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
 

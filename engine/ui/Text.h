@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/text/Font.h"
-#include "engine/ui/Graphic.h"
 #include "engine/text/RichTextDocument.h"
 #include "engine/text/TextAnchor.h"
 #include "engine/text/TextLayout.h"
-#include "engine/math/Vector3.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/Toggle.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Graphic.h"
 #include "engine/scene/ReferenceFields.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ToggleGroup.h"
 
 namespace engine {

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/math/Color.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/LayoutSettings.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/KeyShortcut.h"
-#include "engine/scene/LayoutSettings.h"
 #include "engine/ui/Mask.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -30,8 +30,8 @@ namespace {
 constexpr int kMaxSpriteIndex = 4095;
 
 constexpr std::array<std::string_view, 9> kAnchorNames{
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight",
+    "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight",
 };
 
 // Reads a boolean setting through a setter; absent leaves the current value.
@@ -77,7 +77,8 @@ std::vector<std::string> ReadSprites(const LayoutSettings& settings)
         const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), index);
         if (error != std::errc() || end != key.data() + key.size() || index < 0 || index > kMaxSpriteIndex ||
             !path.is_string()) {
-            throw settings.Error("sprites", "expected sprite numbers (0 to " + std::to_string(kMaxSpriteIndex) +
+            throw settings.Error("sprites", "expected sprite numbers (0 to " +
+                                                std::to_string(kMaxSpriteIndex) +
                                                 ") naming picture paths, not '" + key + "'");
         }
         if (sprites.size() <= static_cast<std::size_t>(index)) {
@@ -183,7 +184,6 @@ void ReadScrollRect(ScrollRect& scroll, const LayoutSettings& settings)
     ReadFlag(settings, "horizontal", scroll, &ScrollRect::SetHorizontal);
     ReadFlag(settings, "vertical", scroll, &ScrollRect::SetVertical);
     ReadNumber(settings, "scrollSensitivity", scroll, &ScrollRect::SetScrollSensitivity);
-
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST_F(AppConfigTest, WithoutPackagedSettingsTheDefaultsStayAndAnErrorIsLogged)
     engine::Resources::SetRoot(kFixtures + "/nowhere");
     engine::LogCapture log;
     AppConfig::InitInstance();
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"InitAppConfig failed! [Resources/appConfig]"});
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"InitAppConfig failed! [Resources/appConfig]"});
     EXPECT_TRUE(log.Texts(LogLevel::Info).empty());
     EXPECT_FALSE(AppConfig::Instance().UpdateConfigURL.has_value());
 }
@@ -96,7 +97,8 @@ TEST_F(AppConfigTest, EachPlatformReadsItsOwnPackagedSettings)
         engine::Platform::SetCurrentForTesting(c.platform);
         engine::LogCapture log;
         AppConfig::InitInstance();
-        EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"InitAppConfig! [Resources/" + c.resource + "]"});
+        EXPECT_EQ(log.Texts(LogLevel::Info),
+                  std::vector<std::string>{"InitAppConfig! [Resources/" + c.resource + "]"});
         EXPECT_EQ(AppConfig::Instance().UpdateConfigURL, c.url) << c.resource;
     }
 }
@@ -130,7 +132,8 @@ TEST_F(AppConfigTest, TheLocalFileWinsOnTheWindowsPlayerOnly)
     EXPECT_EQ(config.GameWebSite, "site-win");
     EXPECT_EQ(config.UpdateConfigURL, "http://updates.test/win/");
 
-    for (RuntimePlatform platform : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::Other}) {
+    for (RuntimePlatform platform :
+         {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::Other}) {
         AppConfig::ResetForTesting();
         engine::Platform::SetCurrentForTesting(platform);
         log.Clear();
@@ -200,7 +203,8 @@ TEST_F(AppConfigTest, AnUnusableCommandLineFileIsReported)
     AppConfig::SetCommandLineFile("missing.json");
     engine::LogCapture log;
     AppConfig::InitInstance();
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"OverwriteAppConfig failed! [missing.json]"});
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"OverwriteAppConfig failed! [missing.json]"});
     EXPECT_EQ(AppConfig::Instance().UpdateConfigURL, "http://updates.test/other/");
 }
 

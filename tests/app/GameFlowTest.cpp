@@ -10,9 +10,9 @@
 #include "GameScreensFixture.h"
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
+#include "engine/scene/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
-#include "engine/scene/Application.h"
 #include "screens/GameCreateRole.h"
 #include "screens/GameMain.h"
 
@@ -123,8 +123,8 @@ TEST_F(GameFlow, FiveTalentsMayBeChosenTheSixthIsRefusedAndTheCostFollowsTheChoi
     Play("click " + Talent(0));
     EXPECT_EQ(Print("MeritsInfo"), std::to_string(five - Cost(0)) + "/40");
     EXPECT_EQ(At<GameCreateRole>("Canvas/GameCreateRole").selectedTalent.size(), 4u);
-    EXPECT_EQ(At<GameCreateRole>("Canvas/GameCreateRole").OnAddSelectTalent(
-                  At<GameCreateRole>("Canvas/GameCreateRole").selectedTalent.front()),
+    EXPECT_EQ(At<GameCreateRole>("Canvas/GameCreateRole")
+                  .OnAddSelectTalent(At<GameCreateRole>("Canvas/GameCreateRole").selectedTalent.front()),
               std::optional<std::string>("选择重复!"));
 }
 
@@ -268,9 +268,8 @@ TEST_F(LifeFlow, AutoAdvancePressesOnItsOwnAndStopsAtAnOptionOrTheEnd)
 
 TEST_F(LifeFlow, TheLifeEndsInItsSummaryThenRestartOffersAFreshCreationAndExitEndsTheProgram)
 {
-    const std::vector<std::string> firstOffer = At<GameCreateRole>("Canvas/GameCreateRole").talentData.empty()
-                                                    ? std::vector<std::string>{}
-                                                    : Offer();
+    const std::vector<std::string> firstOffer =
+        At<GameCreateRole>("Canvas/GameCreateRole").talentData.empty() ? std::vector<std::string>{} : Offer();
     LiveToTheEnd();
     Play("click NextYearButton");
     ASSERT_TRUE(Shows("GameOver"));
@@ -316,7 +315,8 @@ TEST_F(LifeFlow, TheLogListsItsMessagesOldestFirstAndAnOptionLinkClickedGoesOn)
     const std::vector<std::string> lines = LogLines();
     ASSERT_FALSE(lines.empty());
     const nlohmann::json newest = nlohmann::json::parse(lines.back());
-    const std::string link = "<link=evt:" + std::to_string(Main().eventExecutor->currentOptionsEventId.back()) + ">";
+    const std::string link =
+        "<link=evt:" + std::to_string(Main().eventExecutor->currentOptionsEventId.back()) + ">";
     EXPECT_NE(newest.at("content").get<std::string>().find(link), std::string::npos) << lines.back();
     EXPECT_EQ(newest.at("content").get<std::string>().rfind("<sprite=165/>", 0), 0u) << lines.back();
     // While the options are open a press does nothing; the link goes on.
@@ -340,7 +340,8 @@ TEST_F(LifeFlow, AClickOnAMessageOutsideItsLinksIsANextYearPress)
     float lowest = 1e9f;
     for (engine::GameObject* candidate : At("Canvas/GameMain/ChatList/Viewport/Content").GetChildren()) {
         const std::string content = candidate->GetPath() + "/Content";
-        if (!candidate->ActiveInHierarchy() || Print(content).empty() || Print(content).find("<link") != std::string::npos) {
+        if (!candidate->ActiveInHierarchy() || Print(content).empty() ||
+            Print(content).find("<link") != std::string::npos) {
             continue;
         }
         const float y = ScriptDriver::CentreOf(*candidate).y;

@@ -79,7 +79,9 @@ TEST_F(ScriptDriverTest, TrailingPathsResolveAmongTheActiveObjectsFirst)
 
 TEST_F(ScriptDriverTest, PrintDescribesEachKindOfObjectOnOneLine)
 {
-    ASSERT_EQ(Play("print Title\nprint Switch\nprint Shown\nprint Hidden\ntype Field 青云直上九霄\nprint Field\n"), 0)
+    ASSERT_EQ(
+        Play("print Title\nprint Switch\nprint Shown\nprint Hidden\ntype Field 青云直上九霄\nprint Field\n"),
+        0)
         << Errors();
     EXPECT_EQ(Printed(), "第一行\\n第二行\non\nactive\ninactive\n青云直上\n");
 }
@@ -118,18 +120,19 @@ TEST_P(ScriptDriverErrors, StopTheScriptWithTheLineNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptDriverErrors,
-    testing::Values(BadLine{"UnknownCommand", "# comment\n\njump OK\n", "test.txt:3: unknown command jump\n"},
-                    BadLine{"NoObject", "click Nowhere\n", "test.txt:1: no object at Nowhere\n"},
-                    BadLine{"HiddenObject", "click Hidden/OK\n", "test.txt:1: Canvas/Hidden/OK is not showing\n"},
-                    BadLine{"ClickWithoutPath", "frames 1\nclick\n", "test.txt:2: usage: click PATH\n"},
-                    BadLine{"ClickWithTwoWords", "click OK extra\n", "test.txt:1: usage: click PATH\n"},
-                    BadLine{"SecondsInWords", "wait soon\n", "test.txt:1: bad seconds soon\n"},
-                    BadLine{"NegativeSeconds", "wait -1\n", "test.txt:1: bad seconds -1\n"},
-                    BadLine{"FractionalFrames", "frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
-                    BadLine{"TapWithOneOffset", "tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
-                    BadLine{"TypeIntoALabel", "type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
-                    BadLine{"LinkNotShown", "click-link Title evt:3\n",
-                            "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}),
+    testing::Values(
+        BadLine{"UnknownCommand", "# comment\n\njump OK\n", "test.txt:3: unknown command jump\n"},
+        BadLine{"NoObject", "click Nowhere\n", "test.txt:1: no object at Nowhere\n"},
+        BadLine{"HiddenObject", "click Hidden/OK\n", "test.txt:1: Canvas/Hidden/OK is not showing\n"},
+        BadLine{"ClickWithoutPath", "frames 1\nclick\n", "test.txt:2: usage: click PATH\n"},
+        BadLine{"ClickWithTwoWords", "click OK extra\n", "test.txt:1: usage: click PATH\n"},
+        BadLine{"SecondsInWords", "wait soon\n", "test.txt:1: bad seconds soon\n"},
+        BadLine{"NegativeSeconds", "wait -1\n", "test.txt:1: bad seconds -1\n"},
+        BadLine{"FractionalFrames", "frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
+        BadLine{"TapWithOneOffset", "tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
+        BadLine{"TypeIntoALabel", "type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
+        BadLine{"LinkNotShown", "click-link Title evt:3\n",
+                "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}),
     [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -63,8 +63,8 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file)
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     auto word = [&header](int at) {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
-               uint32_t{header[at + 3]};
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+               (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
     };
     return {word(16), word(20)};
 }
@@ -93,7 +93,8 @@ TEST_F(ShippedScreens, EveryPictureTheLayoutsAndTheHeadTableNameIsPackaged)
     for (engine::GameObject* object : AllObjects()) {
         for (const engine::Image* image : object->GetComponents<engine::Image>()) {
             if (!image->GetSprite().empty()) {
-                EXPECT_TRUE(engine::Resources::FindPicture(image->GetSprite())) << object->GetPath() << ": " << image->GetSprite();
+                EXPECT_TRUE(engine::Resources::FindPicture(image->GetSprite()))
+                    << object->GetPath() << ": " << image->GetSprite();
                 ++pictures;
             }
         }
@@ -105,7 +106,8 @@ TEST_F(ShippedScreens, EveryPictureTheLayoutsAndTheHeadTableNameIsPackaged)
     EXPECT_GT(pictures, 0);
     ASSERT_FALSE(config::export_::excel::HeaderImage::configs.empty());
     for (const auto& row : config::export_::excel::HeaderImage::configs) {
-        EXPECT_TRUE(engine::Resources::FindPicture("head/" + std::to_string(row->resId))) << "head image row " << row->id;
+        EXPECT_TRUE(engine::Resources::FindPicture("head/" + std::to_string(row->resId)))
+            << "head image row " << row->id;
     }
 }
 
@@ -123,7 +125,8 @@ TEST_F(ShippedScreens, EverySpriteTheMessagesUseIsInTheLogsSpriteSet)
     ASSERT_FALSE(messageLabels.empty());
     for (const engine::Text* label : messageLabels) {
         for (int id : SpritesOfTheMessages()) {
-            EXPECT_TRUE(label->FindSpritePicture(id)) << label->GetGameObject().GetPath() << ": sprite " << id;
+            EXPECT_TRUE(label->FindSpritePicture(id))
+                << label->GetGameObject().GetPath() << ": sprite " << id;
         }
     }
 }
@@ -132,7 +135,8 @@ TEST_F(ShippedScreens, EverySvgPictureHasItsPngOfTheSameSize)
 {
     int sources = 0;
     for (const char* folder : {"pictures", "head"}) {
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(engine::Resources::Root() + "/" + folder)) {
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(engine::Resources::Root() + "/" + folder)) {
             if (entry.path().extension() != ".svg") {
                 continue;
             }
@@ -173,13 +177,14 @@ TEST_P(WidgetNames, ResolveToOneObjectOfTheScreenThatShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WidgetNames,
-    testing::Values(
-        Names{&GameApp::ShowGameStart, {"GameStart", "StartButton", "Tip", "Canvas"}},
-        Names{&GameApp::ShowGameCreateRole,
-              {"GameCreateRole", "RandomNameButton", "NextButton", "SurnameInput", "NameInput", "SexRandom", "SexMale",
-               "SexFemale", "Talent0", "Talent1", "Talent2", "Talent3", "Talent4", "Talent5", "MeritsInfo"}},
-        Names{&GameApp::ShowGameInitAttr,
-              {"GameInitAttribute", "NextButton", "LastPoints", "Attr1", "Attr1/Plus", "Attr1/Minus", "Attr2/Plus",
-               "Attr2/Minus", "Attr3/Plus", "Attr3/Minus", "Attr4/Plus", "Attr4/Minus", "Attr6/Plus", "Attr6/Minus"}},
-        Names{&GameApp::ShowGameMain, {"GameMain", "NextYearButton", "ChatList", "AutoAdvance"}},
-        Names{&GameApp::ShowGameOver, {"GameOver", "GameInfo", "RestartButton", "ExitButton"}}));
+    testing::Values(Names{&GameApp::ShowGameStart, {"GameStart", "StartButton", "Tip", "Canvas"}},
+                    Names{&GameApp::ShowGameCreateRole,
+                          {"GameCreateRole", "RandomNameButton", "NextButton", "SurnameInput", "NameInput",
+                           "SexRandom", "SexMale", "SexFemale", "Talent0", "Talent1", "Talent2", "Talent3",
+                           "Talent4", "Talent5", "MeritsInfo"}},
+                    Names{&GameApp::ShowGameInitAttr,
+                          {"GameInitAttribute", "NextButton", "LastPoints", "Attr1", "Attr1/Plus",
+                           "Attr1/Minus", "Attr2/Plus", "Attr2/Minus", "Attr3/Plus", "Attr3/Minus",
+                           "Attr4/Plus", "Attr4/Minus", "Attr6/Plus", "Attr6/Minus"}},
+                    Names{&GameApp::ShowGameMain, {"GameMain", "NextYearButton", "ChatList", "AutoAdvance"}},
+                    Names{&GameApp::ShowGameOver, {"GameOver", "GameInfo", "RestartButton", "ExitButton"}}));

@@ -58,7 +58,8 @@ public:
     void OnEnable() override
     {
         const ConfigUpdater* updater = GameApp::Instance()->GetConfigUpdater();
-        const bool started = updater != nullptr && updater->CurrentStatus() == ConfigUpdater::Status::DownloadConfigMD5Start;
+        const bool started =
+            updater != nullptr && updater->CurrentStatus() == ConfigUpdater::Status::DownloadConfigMD5Start;
         Step(std::string("start screen shown") + (started ? ", download started" : ""));
     }
 };
@@ -170,8 +171,9 @@ TEST_P(ShowMethods, LeaveExactlyTheirScreenVisibleWhateverShowedBefore)
     StartGame();
     Play("click StartButton\ntype SurnameInput 林\ntype NameInput 远\nclick SexMale\nclick NextButton");
     ASSERT_TRUE(Shows("GameInitAttribute"));
-    for (const ShowCase& before : {ShowCase{&GameApp::ShowGameStart, "GameStart"}, ShowCase{&GameApp::ShowGameOver, "GameOver"},
-                                   ShowCase{&GameApp::ShowGameMain, "GameMain"}, GetParam()}) {
+    for (const ShowCase& before :
+         {ShowCase{&GameApp::ShowGameStart, "GameStart"}, ShowCase{&GameApp::ShowGameOver, "GameOver"},
+          ShowCase{&GameApp::ShowGameMain, "GameMain"}, GetParam()}) {
         (App().*before.show)();
         (App().*GetParam().show)();
         for (const char* screen : kScreens) {
@@ -212,5 +214,7 @@ TEST_F(StartupTest, TheFrameLimiterIsOneObjectThatSurvivesAnotherScreenSetAndNot
     LoadGame();
     engine.Step();
     ASSERT_NE(engine.Find(StandaloneOptimization::kObjectName), nullptr);
-    EXPECT_EQ(engine.Find(StandaloneOptimization::kObjectName)->GetComponent<StandaloneOptimization::Limiter>(), limiter);
+    EXPECT_EQ(
+        engine.Find(StandaloneOptimization::kObjectName)->GetComponent<StandaloneOptimization::Limiter>(),
+        limiter);
 }

@@ -48,7 +48,8 @@ public:
     ~BrokenCopy() { fs::remove_all(mFolder); }
 
     // Rewrites the first row of a table that `pick` accepts.
-    void EditRow(const std::string& table, const std::function<bool(const json&)>& pick, const std::function<void(json&)>& edit)
+    void EditRow(const std::string& table, const std::function<bool(const json&)>& pick,
+                 const std::function<void(json&)>& edit)
     {
         const fs::path path = mFolder / (table + ".json");
         json file = json::parse(ReadFile(path));
@@ -77,17 +78,32 @@ private:
     fs::path mFolder;
 };
 
-bool Any(const json&) { return true; }
-bool EventWithText(const json& row) { return row.contains("desc"); }
-bool EventWithStatements(const json& row) { return row.contains("changeVar"); }
-bool FirstEvent(const json& row) { return row.contains("id") && row["id"] == 101; }
+bool Any(const json&)
+{
+    return true;
+}
+bool EventWithText(const json& row)
+{
+    return row.contains("desc");
+}
+bool EventWithStatements(const json& row)
+{
+    return row.contains("changeVar");
+}
+bool FirstEvent(const json& row)
+{
+    return row.contains("id") && row["id"] == 101;
+}
 // An event with a text whose age band reaches past childhood.
-bool AdultEvent(const json& row) { return row.contains("desc") && row["attrCdt"][5].get<int>() > 15; }
+bool AdultEvent(const json& row)
+{
+    return row.contains("desc") && row["attrCdt"][5].get<int>() > 15;
+}
 // A one-time event drawn by a trigger row: it tests the flag it records.
 bool OneTimeEvent(const json& row)
 {
-    return row.contains("desc") && row.contains("varCdt") && row["varCdt"].get<std::string>().starts_with("往事<e") &&
-           row["eventGroupId"].get<int>() < 100;
+    return row.contains("desc") && row.contains("varCdt") &&
+           row["varCdt"].get<std::string>().starts_with("往事<e") && row["eventGroupId"].get<int>() < 100;
 }
 
 bool Mentions(const std::vector<std::string>& problems, const std::string& part)
@@ -134,8 +150,9 @@ TEST_P(DataCheckFinds, TheFault)
     copy.EditRow(c.table, c.pick, c.edit);
     DataCheck check;
     const std::vector<std::string> problems = check.Run(copy.Folder());
-    EXPECT_TRUE(Mentions(problems, c.expected)) << "expected a problem mentioning: " << c.expected
-                                                << "\nfirst problem: " << (problems.empty() ? "none" : problems.front());
+    EXPECT_TRUE(Mentions(problems, c.expected))
+        << "expected a problem mentioning: " << c.expected
+        << "\nfirst problem: " << (problems.empty() ? "none" : problems.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +241,8 @@ TEST(DataCheck, AMissingSystemTextIsReported)
 {
     BrokenCopy copy;
     std::string texts = copy.Read("textConfig.txt");
-    texts.erase(texts.find("Update_6:"), texts.find('\n', texts.find("Update_6:")) - texts.find("Update_6:") + 1);
+    texts.erase(texts.find("Update_6:"),
+                texts.find('\n', texts.find("Update_6:")) - texts.find("Update_6:") + 1);
     copy.Write("textConfig.txt", texts);
     DataCheck check;
     EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "the key Update_6 is missing"));
@@ -254,7 +272,8 @@ TEST(DataCheckTool, BadInputEndsWithTheProblemLineAndStatusOne)
     const auto folderAt = [](const fs::path& path) { fs::create_directory(path); };
     const auto fifoAt = [](const fs::path& path) { ::mkfifo(path.c_str(), 0600); };
     const std::vector<Case> cases = {
-        {"GAMECFG.json a folder", replaceWith("GAMECFG.json", folderAt), "GAMECFG.json: cannot be read: is a directory"},
+        {"GAMECFG.json a folder", replaceWith("GAMECFG.json", folderAt),
+         "GAMECFG.json: cannot be read: is a directory"},
         {"textConfig.txt a folder", replaceWith("textConfig.txt", folderAt),
          "textConfig.txt: cannot be read: is a directory"},
         {"textFilter.txt a FIFO", replaceWith("textFilter.txt", fifoAt),
@@ -275,10 +294,12 @@ TEST(DataCheckTool, BadInputEndsWithTheProblemLineAndStatusOne)
     for (const Case& c : cases) {
         BrokenCopy copy;
         c.breakCopy(copy.Folder());
-        const fs::path out = fs::path(copy.Folder()).parent_path() / (fs::path(copy.Folder()).filename().string() + ".out");
-        const fs::path err = fs::path(copy.Folder()).parent_path() / (fs::path(copy.Folder()).filename().string() + ".err");
-        const std::string command = std::string("timeout 60 '") + LOTUS_CHECK_PATH + "' '" + copy.Folder() + "' >'" +
-                                    out.string() + "' 2>'" + err.string() + "'";
+        const fs::path out =
+            fs::path(copy.Folder()).parent_path() / (fs::path(copy.Folder()).filename().string() + ".out");
+        const fs::path err =
+            fs::path(copy.Folder()).parent_path() / (fs::path(copy.Folder()).filename().string() + ".err");
+        const std::string command = std::string("timeout 60 '") + LOTUS_CHECK_PATH + "' '" + copy.Folder() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << c.name;
         EXPECT_EQ(ReadFile(out), "") << c.name;

@@ -49,8 +49,8 @@ void ReadArea(const std::uint8_t* data, std::size_t size)
 {
     kiln::CoreModule::MemoryStream output;
     try {
-        LZMAHelper::Decompress(std::span<const std::uint8_t>(data, size),
-                               static_cast<std::int64_t>(size), output);
+        LZMAHelper::Decompress(std::span<const std::uint8_t>(data, size), static_cast<std::int64_t>(size),
+                               output);
     } catch (const std::runtime_error&) {
     }
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <unistd.h>
+#include <cstdint>
 
 #include <filesystem>
 #include <stdexcept>
@@ -63,16 +63,22 @@ TEST(ConfigFileUnpack, ReturnsEntriesAsBytesAndText)
 {
     const std::string json = R"({"data":[{"id":1,"name":"金灵根"}]})";
     const std::string text = "TXT_A:甲\nTXT_B:乙\n";
-    const ConfigFileUnpack unpack(CompressedPackage({{"RoleSpiritRoot.json", json}, {"textConfig.txt", text}}));
+    const ConfigFileUnpack unpack(
+        CompressedPackage({{"RoleSpiritRoot.json", json}, {"textConfig.txt", text}}));
     EXPECT_EQ(unpack.TryGetFileText("RoleSpiritRoot.json"), json);
     EXPECT_EQ(unpack.TryGetFileBytes("textConfig.txt"), Bytes(text));
     // Every request decodes anew and gives the same result.
     EXPECT_EQ(unpack.TryGetFileText("textConfig.txt"), text);
     EXPECT_EQ(unpack.TryGetFileText("textConfig.txt"), text);
     // Text is decoded as UTF-8, invalid sequences as U+FFFD; the bytes stay as they are.
-    const ConfigFileUnpack invalid(CompressedPackage({{"bad.txt", "a\xFF" "b"}}));
-    EXPECT_EQ(invalid.TryGetFileText("bad.txt"), "a\xEF\xBF\xBD" "b");
-    EXPECT_EQ(invalid.TryGetFileBytes("bad.txt"), Bytes("a\xFF" "b"));
+    const ConfigFileUnpack invalid(CompressedPackage({{"bad.txt",
+                                                       "a\xFF"
+                                                       "b"}}));
+    EXPECT_EQ(invalid.TryGetFileText("bad.txt"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(invalid.TryGetFileBytes("bad.txt"), Bytes("a\xFF"
+                                                        "b"));
     // Names are compared exactly.
     EXPECT_EQ(unpack.TryGetFileText("textconfig.txt"), std::nullopt);
     EXPECT_EQ(unpack.TryGetFileBytes("RoleSpiritRoot"), std::nullopt);
@@ -179,9 +185,8 @@ TEST(ConfigFileUnpack, DamagedEntriesFailWhenRequested)
         corrupt[i] = static_cast<std::uint8_t>(i * 31);
     }
     // Records: good, one whose L runs past the end of the file, one with a negative L.
-    auto outside = Header({{"good", static_cast<std::int32_t>(good.size())},
-                           {"outside", 1000},
-                           {"negative", -20}});
+    auto outside =
+        Header({{"good", static_cast<std::int32_t>(good.size())}, {"outside", 1000}, {"negative", -20}});
     outside.insert(outside.end(), good.begin(), good.end());
     outside.resize(outside.size() + 30);
     const ConfigFileUnpack unpack(outside);
@@ -204,8 +209,8 @@ TEST(ConfigFileUnpack, DamagedEntriesFailWhenRequested)
 
 TEST(ConfigFileUnpack, ReadsAPackageFile)
 {
-    const auto directory = std::filesystem::temp_directory_path() /
-                           ("ConfigFileUnpackTest-" + std::to_string(::getpid()));
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("ConfigFileUnpackTest-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
     const std::string path = (directory / "config.bin").string();
     ASSERT_TRUE(engine::FileSystem::WriteAllBytes(path, CompressedPackage({{"GAMECFG.json", "{}"}})));

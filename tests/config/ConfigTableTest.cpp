@@ -152,8 +152,10 @@ TEST(ConfigTableTest, ALoadErrorNamesTheFileAndTheRow)
     const std::vector<LoadErrorCase> cases{
         {"RoleTalent", R"({"data": [{"id": 3}, {"id": 5, "costMerit": "x"}]})",
          R"(RoleTalent.json, row 2 (id 5): invalid JSON: member "costMerit" is not a 32-bit integer)"},
-        {"SurName", R"({"data": [{"surName": 7}]})", R"(SurName.json, row 1: invalid JSON: member "surName" is not a text)"},
-        {"EventTmpl", R"({"data": [{"id": 1}, 5]})", R"(EventTmpl.json, row 2: invalid JSON: a row of "data" is not an object)"},
+        {"SurName", R"({"data": [{"surName": 7}]})",
+         R"(SurName.json, row 1: invalid JSON: member "surName" is not a text)"},
+        {"EventTmpl", R"({"data": [{"id": 1}, 5]})",
+         R"(EventTmpl.json, row 2: invalid JSON: a row of "data" is not an object)"},
         {"EventTmpl", R"({"data": [{"id": 1, "attrCdt": [1, 2.5, 3]}]})",
          R"(EventTmpl.json, row 1 (id 1): invalid JSON: member "attrCdt" is not a 32-bit integer)"},
     };
@@ -173,8 +175,8 @@ TEST(ConfigTableTest, ALoadErrorNamesTheFileAndTheRow)
         FixtureProvider provider;
         provider.files[c.table] = c.text;
         engine::FileSystem::WriteAllText((folder / (c.table + ".json")).string(), c.text);
-        for (const auto& load : std::vector<std::function<void()>>{[&] { table.loadProvider(provider); },
-                                                                    [&] { table.loadFolder(folder.string()); }}) {
+        for (const auto& load : std::vector<std::function<void()>>{
+                 [&] { table.loadProvider(provider); }, [&] { table.loadFolder(folder.string()); }}) {
             try {
                 load();
                 ADD_FAILURE() << "no error";

@@ -148,7 +148,8 @@ TEST_F(UpdaterHttpTest, AFailedDownloadParksTheCounterAndKeepsTheConfiguration)
     // The header of the real package; the first data area's LZMA properties byte is one no
     // decoder takes (lc, lp, pb out of range).
     std::string undecodable = package;
-    const size_t headerEnd = static_cast<std::uint8_t>(package[0]) | (static_cast<std::uint8_t>(package[1]) << 8);
+    const size_t headerEnd =
+        static_cast<std::uint8_t>(package[0]) | (static_cast<std::uint8_t>(package[1]) << 8);
     undecodable[headerEnd] = static_cast<char>(0xff);
     const struct Case {
         std::string name;
@@ -157,24 +158,42 @@ TEST_F(UpdaterHttpTest, AFailedDownloadParksTheCounterAndKeepsTheConfiguration)
         Status parked;
         std::string logged;
     } cases[] = {
-        {"MD5 404", Reply::Whole(404, "missing"), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 500", Reply::Whole(500, kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 empty", Reply::Whole(200, ""), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 with a slash", Reply::Whole(200, "../" + kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 with a backslash", Reply::Whole(200, "a\\b"), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 dot", Reply::Whole(200, "."), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 dot dot", Reply::Whole(200, ".."), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 slower than the timeout", Reply::Held(kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"MD5 cut", Reply::Cut(kMD5, 5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait, "Update_6"},
-        {"package 404", Reply::Whole(200, kMD5), Reply::Whole(404, package), Status::DownloadConfigBinWait, "Update_7"},
-        {"package 500", Reply::Whole(200, kMD5), Reply::Whole(500, package), Status::DownloadConfigBinWait, "Update_7"},
-        {"package empty", Reply::Whole(200, kMD5), Reply::Whole(200, ""), Status::DownloadConfigBinWait, "Update_7"},
-        {"package cut, whole response", Reply::Whole(200, kMD5), Reply::Whole(200, half), Status::DownloadConfigBinWait, "Update_7"},
-        {"package cut mid-transfer", Reply::Whole(200, kMD5), Reply::Cut(package, package.size() / 2), Status::DownloadConfigBinWait, "Update_7"},
-        {"package connection closed", Reply::Whole(200, kMD5), Reply::Cut(package, 0), Status::DownloadConfigBinWait, "Update_7"},
-        {"package slower than the timeout", Reply::Whole(200, kMD5), Reply::Held(package), Status::DownloadConfigBinWait, "Update_7"},
-        {"package that does not decompress", Reply::Whole(200, kMD5), Reply::Whole(200, undecodable), Status::DownloadConfigBinWait, "Update_7"},
-        {"package that is a web page", Reply::Whole(200, kMD5), Reply::Whole(200, "<html>busy</html>"), Status::DownloadConfigBinWait, "Update_7"},
+        {"MD5 404", Reply::Whole(404, "missing"), Reply::Whole(200, package), Status::DownloadConfigMD5Wait,
+         "Update_6"},
+        {"MD5 500", Reply::Whole(500, kMD5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait,
+         "Update_6"},
+        {"MD5 empty", Reply::Whole(200, ""), Reply::Whole(200, package), Status::DownloadConfigMD5Wait,
+         "Update_6"},
+        {"MD5 with a slash", Reply::Whole(200, "../" + kMD5), Reply::Whole(200, package),
+         Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 with a backslash", Reply::Whole(200, "a\\b"), Reply::Whole(200, package),
+         Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 dot", Reply::Whole(200, "."), Reply::Whole(200, package), Status::DownloadConfigMD5Wait,
+         "Update_6"},
+        {"MD5 dot dot", Reply::Whole(200, ".."), Reply::Whole(200, package), Status::DownloadConfigMD5Wait,
+         "Update_6"},
+        {"MD5 slower than the timeout", Reply::Held(kMD5), Reply::Whole(200, package),
+         Status::DownloadConfigMD5Wait, "Update_6"},
+        {"MD5 cut", Reply::Cut(kMD5, 5), Reply::Whole(200, package), Status::DownloadConfigMD5Wait,
+         "Update_6"},
+        {"package 404", Reply::Whole(200, kMD5), Reply::Whole(404, package), Status::DownloadConfigBinWait,
+         "Update_7"},
+        {"package 500", Reply::Whole(200, kMD5), Reply::Whole(500, package), Status::DownloadConfigBinWait,
+         "Update_7"},
+        {"package empty", Reply::Whole(200, kMD5), Reply::Whole(200, ""), Status::DownloadConfigBinWait,
+         "Update_7"},
+        {"package cut, whole response", Reply::Whole(200, kMD5), Reply::Whole(200, half),
+         Status::DownloadConfigBinWait, "Update_7"},
+        {"package cut mid-transfer", Reply::Whole(200, kMD5), Reply::Cut(package, package.size() / 2),
+         Status::DownloadConfigBinWait, "Update_7"},
+        {"package connection closed", Reply::Whole(200, kMD5), Reply::Cut(package, 0),
+         Status::DownloadConfigBinWait, "Update_7"},
+        {"package slower than the timeout", Reply::Whole(200, kMD5), Reply::Held(package),
+         Status::DownloadConfigBinWait, "Update_7"},
+        {"package that does not decompress", Reply::Whole(200, kMD5), Reply::Whole(200, undecodable),
+         Status::DownloadConfigBinWait, "Update_7"},
+        {"package that is a web page", Reply::Whole(200, kMD5), Reply::Whole(200, "<html>busy</html>"),
+         Status::DownloadConfigBinWait, "Update_7"},
     };
     // A short limit keeps the slow-server cases short (any case that ran into it would still
     // fail the way it should).

@@ -106,14 +106,24 @@ private:
     {
         const std::string temp = (prefix / "temp").string();
         return "daemon off;\nmaster_process off;\nworker_processes 1;\n"
-               "error_log " + (prefix / "error.log").string() + ";\npid " + (prefix / "nginx.pid").string() + ";\n"
+               "error_log " +
+               (prefix / "error.log").string() + ";\npid " + (prefix / "nginx.pid").string() +
+               ";\n"
                "events { worker_connections 16; }\n"
                "http {\n  access_log off;\n"
-               "  client_body_temp_path " + temp + "/body;\n  proxy_temp_path " + temp + "/proxy;\n"
-               "  fastcgi_temp_path " + temp + "/fastcgi;\n  uwsgi_temp_path " + temp + "/uwsgi;\n"
-               "  scgi_temp_path " + temp + "/scgi;\n"
+               "  client_body_temp_path " +
+               temp + "/body;\n  proxy_temp_path " + temp +
+               "/proxy;\n"
+               "  fastcgi_temp_path " +
+               temp + "/fastcgi;\n  uwsgi_temp_path " + temp +
+               "/uwsgi;\n"
+               "  scgi_temp_path " +
+               temp +
+               "/scgi;\n"
                "  types { text/plain md5; application/octet-stream bin; }\n"
-               "  server { listen 127.0.0.1:" + std::to_string(port) + "; root " + root.string() + "; }\n"
+               "  server { listen 127.0.0.1:" +
+               std::to_string(port) + "; root " + root.string() +
+               "; }\n"
                "}\n";
     }
 
@@ -162,7 +172,8 @@ TEST_F(UpdaterTest, NginxServesAPackedFolderThatTheGameUpdatesFrom)
     const std::string package = *engine::FileSystem::ReadAllText((folder / "config.bin").string());
 
     Nginx nginx(work / "nginx", site);
-    ASSERT_TRUE(nginx.Serving()) << "nginx (" << NGINX_EXECUTABLE << ") did not start; see " << (work / "nginx/error.log");
+    ASSERT_TRUE(nginx.Serving()) << "nginx (" << NGINX_EXECUTABLE << ") did not start; see "
+                                 << (work / "nginx/error.log");
     const std::filesystem::path settings = work / "appConfig.json";
     std::ofstream(settings) << R"({"UpdateConfigURL": ")" << nginx.Url() << R"("})";
     AppConfig::SetCommandLineFile(settings.string());

@@ -133,7 +133,8 @@ TEST_F(UpdaterTest, ALayoutPlacesItWithItsLabelAndTimeouts)
     EXPECT_FLOAT_EQ(placed->connectTimeout, 2.5f);
     EXPECT_FLOAT_EQ(placed->timeout, 7.0f);
     driver.Step();
-    EXPECT_EQ(engine::Scene::Instance().Find("Root/Version")->GetComponent<engine::Text>()->GetText(), "版本 1.0.0");
+    EXPECT_EQ(engine::Scene::Instance().Find("Root/Version")->GetComponent<engine::Text>()->GetText(),
+              "版本 1.0.0");
 }
 
 TEST_F(UpdaterTest, ItAsksForFramesWhileTheCounterClimbsAndForNoneWhenIdleOrParked)

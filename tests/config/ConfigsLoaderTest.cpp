@@ -79,7 +79,8 @@ protected:
     static ConfigsLoader& Loader() { return ConfigsLoader::Instance(); }
 
     // Writes a package of (entry name, content) pairs and returns its path.
-    std::string WritePackage(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files)
+    std::string WritePackage(const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& files)
     {
         std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
         for (const auto& [entry, content] : files) {
@@ -183,7 +184,8 @@ TEST_F(ConfigsLoaderTest, AnUnreadablePackageLeavesThePreviousProvider)
     Loader().InitFileProviderForBin(path, "md5-a");
     const ConfigsFileProviderForBin* installed = Loader().FileProviderForBin();
 
-    EXPECT_THROW(Loader().InitFileProviderForBin((folder / "missing.bin").string(), "md5-b"), std::runtime_error);
+    EXPECT_THROW(Loader().InitFileProviderForBin((folder / "missing.bin").string(), "md5-b"),
+                 std::runtime_error);
     const std::string damaged = WritePackage("damaged.bin", {});
     engine::FileSystem::WriteAllText(damaged, "\xff");
     EXPECT_THROW(Loader().InitFileProviderForBin(damaged, "md5-c"), std::runtime_error);
@@ -219,7 +221,8 @@ TEST_F(ConfigsLoaderTest, ProvidersMapFileNamesToTheirOwnPlaces)
     const ConfigsFileProviderForResources& resources = Loader().FileProviderForResources();
     EXPECT_EQ(resources.GetJsonFile("EventTmpl"), engine::Resources::LoadText("configs/EventTmpl"));
     EXPECT_EQ(resources.TryGetFileText("textConfig.txt"), engine::Resources::LoadText("configs/textConfig"));
-    EXPECT_EQ(resources.TryGetFileText("some/folder/textConfig.txt"), engine::Resources::LoadText("configs/textConfig"));
+    EXPECT_EQ(resources.TryGetFileText("some/folder/textConfig.txt"),
+              engine::Resources::LoadText("configs/textConfig"));
     EXPECT_FALSE(resources.TryGetFileText("absent.txt").has_value());
     EXPECT_EQ(resources.GetConfigVersionInfo(), "ConfigsFileProviderForResources");
 }
@@ -227,8 +230,12 @@ TEST_F(ConfigsLoaderTest, ProvidersMapFileNamesToTheirOwnPlaces)
 TEST_F(ConfigsLoaderTest, ResourceNamesDropTheFolderAndTheLastExtension)
 {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"textConfig.txt", "textConfig"}, {"EventTmpl", "EventTmpl"},   {"a/b/c.json", "c"},
-        {"a\\b.txt", "b"},                {"archive.tar.gz", "archive.tar"}, {".hidden", ""},
+        {"textConfig.txt", "textConfig"},
+        {"EventTmpl", "EventTmpl"},
+        {"a/b/c.json", "c"},
+        {"a\\b.txt", "b"},
+        {"archive.tar.gz", "archive.tar"},
+        {".hidden", ""},
     };
     for (const auto& [name, expected] : cases) {
         EXPECT_EQ(ConfigsFileProviderForResources::FileNameWithoutExtension(name), expected) << name;

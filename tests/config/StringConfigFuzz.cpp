@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringConfig::Clear();
     StringConfig::LoadFromFile(std::string(reinterpret_cast<const char*>(data), size));
     for (const auto& [key, value] : StringConfig::strDic) {
-        if (key.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
+        if (key.find_first_of("\r\n:") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos) {
             std::abort();
         }
         if (StringConfig::GetValue(key) != value) {

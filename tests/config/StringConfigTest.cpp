@@ -39,7 +39,8 @@ TEST_F(StringConfigTest, SplitsEachLineAtItsFirstColonAndKeepsBothSidesAsWritten
 
 TEST_F(StringConfigTest, ALeadingByteOrderMarkBelongsToNoKey)
 {
-    StringConfig::LoadFromFile(std::string("\xEF\xBB\xBFVAL_3_0:青石镇\nVAL_3_1:落霞村\nmid:\xEF\xBB\xBFkept\n"));
+    StringConfig::LoadFromFile(
+        std::string("\xEF\xBB\xBFVAL_3_0:青石镇\nVAL_3_1:落霞村\nmid:\xEF\xBB\xBFkept\n"));
     EXPECT_EQ(Group(3), (std::vector<std::string>{"青石镇", "落霞村"}));
     EXPECT_EQ(StringConfig::GetValue("VAL_3_0"), "青石镇");
     // Only the mark at the very start of the text is dropped.
@@ -59,7 +60,8 @@ TEST_F(StringConfigTest, LaterLinesAndLaterLoadsReplaceValuesButNeverRemoveKeys)
 
 TEST_F(StringConfigTest, ConstantGroupsGrowOnlyInIndexOrder)
 {
-    StringConfig::LoadFromFile(std::string("VAL_3_0:zero\nVAL_3_2:two\nVAL_3_1:one\nVAL_3_0:ZERO\nVAL_4_1:skipped\n"));
+    StringConfig::LoadFromFile(
+        std::string("VAL_3_0:zero\nVAL_3_2:two\nVAL_3_1:one\nVAL_3_0:ZERO\nVAL_4_1:skipped\n"));
     EXPECT_EQ(Group(3), (std::vector<std::string>{"ZERO", "one"}));
     // A group whose first value skipped ahead exists, empty.
     ASSERT_EQ(StringConfig::consGroupValuesDic.count(4), 1u);
@@ -78,12 +80,18 @@ TEST_F(StringConfigTest, OnlyNumericKeyPartsMakeGroupsOrNames)
         bool makesName;
     };
     const std::vector<Case> cases{
-        {"VAL_5_0:v", true, false},        {"VAL_5_0_extra:v", true, false},
-        {"VAL_5:name", false, true},       {"VAL_:v", false, false},
-        {"VAL_x_0:v", false, false},       {"VAL_5_x:v", false, false},
-        {"VAL_5_-1:v", false, false},      {"VAL_5_:v", false, false},
-        {"VAL__0:v", false, false},        {"VAL_x:v", false, false},
-        {"VAL_5_ 0:v", false, false},      {"val_5_0:v", false, false},
+        {"VAL_5_0:v", true, false},
+        {"VAL_5_0_extra:v", true, false},
+        {"VAL_5:name", false, true},
+        {"VAL_:v", false, false},
+        {"VAL_x_0:v", false, false},
+        {"VAL_5_x:v", false, false},
+        {"VAL_5_-1:v", false, false},
+        {"VAL_5_:v", false, false},
+        {"VAL__0:v", false, false},
+        {"VAL_x:v", false, false},
+        {"VAL_5_ 0:v", false, false},
+        {"val_5_0:v", false, false},
         {"VAL_99999999999_0:v", false, false},
     };
     for (const Case& c : cases) {

@@ -53,7 +53,8 @@ TEST(TriggerTmplTest, AddingKeepsEveryRowAndLoadingStartsAfresh)
 TEST(TriggerTmplTest, FindGivesTheFirstMatchingRow)
 {
     TriggerTmpl::LoadConfigs(FixtureProvider{});
-    TriggerTmpl::AddConfigsByJson(R"({"data": [{"eventGroupId": 1, "pro": 5}, {"eventGroupId": 2, "pro": 5}]})");
+    TriggerTmpl::AddConfigsByJson(
+        R"({"data": [{"eventGroupId": 1, "pro": 5}, {"eventGroupId": 2, "pro": 5}]})");
     const auto found = TriggerTmpl::Find([](const TriggerTmpl& row) { return row.pro == 5; });
     ASSERT_TRUE(found);
     EXPECT_EQ(found->eventGroupId, 1);

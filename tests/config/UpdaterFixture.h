@@ -52,7 +52,8 @@ struct ConfigSnapshot {
     {
         using namespace config::export_::excel;
         return ConfigSnapshot{ConfigsLoader::Instance().ConfigVersion(), GAMECFG::Instance().trade_tax,
-                              EventTmpl::configs.size(), SurName::configs.size(), StringConfig::GetValue("Update_6")};
+                              EventTmpl::configs.size(), SurName::configs.size(),
+                              StringConfig::GetValue("Update_6")};
     }
     bool operator==(const ConfigSnapshot&) const = default;
 };
@@ -138,7 +139,8 @@ protected:
     {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(dataFolder)) {
-            files[entry.path().filename().string()] = engine::FileSystem::ReadAllText(entry.path().string()).value_or("?");
+            files[entry.path().filename().string()] =
+                engine::FileSystem::ReadAllText(entry.path().string()).value_or("?");
         }
         return files;
     }

@@ -40,8 +40,16 @@ TEST(BufferExtension, ReadUTF8)
         {"zero length is absent", {0x00, 0x00, 0x41}, std::nullopt, 2},
         {"one CJK character", {0x03, 0x00, 0xE4, 0xBD, 0xA0}, "你", 5},
         {"reads only its length", {0x02, 0x00, 'o', 'k', 'x'}, "ok", 4},
-        {"byte-order mark is kept", {0x04, 0x00, 0xEF, 0xBB, 0xBF, 'a'}, "\xEF\xBB\xBF" "a", 6},
-        {"invalid bytes become U+FFFD", {0x03, 0x00, 'a', 0xFF, 'b'}, "a\xEF\xBF\xBD" "b", 5},
+        {"byte-order mark is kept",
+         {0x04, 0x00, 0xEF, 0xBB, 0xBF, 'a'},
+         "\xEF\xBB\xBF"
+         "a",
+         6},
+        {"invalid bytes become U+FFFD",
+         {0x03, 0x00, 'a', 0xFF, 'b'},
+         "a\xEF\xBF\xBD"
+         "b",
+         5},
         {"truncated sequence becomes U+FFFD", {0x02, 0x00, 0xE4, 0xBD}, "\xEF\xBF\xBD", 4},
     };
     for (const Case& c : cases) {
@@ -79,10 +87,16 @@ TEST(CodingHelper, DecodeUTF8KeepsWellFormedTextAndReplacesEachIllFormedSequence
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"\xEF\xBB\xBF{\"data\":1}", "\xEF\xBB\xBF{\"data\":1}"},  // a leading BOM stays
         {"青山\xE2\x82\xAC", "青山\xE2\x82\xAC"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                      // a stray byte
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},          // an overlong form
-        {"\xED\xA0\x80" "x", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "x"},  // an encoded surrogate
-        {"\xE9\x9D", "\xEF\xBF\xBD"},                        // a sequence cut at the end
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},                                     // a stray byte
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // an overlong form
+        {"\xED\xA0\x80"
+         "x",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+         "x"},                         // an encoded surrogate
+        {"\xE9\x9D", "\xEF\xBF\xBD"},  // a sequence cut at the end
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
     };
     for (const auto& [in, out] : cases) {

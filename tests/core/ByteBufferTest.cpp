@@ -57,7 +57,8 @@ TEST(ByteBuffer, ViewOutsideTheArrayIsAnArgumentError)
         std::int32_t offset, count;
     };
     for (const Case c : {Case{-1, 2}, Case{0, -1}, Case{4, 7}, Case{11, 0}}) {
-        EXPECT_THROW(ByteBuffer(bytes, c.offset, c.count), std::invalid_argument) << c.offset << "," << c.count;
+        EXPECT_THROW(ByteBuffer(bytes, c.offset, c.count), std::invalid_argument)
+            << c.offset << "," << c.count;
     }
 }
 
@@ -86,7 +87,8 @@ TEST(ByteBuffer, ReadRejectsBadTargetRanges)
         std::int32_t offset, count;
     };
     for (const Case c : {Case{-1, 1}, Case{0, -1}, Case{2, 3}, Case{5, 0}}) {
-        EXPECT_THROW(buffer.Read(target, c.offset, c.count), std::invalid_argument) << c.offset << "," << c.count;
+        EXPECT_THROW(buffer.Read(target, c.offset, c.count), std::invalid_argument)
+            << c.offset << "," << c.count;
         EXPECT_EQ(buffer.Position(), 0);
     }
     EXPECT_THROW(buffer.Read({}, 0, 1), std::invalid_argument) << "no target array";

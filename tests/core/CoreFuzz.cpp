@@ -36,20 +36,20 @@ void ReadAsBuffer(std::span<const std::uint8_t> bytes)
         const std::int32_t before = buffer.Position();
         try {
             switch (step++ % 4) {
-            case 0: {
-                const auto text = BufferExtension::ReadUTF8(buffer);
-                Check(!text.has_value() || !text->empty());
-                break;
-            }
-            case 1:
-                buffer.ReadInt32();
-                break;
-            case 2:
-                buffer.ReadInt16();
-                break;
-            default:
-                buffer.Skip(static_cast<std::int8_t>(bytes[static_cast<size_t>(before)]));
-                break;
+                case 0: {
+                    const auto text = BufferExtension::ReadUTF8(buffer);
+                    Check(!text.has_value() || !text->empty());
+                    break;
+                }
+                case 1:
+                    buffer.ReadInt32();
+                    break;
+                case 2:
+                    buffer.ReadInt16();
+                    break;
+                default:
+                    buffer.Skip(static_cast<std::int8_t>(bytes[static_cast<size_t>(before)]));
+                    break;
             }
         } catch (const std::out_of_range&) {
             Check(buffer.Position() == before);

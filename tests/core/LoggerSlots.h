@@ -17,7 +17,8 @@ public:
     // Sends error reports to `errors`.
     void CaptureErrors()
     {
-        kiln::CoreModule::Logger::SetErrorHandler([this](const std::string& text) { errors.push_back(text); });
+        kiln::CoreModule::Logger::SetErrorHandler(
+            [this](const std::string& text) { errors.push_back(text); });
     }
 
     static void ClearAll()

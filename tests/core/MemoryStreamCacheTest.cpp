@@ -66,7 +66,8 @@ TEST(MemoryStream, WritesReadsAndResizes)
     stream.SetPosition(1);
     std::vector<std::uint8_t> out(10, 0xEE);
     EXPECT_EQ(stream.Read(out), 4);
-    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 4), (std::vector<std::uint8_t>{2, 3, 4, 5}));
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 4),
+              (std::vector<std::uint8_t>{2, 3, 4, 5}));
     EXPECT_EQ(stream.Read(out), 0);
 
     stream.SetLength(2);

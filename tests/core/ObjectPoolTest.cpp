@@ -29,7 +29,8 @@ using WidgetPool = ObjectPool<Widget>;
 // A pool with take and release callbacks that mark the widget.
 WidgetPool CountingPool(std::int32_t capacity)
 {
-    return WidgetPool(nullptr, [](Widget& w) { ++w.taken; }, [](Widget& w) { ++w.released; }, capacity);
+    return WidgetPool(
+        nullptr, [](Widget& w) { ++w.taken; }, [](Widget& w) { ++w.released; }, capacity);
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ TEST(TypeName, FullNameKeepsNamespacesShortNameDropsThem)
     struct Case {
         std::string name, expected;
     };
-    for (const Case& c : {Case{"a::b::C", "C"}, Case{"C", "C"},
-                          Case{"std::vector<kiln::X, std::allocator<kiln::X> >", "vector<kiln::X, std::allocator<kiln::X> >"},
-                          Case{"ns::Outer<a::B>::Inner", "Inner"}}) {
+    for (const Case& c :
+         {Case{"a::b::C", "C"}, Case{"C", "C"},
+          Case{"std::vector<kiln::X, std::allocator<kiln::X> >", "vector<kiln::X, std::allocator<kiln::X> >"},
+          Case{"ns::Outer<a::B>::Inner", "Inner"}}) {
         EXPECT_EQ(TypeName::StripScopes(c.name), c.expected) << c.name;
     }
 }

@@ -85,7 +85,8 @@ TEST(WordFilter, ResultKeepsTheLengthInCodeUnits)
 TEST(WordFilter, UnitsAboveThe7FFFRangeAreNegative)
 {
     const WordFilter filter;
-    const std::vector<std::int16_t> units = filter.FilterToUnicode(std::u16string_view(u"\xFF01\xD83D\xDE00"), u'*');
+    const std::vector<std::int16_t> units =
+        filter.FilterToUnicode(std::u16string_view(u"\xFF01\xD83D\xDE00"), u'*');
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[0], static_cast<std::int16_t>(-255));
     EXPECT_EQ(units[1], static_cast<std::int16_t>(-10179));
@@ -150,7 +151,9 @@ TEST(WordFilter, WordListLinesAreTrimmedAndBlankLinesSkipped)
     filter.AddWords(" \r\n\t\n\r");
     EXPECT_EQ(filter.ToString(), before) << "blank lists add nothing";
 
-    filter.AddWords("\xEF\xBB\xBF" "ab  \r\n\r\n  cd\n\tef\t\rgh\r\n\xE3\x80\x80坏\xE3\x80\x80");
+    filter.AddWords(
+        "\xEF\xBB\xBF"
+        "ab  \r\n\r\n  cd\n\tef\t\rgh\r\n\xE3\x80\x80坏\xE3\x80\x80");
     EXPECT_EQ(Mask(filter, "ab cd ef gh 坏 a b"), "** ** ** ** * a b");
     EXPECT_EQ(Mask(filter, " ab "), " ** ") << "the spaces were not part of the word";
 }
@@ -181,7 +184,8 @@ TEST(ChatFilterConfig, LoadsListsAndMasksWithAStar)
 
     ChatFilterConfig::LoadFromFile(std::string("聊天词\n"));
     ChatFilterConfig::LoadFromFile(std::optional<std::string>("另一个\r\n"));
-    EXPECT_EQ(Text(ChatFilterConfig::FilterToUnicode("说聊天词和另一个")), "说***和***") << "earlier words remain";
+    EXPECT_EQ(Text(ChatFilterConfig::FilterToUnicode("说聊天词和另一个")), "说***和***")
+        << "earlier words remain";
     const std::vector<std::int16_t> units = ChatFilterConfig::FilterToUnicode("聊天词");
     EXPECT_EQ(units, std::vector<std::int16_t>(3, 42));
 }

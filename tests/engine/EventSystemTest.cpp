@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
@@ -14,8 +13,9 @@
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
 #include "engine/input/IScrollHandler.h"
-#include "engine/ui/Image.h"
 #include "engine/services/LogCapture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 
 using engine::EventSystem;
@@ -58,9 +58,15 @@ class DragProbe : public engine::Component,
 public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<DragProbe>(*this); }
     void OnBeginDrag(PointerEventData&) override { Record("begin"); }
-    void OnDrag(PointerEventData& data) override { Record("drag" + std::to_string(static_cast<int>(data.position.y))); }
+    void OnDrag(PointerEventData& data) override
+    {
+        Record("drag" + std::to_string(static_cast<int>(data.position.y)));
+    }
     void OnEndDrag(PointerEventData&) override { Record("end"); }
-    void OnScroll(PointerEventData& data) override { Record("scroll" + std::to_string(static_cast<int>(data.scrollDelta.y))); }
+    void OnScroll(PointerEventData& data) override
+    {
+        Record("scroll" + std::to_string(static_cast<int>(data.scrollDelta.y)));
+    }
     void Record(const std::string& event) { calls.push_back(event + ":" + GetGameObject().GetName()); }
 };
 
@@ -68,7 +74,8 @@ class EventSystemTest : public engine_test::WidgetFixture {
 protected:
     EventSystemTest() { calls.clear(); }
 
-    static GameObject* Picture(const std::string& name, float x, float y, float w, float h, GameObject* parent = nullptr)
+    static GameObject* Picture(const std::string& name, float x, float y, float w, float h,
+                               GameObject* parent = nullptr)
     {
         GameObject* object = Box(name, x, y, w, h, parent);
         object->AddComponent<engine::Image>();
@@ -110,8 +117,7 @@ TEST_F(EventSystemTest, HitTestFindsTheTopmostTargetInDrawingOrder)
         {{160, 10}, "Back"},    // under a canvas group that takes no input
         {{10, 160}, "Wide"},    // inside the mask
         {{60, 160}, "Back"},    // the masked child outside its mask
-        {{305, 305}, "Overlay"},
-        {{250, 250}, "-"},
+        {{305, 305}, "Overlay"}, {{250, 250}, "-"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HitName(c.point), c.hit) << c.point.x << "," << c.point.y;
@@ -132,9 +138,11 @@ TEST_F(EventSystemTest, AClickIsAPressAndReleaseWithoutADrag)
     const std::vector<Case> cases{
         {"still", {}, {"down:Item", "up:Item", "click:Item"}},
         {"under the threshold", {{50, 129}}, {"down:Item", "up:Item", "click:Item"}},
-        {"a drag", {{50, 125}, {50, 140}, {50, 145}},
+        {"a drag",
+         {{50, 125}, {50, 140}, {50, 145}},
          {"down:Item", "begin:List", "drag140:List", "drag145:List", "up:Item", "end:List"}},
-        {"a drag back to the start", {{50, 140}, {50, 120}},
+        {"a drag back to the start",
+         {{50, 140}, {50, 120}},
          {"down:Item", "begin:List", "drag140:List", "drag120:List", "up:Item", "end:List"}},
         {"released elsewhere", {{50, 20}}, {"down:Item", "begin:List", "drag20:List", "up:Item", "end:List"}},
     };
@@ -190,7 +198,8 @@ TEST_F(EventSystemTest, EventsGoToTheNearestHandlerAtOrAboveTheHit)
     driver.Click(Vector2{10, 10});
     driver.Click(Vector2{160, 10});
     driver.Scroll(Vector2{10, 10}, {0, 3});
-    EXPECT_EQ(calls, (Strings{"down:Row", "up:Row", "click:Row", "down:Icon", "up:Icon", "click:Icon", "scroll3:Row"}));
+    EXPECT_EQ(calls, (Strings{"down:Row", "up:Row", "click:Row", "down:Icon", "up:Icon", "click:Icon",
+                              "scroll3:Row"}));
     calls.clear();
     driver.Click(Vector2{120, 10});  // the row itself has no graphic: nothing is hit
     EXPECT_TRUE(calls.empty());

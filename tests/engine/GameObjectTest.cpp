@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/scene/GameObject.h"
 #include "engine/headless/HeadlessDriver.h"
-#include "engine/services/LogCapture.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/LogCapture.h"
 
 using engine::GameObject;
 using engine_test::Calls;
@@ -27,7 +27,10 @@ public:
 class ChainDestroyer : public Recorder {
 public:
     GameObject* next = nullptr;
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ChainDestroyer>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override
+    {
+        return std::make_unique<ChainDestroyer>(*this);
+    }
     void OnDestroy() override
     {
         Record("OnDestroy");
@@ -170,7 +173,10 @@ TEST_F(GameObjects, DestructionCallbacksCannotPullTheTreeAway)
 {
     class Resetter : public Recorder {
     public:
-        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Resetter>(*this); }
+        std::unique_ptr<engine::Component> Clone() const override
+        {
+            return std::make_unique<Resetter>(*this);
+        }
         void OnDestroy() override
         {
             Record("OnDestroy");
@@ -183,6 +189,7 @@ TEST_F(GameObjects, DestructionCallbacksCannotPullTheTreeAway)
     GameObject::Destroy(&driver.Get("Root/A"));
     GameObject::Destroy(&driver.Get("Root/C"));
     engine::Scene::Instance().FlushDestroyed();
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"the scene cannot be reset during a frame or a destruction"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              Strings{"the scene cannot be reset during a frame or a destruction"});
     EXPECT_EQ(root->GetChildCount(), 1);
 }

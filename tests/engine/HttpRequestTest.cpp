@@ -80,7 +80,9 @@ TEST(HttpRequest, AStatusOf400OrMoreIsAnHttpErrorNamedByItsStatusLine)
     const struct {
         int status;
         std::string line;
-    } cases[] = {{404, "HTTP/1.1 404 Not Found"}, {500, "HTTP/1.1 500 Internal Server Error"}, {403, "HTTP/1.1 403 Forbidden"}};
+    } cases[] = {{404, "HTTP/1.1 404 Not Found"},
+                 {500, "HTTP/1.1 500 Internal Server Error"},
+                 {403, "HTTP/1.1 403 Forbidden"}};
     for (const auto& c : cases) {
         server.Serve("/x", Reply::Whole(c.status, "page"));
         const auto request = HttpRequest::Get(server.Url() + "x");
@@ -196,7 +198,8 @@ TEST(HttpRequest, AnHttpsPeerWhoseCertificateDoesNotVerifyIsRefused)
     X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(certificate, name);
     ASSERT_GT(X509_sign(certificate, key, EVP_sha256()), 0);
     {
@@ -210,11 +213,13 @@ TEST(HttpRequest, AnHttpsPeerWhoseCertificateDoesNotVerifyIsRefused)
         while (!server.is_running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        const auto request = HttpRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/config.md5", {5.0f, 10.0f});
+        const auto request =
+            HttpRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/config.md5", {5.0f, 10.0f});
         Finish(*request);
         EXPECT_TRUE(request->IsNetworkError());
         EXPECT_TRUE(request->Text().empty());
-        EXPECT_NE(request->Error().value_or("").find("certificate"), std::string::npos) << request->Error().value_or("");
+        EXPECT_NE(request->Error().value_or("").find("certificate"), std::string::npos)
+            << request->Error().value_or("");
         server.stop();
         listener.join();
     }

@@ -5,9 +5,9 @@
 
 #include "TempFolder.h"
 #include "WidgetFixture.h"
+#include "engine/services/Resources.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/services/Resources.h"
 #include "engine/ui/Text.h"
 
 using engine::GameObject;

@@ -1,16 +1,16 @@
 // libFuzzer harness: any sequence of typed bytes and editing keys leaves an input field with
 // well-formed UTF-8 text without control characters, within its character limit, and its caret
 // on a character of that text.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "engine/scene/GameObject.h"
 #include "engine/headless/HeadlessDriver.h"
-#include "engine/ui/InputField.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/Utf8.h"
+#include "engine/ui/InputField.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ void Check(const engine::InputField& field)
         bad = bad || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     }
     const std::size_t length = engine::Utf8::Length(text);
-    bad = bad || (field.GetCharacterLimit() > 0 && length > static_cast<std::size_t>(field.GetCharacterLimit()));
+    bad = bad ||
+          (field.GetCharacterLimit() > 0 && length > static_cast<std::size_t>(field.GetCharacterLimit()));
     bad = bad || field.GetCaretPosition() > length;
     if (bad) {
         __builtin_trap();

@@ -53,11 +53,21 @@ TEST_F(KeyShortcutTest, AKeyPressesTheTopmostButtonThatTakesIt)
     const Case cases[] = {
         {"only one takes it", [] {}, KeyCode::Space, "NextYear"},
         {"both take it: the later one", [] {}, KeyCode::Return, "Back"},
-        {"the later one is not interactable", [&] { back.SetInteractable(false); }, KeyCode::Return, "NextYear"},
+        {"the later one is not interactable", [&] { back.SetInteractable(false); }, KeyCode::Return,
+         "NextYear"},
         {"nobody takes it", [&] { back.SetInteractable(true); }, KeyCode::Backspace, nullptr},
         {"hidden by its group", [&] { dialog.SetAlpha(0); }, KeyCode::Escape, nullptr},
-        {"blocked by its group", [&] { dialog.SetAlpha(1); dialog.SetBlocksRaycasts(false); }, KeyCode::Escape, nullptr},
-        {"its screen is switched off", [&] { dialog.SetBlocksRaycasts(true); driver.Get("Canvas/Main").SetActive(false); },
+        {"blocked by its group",
+         [&] {
+             dialog.SetAlpha(1);
+             dialog.SetBlocksRaycasts(false);
+         },
+         KeyCode::Escape, nullptr},
+        {"its screen is switched off",
+         [&] {
+             dialog.SetBlocksRaycasts(true);
+             driver.Get("Canvas/Main").SetActive(false);
+         },
          KeyCode::Space, nullptr},
         {"the other screen still takes it", [] {}, KeyCode::Escape, "Back"},
     };
@@ -65,7 +75,8 @@ TEST_F(KeyShortcutTest, AKeyPressesTheTopmostButtonThatTakesIt)
         pressed.clear();
         c.arrange();
         EXPECT_EQ(KeyShortcut::Press(c.key), c.expected != nullptr) << c.why;
-        EXPECT_EQ(pressed, c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{}) << c.why;
+        EXPECT_EQ(pressed, c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{})
+            << c.why;
     }
 }
 

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)quiet;
     try {
-        engine::LayoutLoader::LoadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+        engine::LayoutLoader::LoadText(std::string_view(reinterpret_cast<const char*>(data), size),
+                                       "fuzz.json");
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -46,7 +46,8 @@ public:
 private:
     void Hear(const std::string& method, const std::string& argument)
     {
-        Heard().push_back(GetGameObject().GetPath() + " " + method + (argument.empty() ? "" : " " + argument));
+        Heard().push_back(GetGameObject().GetPath() + " " + method +
+                          (argument.empty() ? "" : " " + argument));
     }
 };
 
@@ -147,7 +148,8 @@ TEST_F(LayoutHandlersTest, ACopiedRowCallsItsOwnPanelAndStillTheCanvas)
     EXPECT_EQ(runTimeCalls, 0);
     // A copy of the copy still points at its own panel.
     GameObject* second = GameObject::Instantiate(*copy, &canvas);
-    const auto& listeners = second->FindChild("Next")->GetComponent<engine::Button>()->onClick.GetPersistentListeners();
+    const auto& listeners =
+        second->FindChild("Next")->GetComponent<engine::Button>()->onClick.GetPersistentListeners();
     ASSERT_EQ(listeners.size(), 2u);
     EXPECT_EQ(listeners[0].target, second);
     EXPECT_EQ(listeners[1].target, &canvas);
@@ -167,7 +169,8 @@ TEST_F(LayoutHandlersTest, AHandlerWhoseTargetIsGoneIsAnErrorNotACrash)
     GameObject::Destroy(driver.Find("Canvas/Panel"));
     driver.Step();
     driver.Click("Canvas/Next");
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"Panel.OnNext: the object it was bound to is gone"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              Strings{"Panel.OnNext: the object it was bound to is gone"});
     EXPECT_EQ(Heard(), Strings{"Canvas/Panel OnNext"});
 }
 
@@ -179,25 +182,28 @@ TEST_F(LayoutHandlersTest, MisspelledSettingsAndBadHandlersFailNamingTheFileTheO
                components + R"( ] } ] } ] })";
     };
     const auto onClick = [](const std::string& method) {
-        return R"({ "type": "Button", "settings": { "onClick": [ { "target": "Canvas", "method": ")" + method +
-               R"(" } ] } })";
+        return R"({ "type": "Button", "settings": { "onClick": [ { "target": "Canvas", "method": ")" +
+               method + R"(" } ] } })";
     };
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {screen(R"({ "type": "Button", "settings": { "interactible": false } })"), "unknown setting 'interactible'"},
+        {screen(R"({ "type": "Button", "settings": { "interactible": false } })"),
+         "unknown setting 'interactible'"},
         {screen(R"({ "type": "ScrollRect", "settings": { "vertcal": true } })"), "unknown setting 'vertcal'"},
         {screen(R"({ "type": "Toggle", "settings": { "onClick": [] } })"), "unknown setting 'onClick'"},
         {screen(R"({ "type": "Mask", "settings": { "alpha": 1 } })"), "unknown setting 'alpha'"},
         {screen(onClick("Panel.OnNxt")), "setting 'onClick': component type Panel has no method 'OnNxt'"},
         {screen(onClick("Pannel.OnNext")), "setting 'onClick': no component type 'Pannel' offers methods"},
         {screen(onClick("OnNext")), "setting 'onClick': 'OnNext' is not <ComponentType>.<Method>"},
-        {screen(onClick("Panel.OnToggled")), "setting 'onClick': Panel.OnToggled does not take the arguments"},
+        {screen(onClick("Panel.OnToggled")),
+         "setting 'onClick': Panel.OnToggled does not take the arguments"},
         {screen(R"({ "type": "InputField", "settings": { "onEndEdit": [
             { "target": "Canvas", "method": "Panel.OnToggled" } ] } })"),
          "setting 'onEndEdit': Panel.OnToggled does not take the arguments"},
         {screen(R"({ "type": "Button", "settings": { "onClick": [
             { "target": "Canvas/Widget", "method": "Panel.OnNext" } ] } })"),
          "setting 'onClick': Canvas/Widget has no component Panel"},
-        {screen(R"({ "type": "Button", "settings": { "onClick": [ { "target": "Canvas", "metod": "Panel.OnNext" } ] } })"),
+        {screen(
+             R"({ "type": "Button", "settings": { "onClick": [ { "target": "Canvas", "metod": "Panel.OnNext" } ] } })"),
          "setting 'onClick': a handler is"},
         {screen(R"({ "type": "Button", "setings": {} })"), "unknown member 'setings'"},
     };

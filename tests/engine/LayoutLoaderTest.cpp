@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ReferenceFields.h"
-#include "engine/services/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Resources.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -111,7 +111,8 @@ TEST_F(LayoutLoading, BuildsTheTreeWithRectanglesSettingsAndReferences)
     EXPECT_EQ(main.target, &button);
     // A reference to an object that comes later in the file.
     EXPECT_EQ(main.peer, &driver.Get<Holder>("Canvas/Other"));
-    EXPECT_EQ(main.items, (std::vector<GameObject*>{&driver.Get("Canvas/Main/Button"), &driver.Get("Canvas/Other")}));
+    EXPECT_EQ(main.items,
+              (std::vector<GameObject*>{&driver.Get("Canvas/Main/Button"), &driver.Get("Canvas/Other")}));
     // A reference through an interface the component implements.
     EXPECT_EQ(main.pressable, static_cast<const Pressable*>(&main));
     // Settings left out keep the component's defaults.
@@ -122,8 +123,9 @@ TEST_F(LayoutLoading, CreationStepsInFileOrderThenTheLoadEntryThenStart)
 {
     LoadSample();
     driver.Step(1);
-    const Strings expected = {"Canvas.Awake", "Canvas.OnEnable", "Button.Awake", "Button.OnEnable", "Keeper.Awake",
-                              "Keeper.OnEnable", "load entry", "Canvas.Start", "Button.Start", "Keeper.Start"};
+    const Strings expected = {"Canvas.Awake", "Canvas.OnEnable", "Button.Awake", "Button.OnEnable",
+                              "Keeper.Awake", "Keeper.OnEnable", "load entry",   "Canvas.Start",
+                              "Button.Start", "Keeper.Start"};
     ASSERT_GE(Calls().size(), expected.size());
     EXPECT_EQ(Strings(Calls().begin(), Calls().begin() + static_cast<long>(expected.size())), expected);
 }
@@ -138,8 +140,8 @@ TEST_F(LayoutLoading, ANewScreenSetReplacesTheOldOneButKeepsPersistentObjects)
     EXPECT_EQ(driver.Find("Keeper"), keeper);
     EXPECT_NE(driver.Find("Second"), nullptr);
     // The destroyed objects got their last calls; the load entry does not run again.
-    EXPECT_EQ(Calls(), (Strings{"Canvas.OnDisable", "Button.OnDisable", "Canvas.OnDestroy", "Button.OnDestroy",
-                                "Second.Awake", "Second.OnEnable"}));
+    EXPECT_EQ(Calls(), (Strings{"Canvas.OnDisable", "Button.OnDisable", "Canvas.OnDestroy",
+                                "Button.OnDestroy", "Second.Awake", "Second.OnEnable"}));
 }
 
 TEST_F(LayoutLoading, FaultyFilesAreErrorsAndLeaveNothingBehind)
@@ -148,7 +150,8 @@ TEST_F(LayoutLoading, FaultyFilesAreErrorsAndLeaveNothingBehind)
         {"{ not json", "not valid JSON"},
         {R"({"screens": []})", "expected an object with an \"objects\" list"},
         {R"({"objects": [{"active": true}]})", "an object has no name"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nowhere"}]}]})", "unknown component type 'Nowhere'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nowhere"}]}]})",
+         "unknown component type 'Nowhere'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "settings": {"target": "A/B"}}]}]})",
          "no object at A/B"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "settings": {"count": "three"}}]}]})",

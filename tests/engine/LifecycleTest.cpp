@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "engine/headless/HeadlessDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
-#include "engine/headless/HeadlessDriver.h"
-#include "engine/services/LogCapture.h"
 #include "engine/scene/NextFrame.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/LogCapture.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -45,7 +45,10 @@ GameObject* BuildTree()
 // A component that starts a routine in Start which records each resumption.
 class RoutineRecorder : public Recorder {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<RoutineRecorder>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override
+    {
+        return std::make_unique<RoutineRecorder>(*this);
+    }
     void Start() override
     {
         Record("Start");
@@ -90,7 +93,8 @@ protected:
 TEST_F(Lifecycle, CreationOfActiveAndInactiveSubtrees)
 {
     BuildTree();
-    EXPECT_EQ(Calls(), (Strings{"Root.Awake", "Root.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable"}));
+    EXPECT_EQ(Calls(),
+              (Strings{"Root.Awake", "Root.OnEnable", "A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable"}));
 }
 
 TEST_F(Lifecycle, CallOrderTable)
@@ -135,8 +139,8 @@ TEST_F(Lifecycle, CallOrderTable)
          {"B.Awake", "B.OnEnable", "B.Awake", "B.OnEnable"}},
         {"the first frame starts every component before any Update, then LateUpdate",
          [](GameObject&) { Scene::Instance().Step(0.1f); },
-         {"Root.Start", "A.Start", "A1.Start", "Root.Update", "A.Update", "A1.Update", "Root.LateUpdate", "A.LateUpdate",
-          "A1.LateUpdate"}},
+         {"Root.Start", "A.Start", "A1.Start", "Root.Update", "A.Update", "A1.Update", "Root.LateUpdate",
+          "A.LateUpdate", "A1.LateUpdate"}},
         {"destruction at the end of the frame: OnDisable, then OnDestroy",
          [](GameObject& root) {
              GameObject::Destroy(root.FindChild("A"));
@@ -168,15 +172,19 @@ TEST_F(Lifecycle, ComponentEnabledDuringUpdateStartsNextFrameBeforeItsUpdate)
     first->AddComponent<Activator>()->target = later;
     Calls().clear();
     driver.Step(2);
-    EXPECT_EQ(Calls(), (Strings{"First.Start", "First.Update", "Later.Awake", "Later.OnEnable", "First.LateUpdate",
-                                "Later.Start", "First.Update", "Later.Update", "First.LateUpdate", "Later.LateUpdate"}));
+    EXPECT_EQ(Calls(), (Strings{"First.Start", "First.Update", "Later.Awake", "Later.OnEnable",
+                                "First.LateUpdate", "Later.Start", "First.Update", "Later.Update",
+                                "First.LateUpdate", "Later.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, AnObjectDestroyedInACallbackFinishesItsFrame)
 {
     struct Destroyer : Recorder {
         GameObject* target = nullptr;
-        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Destroyer>(*this); }
+        std::unique_ptr<engine::Component> Clone() const override
+        {
+            return std::make_unique<Destroyer>(*this);
+        }
         void Update() override
         {
             Record("Update");
@@ -190,8 +198,9 @@ TEST_F(Lifecycle, AnObjectDestroyedInACallbackFinishesItsFrame)
     first->AddComponent<Destroyer>()->target = doomed;
     Calls().clear();
     driver.Step();
-    EXPECT_EQ(Calls(), (Strings{"Doomed.Start", "First.Start", "Doomed.Update", "First.Update", "Doomed.LateUpdate",
-                                "First.LateUpdate", "Doomed.OnDisable", "Doomed.OnDestroy"}));
+    EXPECT_EQ(Calls(),
+              (Strings{"Doomed.Start", "First.Start", "Doomed.Update", "First.Update", "Doomed.LateUpdate",
+                       "First.LateUpdate", "Doomed.OnDisable", "Doomed.OnDestroy"}));
     EXPECT_EQ(driver.Find("Doomed"), nullptr);
 }
 
@@ -200,8 +209,8 @@ TEST_F(Lifecycle, RoutinesRunAfterUpdateAndBeforeLateUpdate)
     GameObject::Create("R")->AddComponent<RoutineRecorder>();
     Calls().clear();
     driver.Step(2);
-    EXPECT_EQ(Calls(), (Strings{"R.Start", "R.RoutineBegin", "R.Update", "R.LateUpdate", "R.Update", "R.RoutineStep",
-                                "R.LateUpdate"}));
+    EXPECT_EQ(Calls(), (Strings{"R.Start", "R.RoutineBegin", "R.Update", "R.LateUpdate", "R.Update",
+                                "R.RoutineStep", "R.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ApplicationLoadEntryRunsOnceBeforeTheFirstStart)
@@ -245,7 +254,8 @@ TEST_F(Lifecycle, FramesAndResetsCannotNestInsideAFrame)
     GameObject::Create("N")->AddComponent<Nester>();
     driver.Step(1);
     EXPECT_EQ(log.Texts(engine::LogLevel::Error),
-              (Strings{"a frame cannot be run from inside a frame", "the scene cannot be reset during a frame or a destruction"}));
+              (Strings{"a frame cannot be run from inside a frame",
+                       "the scene cannot be reset during a frame or a destruction"}));
     EXPECT_EQ(driver.FrameCount(), 1);
     EXPECT_NE(driver.Find("N"), nullptr);
 }

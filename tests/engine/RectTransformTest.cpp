@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/scene/GameObject.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
 
@@ -72,18 +72,56 @@ TEST_F(RectTransformMaths, StretchedRootFillsTheScreen)
 TEST_F(RectTransformMaths, HandComputedChildren)
 {
     const std::vector<RectCase> cases = {
-        {"stretched anchors, centred pivot", {0.1f, 0.2f}, {0.9f, 0.8f}, {0.5f, 0.5f}, {10.0f, 0.0f},
-         {-20.0f, -40.0f}, Vector3::One(), Rect(-390.0f, -580.0f, 780.0f, 1160.0f), {120.0f, 420.0f},
+        {"stretched anchors, centred pivot",
+         {0.1f, 0.2f},
+         {0.9f, 0.8f},
+         {0.5f, 0.5f},
+         {10.0f, 0.0f},
+         {-20.0f, -40.0f},
+         Vector3::One(),
+         Rect(-390.0f, -580.0f, 780.0f, 1160.0f),
+         {120.0f, 420.0f},
          {900.0f, 1580.0f}},
-        {"bottom-left anchor and pivot", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 40.0f},
-         {200.0f, 100.0f}, Vector3::One(), Rect(0.0f, 0.0f, 200.0f, 100.0f), {30.0f, 40.0f}, {230.0f, 140.0f}},
-        {"top-right anchor, pivot (1, 1)", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -20.0f},
-         {50.0f, 60.0f}, Vector3::One(), Rect(-50.0f, -60.0f, 50.0f, 60.0f), {940.0f, 1920.0f}, {990.0f, 1980.0f}},
-        {"centred and scaled about the pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-         {100.0f, 100.0f}, {2.0f, 2.0f, 1.0f}, Rect(-50.0f, -50.0f, 100.0f, 100.0f), {400.0f, 900.0f},
+        {"bottom-left anchor and pivot",
+         {0.0f, 0.0f},
+         {0.0f, 0.0f},
+         {0.0f, 0.0f},
+         {30.0f, 40.0f},
+         {200.0f, 100.0f},
+         Vector3::One(),
+         Rect(0.0f, 0.0f, 200.0f, 100.0f),
+         {30.0f, 40.0f},
+         {230.0f, 140.0f}},
+        {"top-right anchor, pivot (1, 1)",
+         {1.0f, 1.0f},
+         {1.0f, 1.0f},
+         {1.0f, 1.0f},
+         {-10.0f, -20.0f},
+         {50.0f, 60.0f},
+         Vector3::One(),
+         Rect(-50.0f, -60.0f, 50.0f, 60.0f),
+         {940.0f, 1920.0f},
+         {990.0f, 1980.0f}},
+        {"centred and scaled about the pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.0f, 0.0f},
+         {100.0f, 100.0f},
+         {2.0f, 2.0f, 1.0f},
+         Rect(-50.0f, -50.0f, 100.0f, 100.0f),
+         {400.0f, 900.0f},
          {600.0f, 1100.0f}},
-        {"stretched width, pivot (0, 0)", {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f},
-         {-100.0f, 80.0f}, Vector3::One(), Rect(0.0f, 0.0f, 900.0f, 80.0f), {0.0f, 1000.0f}, {900.0f, 1080.0f}},
+        {"stretched width, pivot (0, 0)",
+         {0.0f, 0.5f},
+         {1.0f, 0.5f},
+         {0.0f, 0.0f},
+         {0.0f, 0.0f},
+         {-100.0f, 80.0f},
+         Vector3::One(),
+         Rect(0.0f, 0.0f, 900.0f, 80.0f),
+         {0.0f, 1000.0f},
+         {900.0f, 1080.0f}},
     };
     for (const RectCase& c : cases) {
         GameObject* child = GameObject::Create(c.name, canvas);
@@ -102,7 +140,8 @@ TEST_F(RectTransformMaths, HandComputedChildren)
         EXPECT_TRUE(rect.ContainsScreenPoint(inside)) << c.name;
         EXPECT_TRUE(rect.ContainsScreenPoint(c.expectedWorldBottomLeft)) << c.name;
         EXPECT_FALSE(rect.ContainsScreenPoint(c.expectedWorldTopRight + Vector2{1.0f, 0.0f})) << c.name;
-        ExpectNear(rect.ScreenPointToLocalPoint(c.expectedWorldBottomLeft), c.expectedLocal.Position(), c.name);
+        ExpectNear(rect.ScreenPointToLocalPoint(c.expectedWorldBottomLeft), c.expectedLocal.Position(),
+                   c.name);
     }
 }
 
@@ -155,14 +194,21 @@ TEST_F(RectTransformMaths, SizeChangesAreReportedOncePerFrameToActiveObjects)
 
     // A change made in LateUpdate is reported after it, in the same frame.
     struct Shrinker : engine_test::Recorder {
-        std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Shrinker>(*this); }
-        void LateUpdate() override { GetGameObject().GetParent()->GetRectTransform().SetSizeDelta({-30.0f, 0.0f}); }
+        std::unique_ptr<engine::Component> Clone() const override
+        {
+            return std::make_unique<Shrinker>(*this);
+        }
+        void LateUpdate() override
+        {
+            GetGameObject().GetParent()->GetRectTransform().SetSizeDelta({-30.0f, 0.0f});
+        }
     };
     GameObject::Create("Shrinker", panel)->AddComponent<Shrinker>();
     engine_test::Calls().clear();
     driver.Step(1);
-    EXPECT_EQ(engine_test::Calls(), (std::vector<std::string>{"Shrinker.Start", "Panel.Update", "Shrinker.Update",
-                                                               "Panel.LateUpdate", "Panel.Dimensions"}));
+    EXPECT_EQ(engine_test::Calls(),
+              (std::vector<std::string>{"Shrinker.Start", "Panel.Update", "Shrinker.Update",
+                                        "Panel.LateUpdate", "Panel.Dimensions"}));
 
     // The inactive object's change is reported once it is active again.
     engine_test::Calls().clear();

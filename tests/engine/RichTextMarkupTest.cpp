@@ -27,7 +27,8 @@ std::string Describe(const RichTextDocument& document)
         if (unit.color) {
             char hex[16];
             std::snprintf(hex, sizeof hex, "c=%02x%02x%02x%02x", static_cast<int>(unit.color->r * 255 + 0.5f),
-                          static_cast<int>(unit.color->g * 255 + 0.5f), static_cast<int>(unit.color->b * 255 + 0.5f),
+                          static_cast<int>(unit.color->g * 255 + 0.5f),
+                          static_cast<int>(unit.color->b * 255 + 0.5f),
                           static_cast<int>(unit.color->a * 255 + 0.5f));
             style += hex;
         }
@@ -47,7 +48,8 @@ std::string Describe(const RichTextDocument& document)
             out += "{" + style + "}";
             lastStyle = style;
         }
-        out += unit.IsSprite() ? "[" + std::to_string(unit.spriteIndex) + "]" : engine::Utf8::Encode(unit.codePoint);
+        out += unit.IsSprite() ? "[" + std::to_string(unit.spriteIndex) + "]"
+                               : engine::Utf8::Encode(unit.codePoint);
     }
     return out;
 }
@@ -163,10 +165,38 @@ TEST(RichTextMarkup, StripMarkupAgreesWithTheParseOnRandomMarkup)
 {
     // Texts pieced together from tags (known, unknown, bad, cut), text and stray bytes.
     const std::vector<std::string> pieces{
-        "<color=red>", "</color>", "<color=#12345678>", "<color=nope>", "<size=30>", "<size=50%>", "</size>",
-        "<size=-1>", "<b>", "</b>", "<b=1>", "<i>", "</i>", "<link=evt:7>", "<link='a b'>", "</link>",
-        "</link=x>", "<sprite=165/>", "<sprite=x/>", "</sprite>", "<unknown>", "<", ">", "<<b>", "< b>",
-        "文字", "text ", "\xC3", "\x80", "\xEF\xBF\xBD", "</>", "<=1>",
+        "<color=red>",
+        "</color>",
+        "<color=#12345678>",
+        "<color=nope>",
+        "<size=30>",
+        "<size=50%>",
+        "</size>",
+        "<size=-1>",
+        "<b>",
+        "</b>",
+        "<b=1>",
+        "<i>",
+        "</i>",
+        "<link=evt:7>",
+        "<link='a b'>",
+        "</link>",
+        "</link=x>",
+        "<sprite=165/>",
+        "<sprite=x/>",
+        "</sprite>",
+        "<unknown>",
+        "<",
+        ">",
+        "<<b>",
+        "< b>",
+        "文字",
+        "text ",
+        "\xC3",
+        "\x80",
+        "\xEF\xBF\xBD",
+        "</>",
+        "<=1>",
     };
     engine::Random random(7);
     for (int round = 0; round < 5000; ++round) {

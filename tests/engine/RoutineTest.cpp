@@ -2,19 +2,19 @@
 
 #include <functional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/scene/GameObject.h"
 #include "engine/headless/HeadlessDriver.h"
-#include "engine/services/LogCapture.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/NextFrame.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WaitForSeconds.h"
 #include "engine/scene/WaitUntil.h"
+#include "engine/services/LogCapture.h"
 
 using engine::GameObject;
 using engine::Routine;
@@ -32,7 +32,10 @@ public:
         static Strings steps;
         return steps;
     }
-    static void Mark(const std::string& label) { Steps().push_back(label + "@" + std::to_string(engine::Time::FrameCount())); }
+    static void Mark(const std::string& label)
+    {
+        Steps().push_back(label + "@" + std::to_string(engine::Time::FrameCount()));
+    }
 
     Routine Frames(int count)
     {
@@ -184,7 +187,8 @@ TEST_F(Routines, StartingOnAnInactiveObjectLogsAndStartsNothingWhileTheOthersSta
     for (Runner* row : runners) {
         ids.push_back(row->StartRoutine(row->Frames(1)));
     }
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), Strings{"a routine cannot start on an inactive object (Rows/B)"});
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              Strings{"a routine cannot start on an inactive object (Rows/B)"});
     EXPECT_NE(ids[0], 0);
     EXPECT_EQ(ids[1], 0);
     EXPECT_NE(ids[2], 0);

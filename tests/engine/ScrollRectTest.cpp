@@ -4,9 +4,9 @@
 
 #include "WidgetFixture.h"
 #include "engine/input/EventSystem.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 
 using engine::GameObject;
@@ -141,6 +141,6 @@ TEST_F(ScrollRectTest, TheViewportMaskClipsHitsOnContent)
     GameObject* item = Box("Item", 0, 150, 200, 50, &content->GetGameObject());
     item->AddComponent<engine::Image>();
     EXPECT_EQ(engine::EventSystem::Instance().Raycast({100, 160}), nullptr);  // above the viewport
-    scroll->SetNormalizedPosition({0, 1.0f / 3.0f});                           // content moved down 100
+    scroll->SetNormalizedPosition({0, 1.0f / 3.0f});                          // content moved down 100
     EXPECT_EQ(engine::EventSystem::Instance().Raycast({100, 60}), item);
 }

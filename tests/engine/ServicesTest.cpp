@@ -62,7 +62,9 @@ TEST(FileSystem, WholeFileReadsAndAtomicWrites)
     EXPECT_EQ(FileSystem::ReadAllText(path), "文本");
     EXPECT_FALSE(FileSystem::WriteAllText(folder.File("missing/a.txt"), "x"));
     // Only the file itself is left: no temporary files.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(FileSystem, PersistentDataPathFollowsXdgDataHome)
@@ -87,7 +89,8 @@ TEST(Resources, FindsPackagedFilesByPathWithoutExtensionAndStaysInsideTheRoot)
     engine::Resources::SetRoot(std::string(LOTUS_SOURCE_DIR) + "/tests/engine/fixtures");
     EXPECT_TRUE(engine::Resources::LoadText("layouts/sample").has_value());
     EXPECT_TRUE(engine::Resources::LoadBytes("layouts/sample").has_value());
-    for (const char* outside : {"../fixtures/layouts/sample", "/etc/hostname", "layouts\\sample", "", "layouts/none"}) {
+    for (const char* outside :
+         {"../fixtures/layouts/sample", "/etc/hostname", "layouts\\sample", "", "layouts/none"}) {
         EXPECT_EQ(engine::Resources::LoadText(outside), std::nullopt) << outside;
     }
     EXPECT_EQ(engine::Resources::FindPicture("layouts/sample"), std::nullopt);
@@ -110,7 +113,8 @@ TEST(Log, WritesPrefixedLinesToListenersAndTheLogFile)
     EXPECT_EQ(FileSystem::ReadAllText(path), "log: one\nwarning: two\nerror: 三\n");
     engine::Log::OpenDefaultFile();
     engine::Log::OpenFile("");
-    EXPECT_EQ(FileSystem::ReadAllText(folder.File("lotusreach-prev.log")), "log: one\nwarning: two\nerror: 三\n");
+    EXPECT_EQ(FileSystem::ReadAllText(folder.File("lotusreach-prev.log")),
+              "log: one\nwarning: two\nerror: 三\n");
     EXPECT_EQ(log.Texts(LogLevel::Warning), Strings{"two"});
     EXPECT_TRUE(log.Contains(LogLevel::Error, "三"));
 }

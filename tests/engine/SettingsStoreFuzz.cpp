@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(first.values.empty() && first.kept.empty());
         return 0;
     }
-    const SettingsStore::Content second = SettingsStore::Parse(SettingsStore::Serialize(first.values, first.kept));
+    const SettingsStore::Content second =
+        SettingsStore::Parse(SettingsStore::Serialize(first.values, first.kept));
     Check(second.whole);
     Check(second.values == first.values);
     Check(second.kept == first.kept);

@@ -164,10 +164,19 @@ TEST(SettingsStoreParse, TakesIntegersKeepsOtherMembersAndClampsPast32Bits)
     const std::vector<Case> cases = {
         {R"({"merits": 120, "loop": 3})", {{"loop", 3}, {"merits", 120}}, {}, 0},
         {R"({"merits": "120"})", {}, {"merits"}, 1},
-        {R"({"merits": 12.5, "loop": [1], "note": {"a": null}, "flag": true})", {}, {"flag", "loop", "merits", "note"}, 4},
-        {R"({"merits": 4294967296, "loop": -2147483649})", {{"loop", INT32_MIN}, {"merits", INT32_MAX}}, {}, 2},
+        {R"({"merits": 12.5, "loop": [1], "note": {"a": null}, "flag": true})",
+         {},
+         {"flag", "loop", "merits", "note"},
+         4},
+        {R"({"merits": 4294967296, "loop": -2147483649})",
+         {{"loop", INT32_MIN}, {"merits", INT32_MAX}},
+         {},
+         2},
         {R"({"merits": 18446744073709551615})", {{"merits", INT32_MAX}}, {}, 1},
-        {R"({"merits": 2147483647, "loop": -2147483648})", {{"loop", INT32_MIN}, {"merits", INT32_MAX}}, {}, 0},
+        {R"({"merits": 2147483647, "loop": -2147483648})",
+         {{"loop", INT32_MIN}, {"merits", INT32_MAX}},
+         {},
+         0},
         {"{}", {}, {}, 0},
     };
     for (const Case& c : cases) {
@@ -188,7 +197,8 @@ TEST(SettingsStoreParse, TakesIntegersKeepsOtherMembersAndClampsPast32Bits)
 
 TEST_F(SettingsStoreFile, MembersItCannotTakeAreWarnedOnceKeptOrMendedAtTheNextWrite)
 {
-    ASSERT_TRUE(FileSystem::WriteAllText(path, R"({"merits": 4294967296, "note": "hand-written", "ratio": 1.5, "loop": 2})"));
+    ASSERT_TRUE(FileSystem::WriteAllText(
+        path, R"({"merits": 4294967296, "note": "hand-written", "ratio": 1.5, "loop": 2})"));
     engine::LogCapture log;
     EXPECT_EQ(store.Open(path), std::nullopt);
     EXPECT_EQ(store.GetInt("merits"), INT32_MAX);
@@ -196,17 +206,20 @@ TEST_F(SettingsStoreFile, MembersItCannotTakeAreWarnedOnceKeptOrMendedAtTheNextW
     EXPECT_FALSE(store.HasKey("ratio"));
     const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 3u);
-    EXPECT_EQ(warnings[0], "settings store " + path +
-                               ": member \"merits\" is 4294967296, past 32 bits; read as 2147483647 and written so at "
-                               "the next write");
-    EXPECT_EQ(warnings[1], "settings store " + path +
-                               ": member \"note\" is \"hand-written\", not an integer; read as absent and kept until "
-                               "it is set");
+    EXPECT_EQ(warnings[0],
+              "settings store " + path +
+                  ": member \"merits\" is 4294967296, past 32 bits; read as 2147483647 and written so at "
+                  "the next write");
+    EXPECT_EQ(warnings[1],
+              "settings store " + path +
+                  ": member \"note\" is \"hand-written\", not an integer; read as absent and kept until "
+                  "it is set");
 
     EXPECT_TRUE(store.SetInt("loop", 3));
     EXPECT_TRUE(store.SetInt("ratio", 4));
-    EXPECT_EQ(FileSystem::ReadAllText(path),
-              "{\n  \"loop\": 3,\n  \"merits\": 2147483647,\n  \"note\": \"hand-written\",\n  \"ratio\": 4\n}\n");
+    EXPECT_EQ(
+        FileSystem::ReadAllText(path),
+        "{\n  \"loop\": 3,\n  \"merits\": 2147483647,\n  \"note\": \"hand-written\",\n  \"ratio\": 4\n}\n");
     log.Clear();
     store.Open(path);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);  // only the kept text is still not an integer
@@ -242,10 +255,12 @@ TEST_F(SettingsStoreFile, AFileThatCannotBeReadIsAnErrorAndStaysAsItIs)
         EXPECT_EQ(store.Open(file), "settings store " + file + " cannot be read: " + c.reason) << c.name;
         EXPECT_FALSE(store.SetInt("merits", 5)) << c.name;
         EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << c.name;
-        EXPECT_TRUE(FilesStartingWith(folder.Path(), c.name + ".json.").empty()) << c.name;  // nothing aside or left
+        EXPECT_TRUE(FilesStartingWith(folder.Path(), c.name + ".json.").empty())
+            << c.name;  // nothing aside or left
     }
     const std::string locked = folder.File("no permission.json");
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(FileSystem::ReadAllText(locked), "{\"merits\": 300}\n");
 }
 

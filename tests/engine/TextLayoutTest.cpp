@@ -21,7 +21,8 @@ namespace {
 class TextLayoutFixture : public ::testing::Test {
 protected:
     TextLayout Layout(const std::string& markup, float width, bool wrap = true,
-                      TextAnchor alignment = TextAnchor::UpperLeft, float height = 0.0f, float lineSpacing = 1.0f)
+                      TextAnchor alignment = TextAnchor::UpperLeft, float height = 0.0f,
+                      float lineSpacing = 1.0f)
     {
         TextLayoutSettings settings;
         settings.font = &font;
@@ -84,7 +85,7 @@ TEST_F(TextLayoutFixture, BreaksLinesTable)
         {"中文字符", 25, true, {"中文", "字符"}},
         {"ab中cd", 15, true, {"ab", "中", "cd"}},
         {"ab中cd", 1000, true, {"ab中cd"}},
-        {"abcdefgh", 20, true, {"abcd", "efgh"}},  // a word wider than the line breaks inside
+        {"abcdefgh", 20, true, {"abcd", "efgh"}},   // a word wider than the line breaks inside
         {"a<b>b</b>c d", 15, true, {"abc ", "d"}},  // tags inside a word are no break
         {"a\nb", 1000, true, {"a", "b"}},
         {"a\n", 1000, false, {"a", ""}},
@@ -158,8 +159,8 @@ TEST_F(TextLayoutFixture, AlignmentPlacesLinesInTheBox)
         float x, top;
     };
     const std::vector<Case> cases{
-        {TextAnchor::UpperLeft, 0, 0},     {TextAnchor::UpperCenter, 45, 0},  {TextAnchor::UpperRight, 90, 0},
-        {TextAnchor::MiddleLeft, 0, 20},   {TextAnchor::MiddleCenter, 45, 20}, {TextAnchor::LowerRight, 90, 40},
+        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 45, 0},   {TextAnchor::UpperRight, 90, 0},
+        {TextAnchor::MiddleLeft, 0, 20}, {TextAnchor::MiddleCenter, 45, 20}, {TextAnchor::LowerRight, 90, 40},
     };
     for (const Case& c : cases) {
         TextLayout layout = Layout("ab", 100, true, c.alignment, 50);
@@ -191,7 +192,8 @@ TEST_F(TextLayoutFixture, RunsGroupOneStylePerLine)
         std::string text;
         float x, baseline;
     };
-    const std::vector<Expected> expected{{"ab", 0, 8}, {"cd ", 10, 8}, {"ef", 0, 18}, {"g", 20, 18}, {"h", 0, 28}};
+    const std::vector<Expected> expected{
+        {"ab", 0, 8}, {"cd ", 10, 8}, {"ef", 0, 18}, {"g", 20, 18}, {"h", 0, 28}};
     ASSERT_EQ(layout.Runs().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(layout.Runs()[i].text, expected[i].text);
@@ -208,7 +210,8 @@ TEST_F(TextLayoutFixture, GlyphsCarryResolvedStyle)
     settings.font = &font;
     settings.color = engine::Color{0, 0, 1, 1};
     settings.width = 100;
-    TextLayout layout = TextLayout::Build(RichTextMarkup::Parse("a<color=red><i>b</i></color>", 10.0f), settings);
+    TextLayout layout =
+        TextLayout::Build(RichTextMarkup::Parse("a<color=red><i>b</i></color>", 10.0f), settings);
     EXPECT_EQ(layout.Glyphs()[0].color, (engine::Color{0, 0, 1, 1}));
     EXPECT_EQ(layout.Glyphs()[1].color, (engine::Color{1, 0, 0, 1}));
     EXPECT_TRUE(layout.Glyphs()[1].italic);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "WidgetFixture.h"
+#include "engine/text/TtfFont.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
-#include "engine/text/TtfFont.h"
 
 using engine::GameObject;
 using engine::Text;

@@ -30,8 +30,9 @@ protected:
             GameObject* check = Box("Check", 0, 0, 20, 20, object);
             toggle->SetGraphic(check->AddComponent<engine::Image>());
             toggle->SetGroup(group);
-            toggle->onValueChanged.AddListener(
-                [this, name = std::string(names[i])](bool on) { calls.push_back(name + (on ? ":on" : ":off")); });
+            toggle->onValueChanged.AddListener([this, name = std::string(names[i])](bool on) {
+                calls.push_back(name + (on ? ":on" : ":off"));
+            });
             toggles.push_back(toggle);
         }
     }

@@ -17,10 +17,10 @@ TEST(Utf8, SanitizeReplacesEachIllFormedSequence)
     const std::vector<Case> cases{
         {"abc", "abc"},
         {"中文", "中文"},
-        {"a\xE4\xB8", "a\xEF\xBF\xBD"},               // truncated
-        {"\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // bytes that never occur
+        {"a\xE4\xB8", "a\xEF\xBF\xBD"},                            // truncated
+        {"\xFF\xFE", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // bytes that never occur
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // overlong
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const Case& c : cases) {
@@ -32,9 +32,9 @@ TEST(Utf8, IsValidAgreesWithTheDecoder)
 {
     // A text is valid exactly when decoding it character by character replaces nothing. Bytes
     // at the edges of the well-formed ranges, long ASCII runs included, in random order.
-    static constexpr unsigned char kBytes[] = {'a', 'z', 0x00, 0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
-                                               0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xe4, 0xed, 0xef, 0xf0,
-                                               0xf4, 0xf5, 0xff};
+    static constexpr unsigned char kBytes[] = {'a',  'z',  0x00, 0x7f, 0x80, 0x8f, 0x90, 0x9f,
+                                               0xa0, 0xbf, 0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xe4,
+                                               0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
     engine::Random random(3);
     for (int round = 0; round < 50000; ++round) {
         std::string text(static_cast<size_t>(random.Next(4)) * 8, 'x');
@@ -47,7 +47,8 @@ TEST(Utf8, IsValidAgreesWithTheDecoder)
         for (std::size_t offset = 0; offset < text.size();) {
             const std::size_t start = offset;
             const char32_t codePoint = Utf8::Next(text, offset);
-            decoded += codePoint == Utf8::kReplacement ? Utf8::Encode(codePoint) : text.substr(start, offset - start);
+            decoded += codePoint == Utf8::kReplacement ? Utf8::Encode(codePoint)
+                                                       : text.substr(start, offset - start);
         }
         ASSERT_EQ(Utf8::IsValid(text), decoded == text) << testing::PrintToString(text);
         ASSERT_EQ(Utf8::Sanitize(text), decoded) << testing::PrintToString(text);

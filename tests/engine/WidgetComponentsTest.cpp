@@ -4,12 +4,12 @@
 #include <string>
 
 #include "WidgetFixture.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -114,10 +114,14 @@ TEST_F(WidgetComponentsTest, SpriteSetsMayNumberTheirPictures)
 {
     driver.LoadText(R"({ "objects": [ { "name": "A", "components": [ { "type": "Text", "settings": {
         "sprites": { "3": "pictures/c", "1": "pictures/a" } } } ] } ] })");
-    EXPECT_EQ(driver.Get<engine::Text>("A").GetSprites(), (std::vector<std::string>{"", "pictures/a", "", "pictures/c"}));
-    for (const char* sprites : {R"({ "x": "p" })", R"({ "-1": "p" })", R"({ "1": 2 })", R"({ "99999": "p" })"}) {
-        const std::string screen = std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "Text",
-            "settings": { "sprites": )") + sprites + " } } ] } ] }";
+    EXPECT_EQ(driver.Get<engine::Text>("A").GetSprites(),
+              (std::vector<std::string>{"", "pictures/a", "", "pictures/c"}));
+    for (const char* sprites :
+         {R"({ "x": "p" })", R"({ "-1": "p" })", R"({ "1": 2 })", R"({ "99999": "p" })"}) {
+        const std::string screen =
+            std::string(R"({ "objects": [ { "name": "A", "components": [ { "type": "Text",
+            "settings": { "sprites": )") +
+            sprites + " } } ] } ] }";
         EXPECT_THROW(driver.LoadText(screen), std::runtime_error) << sprites;
     }
 }

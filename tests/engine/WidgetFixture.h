@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/text/FixedFont.h"
 #include "engine/text/Font.h"
-#include "engine/scene/GameObject.h"
-#include "engine/headless/HeadlessDriver.h"
-#include "engine/scene/RectTransform.h"
 
 namespace engine_test {
 

@@ -52,7 +52,10 @@ public:
 class RecordingLog : public ChatMsgSink {
 public:
     void ClearMessages() override { messages.clear(); }
-    void AddMessage(std::shared_ptr<const ChatMsg> msg) override { messages.emplace_back(msg->header, msg->content); }
+    void AddMessage(std::shared_ptr<const ChatMsg> msg) override
+    {
+        messages.emplace_back(msg->header, msg->content);
+    }
     std::vector<std::pair<std::string, std::string>> messages;
 };
 
@@ -68,7 +71,7 @@ inline Json Event(int id, int group, const std::string& desc, Json extra = Json:
 inline Json Trigger(int moment, int ageMin, int ageMax, int group, Json extra = Json::object())
 {
     Json row = {{"triggerTime", moment}, {"ageMin", ageMin}, {"ageMax", ageMax}, {"eventGroupId", group},
-                {"pro", 10000}, {"minState", 0}, {"maxState", 1000}};
+                {"pro", 10000},          {"minState", 0},    {"maxState", 1000}};
     row.update(extra);
     return row;
 }
@@ -87,9 +90,9 @@ protected:
     void SetUp() override
     {
         engine::Random::SeedAll(20240601);
-        storeFolder = std::filesystem::temp_directory_path() /
-                      ("lotus-events-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(reinterpret_cast<uintptr_t>(this)));
+        storeFolder =
+            std::filesystem::temp_directory_path() / ("lotus-events-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(storeFolder);
         engine::SettingsStore::Instance().Open((storeFolder / "settings.json").string());
         GameData::ResetInstance();

@@ -18,7 +18,8 @@ using E = GameEventExecutor;
 TEST_F(World, TriggersOfOneMomentShowInTableOrderOnePerPress)
 {
     Load(Json::array({Event(1, 10, "甲"), Event(2, 20, "乙")}),
-         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20)}));
+         Json::array(
+             {Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20)}));
     Born();
     Press();
     EXPECT_EQ(log.messages, (Messages{{"2岁", Shown("甲")}}));
@@ -33,7 +34,8 @@ TEST_F(World, TriggersOfOneMomentShowInTableOrderOnePerPress)
 TEST_F(World, AgeTriggersRunBeforeTheBreakthroughTriggersOfTheSameYear)
 {
     Load(Json::array({Event(1, 10, "岁"), Event(2, 20, "破")}),
-         Json::array({Trigger(E::kTrigTimeType_BreakSucess, 2, 2, 20), Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}),
+         Json::array(
+             {Trigger(E::kTrigTimeType_BreakSucess, 2, 2, 20), Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}),
          Json::array({{{"id", 0}, {"stateName", "炼气"}, {"exp", 0}, {"breachProbability", 10000}},
                       {{"id", 1}, {"stateName", "筑基"}}}));
     Born();
@@ -49,7 +51,8 @@ TEST_F(World, ASilentEventRunsItsRewardsAndItsChainShowsTheNextText)
 {
     Load(Json::array({Event(1, 10, "", {{"nextEventGroupId", 20}, {"rewardAttr", {4, 1, 3}}}),
                       Event(2, 20, "气运{att_4}"), Event(3, 30, "", {{"nextEventGroupId", 30}})}),
-         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 3, 3, 30)}));
+         Json::array(
+             {Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 3, 3, 30)}));
     Born();
     Press();
     EXPECT_EQ(log.messages, (Messages{{"2岁", Shown("气运3")}}));
@@ -60,20 +63,23 @@ TEST_F(World, ASilentEventRunsItsRewardsAndItsChainShowsTheNextText)
 
 TEST_F(World, ASilentLoopThroughSeveralGroupsIsStoppedAndLogged)
 {
-    Load(Json::array({Event(1, 10, "", {{"nextEventGroupId", 20}}), Event(2, 20, "", {{"nextEventGroupId", 10}})}),
+    Load(Json::array(
+             {Event(1, 10, "", {{"nextEventGroupId", 20}}), Event(2, 20, "", {{"nextEventGroupId", 10}})}),
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}));
     Born();
     Press();
-    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
-              std::vector<std::string>{"event chain stopped: 10001 silent events in a row, the last event 1"});
+    EXPECT_EQ(
+        capture.Texts(engine::LogLevel::Error),
+        std::vector<std::string>{"event chain stopped: 10001 silent events in a row, the last event 1"});
     EXPECT_EQ(log.messages, (Messages{{"2岁", kQuiet}}));
 }
 
 TEST_F(World, OpenOptionsHoldThePressesUntilOneIsClicked)
 {
-    Load(Json::array({Event(1, 10, "选<link=evt:12>甲</link>或<link=evt:13>乙</link>", {{"nextEventGroupId", 40}}),
-                      Event(2, 12, "选了甲"), Event(3, 13, "选了乙", {{"attrCdt", {102, 1, 99}}}),
-                      Event(4, 40, "不该出现")}),
+    Load(Json::array(
+             {Event(1, 10, "选<link=evt:12>甲</link>或<link=evt:13>乙</link>", {{"nextEventGroupId", 40}}),
+              Event(2, 12, "选了甲"), Event(3, 13, "选了乙", {{"attrCdt", {102, 1, 99}}}),
+              Event(4, 40, "不该出现")}),
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 3, 10)}));
     Born();
     Press();
@@ -112,8 +118,8 @@ TEST_F(World, AnOptionNumberTooLargeForAnIntegerOpensNoOption)
 
 TEST_F(World, DyingOfOldAgePushesOnlyTheGameOverLine)
 {
-    Load(Json::array({Event(1, 10, "临终")}),
-         Json::array({Trigger(E::kTrigTimeType_Dying, 0, 1000, 10), Trigger(E::kTrigTimeType_AddAge, 0, 1000, 10)}));
+    Load(Json::array({Event(1, 10, "临终")}), Json::array({Trigger(E::kTrigTimeType_Dying, 0, 1000, 10),
+                                                           Trigger(E::kTrigTimeType_AddAge, 0, 1000, 10)}));
     Born(3);
     Press();
     ASSERT_EQ(Age(), 2);
@@ -133,7 +139,8 @@ TEST_F(World, ACutLifeSpanEndsTheLifeBeforeTheEventTextIsShown)
 {
     Load(Json::array({Event(1, 10, "寿元尽失", {{"rewardAttr", {105, 2, 1000}}, {"nextEventGroupId", 20}}),
                       Event(2, 20, "不该出现")}),
-         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_ExcessDying, 0, 1000, 20)}));
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10),
+                      Trigger(E::kTrigTimeType_ExcessDying, 0, 1000, 20)}));
     Born();
     Press();
     EXPECT_TRUE(GameData::Instance().IsLifeEnd());
@@ -144,9 +151,10 @@ TEST_F(World, ACutLifeSpanEndsTheLifeBeforeTheEventTextIsShown)
 
 TEST_F(World, TheFirstHeaderlessMessageOfEachAgeCarriesTheAge)
 {
-    Load(Json::array({Event(1, 10, "出生"), Event(2, 20, "奇遇", {{"header", "机缘"}}), Event(3, 30, "后来")}),
-         Json::array({Trigger(E::kTrigTimeType_Born, 1, 1, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20),
-                      Trigger(E::kTrigTimeType_AddAge, 2, 2, 30)}));
+    Load(
+        Json::array({Event(1, 10, "出生"), Event(2, 20, "奇遇", {{"header", "机缘"}}), Event(3, 30, "后来")}),
+        Json::array({Trigger(E::kTrigTimeType_Born, 1, 1, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20),
+                     Trigger(E::kTrigTimeType_AddAge, 2, 2, 30)}));
     Born();
     Press();
     Press();
@@ -186,7 +194,8 @@ TEST_F(World, WithoutALogListMessagesGoToTheErrorLog)
 
 TEST_F(World, RewardsSetAddAndSubtractAndIgnoreOtherOperations)
 {
-    Load(Json::array({Event(1, 10, "奖", {{"rewardAttr", {4, 1, 5, 4, 2, 2, 3, 7, 9, 2, 0, 6}}, {"rewardTalent", 8}})}),
+    Load(Json::array({Event(1, 10, "奖",
+                            {{"rewardAttr", {4, 1, 5, 4, 2, 2, 3, 7, 9, 2, 0, 6}}, {"rewardTalent", 8}})}),
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}), Json::array(),
          Json::array({{{"id", 8}, {"name", "天眼"}}}));
     Born();
@@ -200,12 +209,14 @@ TEST_F(World, RewardsSetAddAndSubtractAndIgnoreOtherOperations)
 
 TEST_F(World, AFailedStatementListIsLoggedAndTheOtherRewardsStillApply)
 {
-    Load(Json::array({Event(5, 10, "变", {{"changeVar", "bad"}, {"rewardAttr", {4, 1, 2}}, {"rewardTalent", 8}})}),
+    Load(Json::array(
+             {Event(5, 10, "变", {{"changeVar", "bad"}, {"rewardAttr", {4, 1, 2}}, {"rewardTalent", 8}})}),
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}), Json::array(),
          Json::array({{{"id", 8}, {"name", "天眼"}}}));
     Born();
     Press();
-    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"Event[5] 修改变量[bad]:bad[无法解析!]"});
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"Event[5] 修改变量[bad]:bad[无法解析!]"});
     EXPECT_EQ(GameData::Instance().GetAttrValue(4), 2);
     EXPECT_TRUE(GameData::Instance().roleAttr.ExistedTalent(8));
     EXPECT_EQ(log.messages.back().second, Shown("变"));
@@ -224,13 +235,15 @@ TEST_F(World, PendingTriggersOutsideTheirRealmRangeOrWithoutAGroupShowNothing)
 
 TEST_F(World, AMalformedNextGroupIsLoggedOnceAndTheNextPressGoesOn)
 {
-    Load(Json::array({Event(1, 10, "甲", {{"nextEventGroupId", 20}}), Event(2, 20, "乙", {{"attrCdt", {102, 3, 1, 4}}})}),
+    Load(Json::array({Event(1, 10, "甲", {{"nextEventGroupId", 20}}),
+                      Event(2, 20, "乙", {{"attrCdt", {102, 3, 1, 4}}})}),
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}));
     Born();
     Press();
     ASSERT_EQ(log.messages, (Messages{{"2岁", Shown("甲")}}));
     EXPECT_FALSE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
-    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"触发器模板 属性条件配置错误!"});
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"触发器模板 属性条件配置错误!"});
     EXPECT_TRUE(main->EventExecutor().IsEmpty());
     capture.Clear();
     log.messages.clear();
@@ -248,7 +261,8 @@ TEST_F(World, AMalformedDyingTriggerStillEndsTheLife)
     Press();
     ASSERT_EQ(Age(), 2);
     EXPECT_FALSE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
-    EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{"触发器模板 事件概率加成配置错误!"});
+    EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
+              std::vector<std::string>{"触发器模板 事件概率加成配置错误!"});
     EXPECT_EQ(Age(), 3);
     EXPECT_TRUE(GameData::Instance().IsLifeEnd());
     EXPECT_FALSE(GameData::Instance().IsDying());
@@ -296,7 +310,8 @@ TEST_P(TriggerChance, FiresWhenTheDrawLessTheBonusIsAtMostTheChance)
     if (!GetParam().proAdd.is_null()) {
         extra["proAdd"] = GetParam().proAdd;
     }
-    Load(Json::array({Event(1, 10, "")}), Json::array({Trigger(E::kTrigTimeType_AddAge, 0, 1000000, 10, extra)}));
+    Load(Json::array({Event(1, 10, "")}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 0, 1000000, 10, extra)}));
     Born(kChanceYears + 10);
     GameData::Instance().SetAttrValue(AttrEntryShowType::attr_qiyun, GetParam().fortune);
     FireCounter counter;
@@ -312,7 +327,8 @@ TEST_P(TriggerChance, FiresWhenTheDrawLessTheBonusIsAtMostTheChance)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TriggerChance,
-    testing::Values(ChanceCase{"ChanceMinusOne", -1, nullptr, 0, 0, 0}, ChanceCase{"ChanceZero", 0, nullptr, 0, 1, 30},
+    testing::Values(ChanceCase{"ChanceMinusOne", -1, nullptr, 0, 0, 0},
+                    ChanceCase{"ChanceZero", 0, nullptr, 0, 1, 30},
                     ChanceCase{"Chance9999", 9999, nullptr, 0, kChanceYears, kChanceYears},
                     ChanceCase{"MinusOneWithAFullBonus", -1, {4, 10000}, 1, kChanceYears, kChanceYears},
                     ChanceCase{"ZeroWithABonusOf50", 0, {4, 10}, 5, 400, 620},
@@ -350,17 +366,16 @@ TEST_P(ConfigurationErrors, StopThePressAndTheNextPressGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, ConfigurationErrors,
-    testing::Values(
-        ConfigErrorCase{"RewardTriple", Event(1, 10, "x", {{"rewardAttr", {4, 1}}}), Trigger(0, 2, 2, 10),
-                        "触发器模板 属性奖励配置错误!"},
-        ConfigErrorCase{"AttributeTriple", Event(1, 10, "x", {{"attrCdt", {102, 3, 1, 4}}}), Trigger(0, 2, 2, 10),
-                        "触发器模板 属性条件配置错误!"},
-        ConfigErrorCase{"ComparisonCode", Event(1, 10, "x", {{"attrCdt", {102, 5, 1}}}), Trigger(0, 2, 2, 10),
-                        "cdtType error! 5"},
-        ConfigErrorCase{"TalentPair", Event(1, 10, "x", {{"talentCdt", {1}}}), Trigger(0, 2, 2, 10),
-                        "触发器模板 天赋条件配置错误!"},
-        ConfigErrorCase{"BonusPair", Event(1, 10, "x"), Trigger(0, 2, 2, 10, {{"proAdd", {4}}}),
-                        "触发器模板 事件概率加成配置错误!"}),
+    testing::Values(ConfigErrorCase{"RewardTriple", Event(1, 10, "x", {{"rewardAttr", {4, 1}}}),
+                                    Trigger(0, 2, 2, 10), "触发器模板 属性奖励配置错误!"},
+                    ConfigErrorCase{"AttributeTriple", Event(1, 10, "x", {{"attrCdt", {102, 3, 1, 4}}}),
+                                    Trigger(0, 2, 2, 10), "触发器模板 属性条件配置错误!"},
+                    ConfigErrorCase{"ComparisonCode", Event(1, 10, "x", {{"attrCdt", {102, 5, 1}}}),
+                                    Trigger(0, 2, 2, 10), "cdtType error! 5"},
+                    ConfigErrorCase{"TalentPair", Event(1, 10, "x", {{"talentCdt", {1}}}),
+                                    Trigger(0, 2, 2, 10), "触发器模板 天赋条件配置错误!"},
+                    ConfigErrorCase{"BonusPair", Event(1, 10, "x"), Trigger(0, 2, 2, 10, {{"proAdd", {4}}}),
+                                    "触发器模板 事件概率加成配置错误!"}),
     [](const testing::TestParamInfo<ConfigErrorCase>& info) { return info.param.name; });
 
 }  // namespace

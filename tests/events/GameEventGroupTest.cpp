@@ -49,7 +49,8 @@ TEST_P(WeightedDraw, FirstCandidateWhoseWeightIsAtLeastTheRestOfTheDraw)
     Json events = Json::array();
     int total = 0;
     for (size_t i = 0; i < GetParam().weights.size(); ++i) {
-        events.push_back(Event(static_cast<int>(i) + 1, 1, "e", {{"eventGroupIdWeight", GetParam().weights[i]}}));
+        events.push_back(
+            Event(static_cast<int>(i) + 1, 1, "e", {{"eventGroupIdWeight", GetParam().weights[i]}}));
         total += GetParam().weights[i];
     }
     Load(events, Json::array());
@@ -69,12 +70,14 @@ INSTANTIATE_TEST_SUITE_P(Weights, WeightedDraw,
                          testing::Values(DrawCase{{5, 5}, {5, 9}}, DrawCase{{0, 10}, {0, 9}},
                                          DrawCase{{10, 0}, {10, 10}}, DrawCase{{0, 0}, {0, 0}},
                                          DrawCase{{2, 3, 4}, {2, 5, 8}}),
-                         [](const testing::TestParamInfo<DrawCase>& info) { return WeightsName(info.param); });
+                         [](const testing::TestParamInfo<DrawCase>& info) {
+                             return WeightsName(info.param);
+                         });
 
 TEST_F(World, TheOnlyEligibleEventIsChosenWithoutADraw)
 {
-    Load(Json::array({Event(1, 1, "a", {{"eventGroupIdWeight", 0}}),
-                      Event(2, 1, "b", {{"attrCdt", {102, 1, 50}}})}),
+    Load(Json::array(
+             {Event(1, 1, "a", {{"eventGroupIdWeight", 0}}), Event(2, 1, "b", {{"attrCdt", {102, 1, 50}}})}),
          Json::array());
     Born();
     GameEventGroup* group = GameEventHelper::Instance().GetEventGroup(1);
@@ -85,7 +88,8 @@ TEST_F(World, TheOnlyEligibleEventIsChosenWithoutADraw)
 
 TEST_F(World, NoEligibleEventGivesNothingSilently)
 {
-    Load(Json::array({Event(1, 1, "a", {{"talentCdt", {1, 3}}}), Event(2, 1, "b", {{"attrCdt", {102, 0, 7}}})}),
+    Load(Json::array(
+             {Event(1, 1, "a", {{"talentCdt", {1, 3}}}), Event(2, 1, "b", {{"attrCdt", {102, 0, 7}}})}),
          Json::array());
     Born();
     EXPECT_EQ(GameEventHelper::Instance().SelectEvent(1, GameData::Instance()), nullptr);

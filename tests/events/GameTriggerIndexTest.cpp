@@ -30,13 +30,13 @@ TEST_F(World, TriggerRowsTakePartByMomentAndInclusiveAgeRangeInTableOrder)
         std::vector<int> positions;
     };
     const std::vector<Case> cases = {
-        {0, 0, {7}},          {0, 1, {0, 7}},       {0, 5, {0, 2, 7}}, {0, 9, {0, 4, 7}},
-        {0, 10, {0, 4, 7}},   {0, 11, {4, 7}},      {0, 21, {7}},      {0, 2147483647, {7}},
-        {0, -1, {}},          {1, 10, {1}},         {1, 11, {}},       {2, 5, {}},
-        {9, 5, {}},           {-1, 5, {}},
+        {0, 0, {7}},     {0, 1, {0, 7}}, {0, 5, {0, 2, 7}},    {0, 9, {0, 4, 7}}, {0, 10, {0, 4, 7}},
+        {0, 11, {4, 7}}, {0, 21, {7}},   {0, 2147483647, {7}}, {0, -1, {}},       {1, 10, {1}},
+        {1, 11, {}},     {2, 5, {}},     {9, 5, {}},           {-1, 5, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Positions(index, c.moment, c.age), c.positions) << "moment " << c.moment << " age " << c.age;
+        EXPECT_EQ(Positions(index, c.moment, c.age), c.positions)
+            << "moment " << c.moment << " age " << c.age;
     }
     EXPECT_EQ(index.RowIndex(nullptr), -1);
 }

@@ -139,8 +139,8 @@ TEST_F(DataTool, PacksListsExtractsAndVerifies)
 
     // Entries in byte order of the names; the subfolder is not packed.
     const ConfigFileUnpack unpack(Path("out/config.bin"));
-    const std::vector<std::string> names = {"Binary.bytes", "GAMECFG.json", "empty.txt",
-                                            "textConfig.txt", "灵根.json"};
+    const std::vector<std::string> names = {"Binary.bytes", "GAMECFG.json", "empty.txt", "textConfig.txt",
+                                            "灵根.json"};
     EXPECT_EQ(unpack.GetFileList(), names);
     EXPECT_EQ(unpack.TryGetFileText("灵根.json"), std::string(5000, 'x'));
 
@@ -153,14 +153,15 @@ TEST_F(DataTool, PacksListsExtractsAndVerifies)
                     std::to_string(unpack.TryGetFileBytes(record.name)->size()) + "\n";
     }
     EXPECT_EQ(list.out, expected);
-    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "Binary.bytes\t" +
-                                                           std::to_string(2 + 5 * 6 + 12 + 12 + 9 + 14 + 11) +
-                                                           "\t" + std::to_string(unpack.Records()[0].range.length) + "\t4");
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')),
+              "Binary.bytes\t" + std::to_string(2 + 5 * 6 + 12 + 12 + 9 + 14 + 11) + "\t" +
+                  std::to_string(unpack.Records()[0].range.length) + "\t4");
 
     const ToolRun toStdout = Tool({"extract", Path("out/config.bin"), "Binary.bytes"});
     ASSERT_EQ(toStdout.status, 0) << toStdout.err;
     EXPECT_EQ(toStdout.out, std::string("\0\1\2\xFF", 4));
-    const ToolRun toFile = Tool({"extract", Path("out/config.bin"), "textConfig.txt", "-o", Path("text.out")});
+    const ToolRun toFile =
+        Tool({"extract", Path("out/config.bin"), "textConfig.txt", "-o", Path("text.out")});
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(engine::FileSystem::ReadAllText(Path("text.out")), "TXT_A:甲\n");
@@ -168,10 +169,11 @@ TEST_F(DataTool, PacksListsExtractsAndVerifies)
     // Every entry is whole, but the package lacks the files the game reads besides these two.
     const ToolRun verify = Tool({"verify", Path("out/config.bin")});
     EXPECT_EQ(verify.status, 1) << verify.err;
-    EXPECT_EQ(verify.err, "lotusreach-data: " + Path("out/config.bin") +
-                              ": no entry for a file the game reads: RoleTalent.json, RoleSpiritRoot.json, "
-                              "RoleState.json, EventTmpl.json, TriggerTmpl.json, HeaderImage.json, SurName.json, "
-                              "MaleName.json, FemaleName.json, VarTmpl.json, textFilter.txt\n");
+    EXPECT_EQ(verify.err,
+              "lotusreach-data: " + Path("out/config.bin") +
+                  ": no entry for a file the game reads: RoleTalent.json, RoleSpiritRoot.json, "
+                  "RoleState.json, EventTmpl.json, TriggerTmpl.json, HeaderImage.json, SurName.json, "
+                  "MaleName.json, FemaleName.json, VarTmpl.json, textFilter.txt\n");
 }
 
 TEST_F(DataTool, PacksTheShippedConfigurationFiles)
@@ -237,7 +239,9 @@ TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
         }
         return area;
     };
-    Write("huge.bin", Package({{"GAMECFG.json", withDeclaredSize(CompressedArea(std::string(100000, '\0')), 1990000000)}}));
+    Write(
+        "huge.bin",
+        Package({{"GAMECFG.json", withDeclaredSize(CompressedArea(std::string(100000, '\0')), 1990000000)}}));
     Write("tiny.bin", Package({{"GAMECFG.json", withDeclaredSize(CompressedArea("x"), 60 * 1024 * 1024)}}));
     // Not regular files: a folder, a device that never ends, a FIFO nobody writes to.
     fs::create_directories(root / "folder.bin");
@@ -260,36 +264,79 @@ TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
 
     struct Case {
         std::vector<std::string> args;
-        std::string file;      // the file the message names
-        std::string problem;   // part of the message
-        std::string output;    // an output that must not appear
+        std::string file;     // the file the message names
+        std::string problem;  // part of the message
+        std::string output;   // an output that must not appear
     };
     const std::vector<Case> cases = {
         {{"list", Path("missing.bin")}, Path("missing.bin"), "no such file", ""},
         {{"verify", Path("truncated.bin")}, Path("truncated.bin"), "header ends at byte", ""},
-        {{"extract", Path("truncated.bin"), "good.txt", "-o", Path("out.txt")}, Path("truncated.bin"), "header", "out.txt"},
+        {{"extract", Path("truncated.bin"), "good.txt", "-o", Path("out.txt")},
+         Path("truncated.bin"),
+         "header",
+         "out.txt"},
         {{"list", Path("past-end.bin")}, Path("past-end.bin"), "outside", ""},
-        {{"extract", Path("past-end.bin"), "far.txt", "-o", Path("out.txt")}, Path("past-end.bin"), "outside", "out.txt"},
+        {{"extract", Path("past-end.bin"), "far.txt", "-o", Path("out.txt")},
+         Path("past-end.bin"),
+         "outside",
+         "out.txt"},
         {{"verify", Path("corrupt.bin")}, Path("corrupt.bin"), "corrupt.txt", ""},
-        {{"extract", Path("corrupt.bin"), "corrupt.txt", "-o", Path("out.txt")}, Path("corrupt.bin"), "LZMA", "out.txt"},
-        {{"verify", Path("record-past-header.bin")}, Path("record-past-header.bin"), "past the header end", ""},
-        {{"extract", Path("good.bin"), "Good.txt", "-o", Path("out.txt")}, Path("good.bin"), "no entry named Good.txt", "out.txt"},
+        {{"extract", Path("corrupt.bin"), "corrupt.txt", "-o", Path("out.txt")},
+         Path("corrupt.bin"),
+         "LZMA",
+         "out.txt"},
+        {{"verify", Path("record-past-header.bin")},
+         Path("record-past-header.bin"),
+         "past the header end",
+         ""},
+        {{"extract", Path("good.bin"), "Good.txt", "-o", Path("out.txt")},
+         Path("good.bin"),
+         "no entry named Good.txt",
+         "out.txt"},
         {{"pack", Path("many"), "-o", Path("many.bin")}, Path("many"), "over the limit of 32767", "many.bin"},
-        {{"pack", Path("no-such-folder"), "-o", Path("x.bin")}, Path("no-such-folder"), "no such directory", "x.bin"},
-        {{"pack", Path("small"), "-o", Path("no-such-folder/x.bin")}, Path("no-such-folder/x.bin"), "cannot be written", ""},
-        {{"verify", Path("huge.bin")}, Path("huge.bin"), "1990000000 bytes is over the limit of 67108864", ""},
-        {{"extract", Path("huge.bin"), "GAMECFG.json", "-o", Path("out.txt")}, Path("huge.bin"), "over the limit", "out.txt"},
+        {{"pack", Path("no-such-folder"), "-o", Path("x.bin")},
+         Path("no-such-folder"),
+         "no such directory",
+         "x.bin"},
+        {{"pack", Path("small"), "-o", Path("no-such-folder/x.bin")},
+         Path("no-such-folder/x.bin"),
+         "cannot be written",
+         ""},
+        {{"verify", Path("huge.bin")},
+         Path("huge.bin"),
+         "1990000000 bytes is over the limit of 67108864",
+         ""},
+        {{"extract", Path("huge.bin"), "GAMECFG.json", "-o", Path("out.txt")},
+         Path("huge.bin"),
+         "over the limit",
+         "out.txt"},
         {{"verify", Path("tiny.bin")}, Path("tiny.bin"), "compressed bytes can hold", ""},
         {{"list", Path("folder.bin")}, Path("folder.bin"), "is a directory", ""},
         {{"verify", "/dev/zero"}, "/dev/zero", "is not a regular file", ""},
         {{"extract", Path("fifo.bin"), "GAMECFG.json"}, Path("fifo.bin"), "is not a regular file", ""},
-        {{"verify", Path("flipped.bin")}, Path("flipped.bin"), "no entry for a file the game reads: EventTmpl.json", ""},
-        {{"verify", Path("shipped/config.bin"), "--md5", Path("wrong.md5")}, Path("shipped/config.bin"),
-         "differs from the 0123456789abcdef0123456789abcdef that " + Path("wrong.md5") + " names", ""},
-        {{"verify", Path("shipped/config.bin"), "--md5", Path("missing.md5")}, Path("missing.md5"), "no such file", ""},
-        {{"pack", Path("small"), "-o", Path("config.md5")}, Path("config.md5"), "is where the package's MD5 goes", "config.md5"},
-        {{"pack", Path("linked"), "-o", Path("linked.bin")}, Path("linked/passwd"), "is a symbolic link", "linked.bin"},
-        {{"pack", Path("small"), "-o", Path("md5-blocked/config.bin")}, Path("md5-blocked/config.md5"), "cannot be written",
+        {{"verify", Path("flipped.bin")},
+         Path("flipped.bin"),
+         "no entry for a file the game reads: EventTmpl.json",
+         ""},
+        {{"verify", Path("shipped/config.bin"), "--md5", Path("wrong.md5")},
+         Path("shipped/config.bin"),
+         "differs from the 0123456789abcdef0123456789abcdef that " + Path("wrong.md5") + " names",
+         ""},
+        {{"verify", Path("shipped/config.bin"), "--md5", Path("missing.md5")},
+         Path("missing.md5"),
+         "no such file",
+         ""},
+        {{"pack", Path("small"), "-o", Path("config.md5")},
+         Path("config.md5"),
+         "is where the package's MD5 goes",
+         "config.md5"},
+        {{"pack", Path("linked"), "-o", Path("linked.bin")},
+         Path("linked/passwd"),
+         "is a symbolic link",
+         "linked.bin"},
+        {{"pack", Path("small"), "-o", Path("md5-blocked/config.bin")},
+         Path("md5-blocked/config.md5"),
+         "cannot be written",
          "md5-blocked/config.bin"},
     };
     const std::vector<std::string> before = Files();
@@ -317,7 +364,8 @@ TEST_F(DataTool, PackingIntoTheInputFolderLeavesTheOldPackageOut)
     const ToolRun second = Tool({"pack", Path("in"), "-o", Path("in/config.bin")});
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(second.out, first.out);
-    EXPECT_EQ(ConfigFileUnpack(Path("in/config.bin")).GetFileList(), std::vector<std::string>{"textConfig.txt"});
+    EXPECT_EQ(ConfigFileUnpack(Path("in/config.bin")).GetFileList(),
+              std::vector<std::string>{"textConfig.txt"});
     EXPECT_EQ(Files("in"), (std::vector<std::string>{"config.bin", "config.md5", "textConfig.txt"}));
 }
 
@@ -327,7 +375,8 @@ TEST_F(DataTool, VerifyChecksTheMd5FileWhenGivenOne)
     ASSERT_EQ(Tool({"pack", configs.string(), "-o", Path("config.bin")}).status, 0);
     const ToolRun verify = Tool({"verify", Path("config.bin"), "--md5", Path("config.md5")});
     EXPECT_EQ(verify.status, 0) << verify.err;
-    EXPECT_NE(verify.out.find("all whole, MD5 as " + Path("config.md5") + " names"), std::string::npos) << verify.out;
+    EXPECT_NE(verify.out.find("all whole, MD5 as " + Path("config.md5") + " names"), std::string::npos)
+        << verify.out;
 }
 
 TEST_F(DataTool, UsageErrorsExitWithOne)

@@ -4,7 +4,8 @@
 
 namespace {
 
-const char* const kRealms = R"({"id":0,"stateName":"练气","life":60,"breachProbability":2000,"exp":300,"forceValue":10},
+const char* const kRealms =
+    R"({"id":0,"stateName":"练气","life":60,"breachProbability":2000,"exp":300,"forceValue":10},
                                {"id":1,"stateName":"筑基","life":100,"breachProbability":1000,"exp":800,"forceValue":20})";
 const char* const kRoots = R"({"id":3,"name":"天灵根","expAdd":5,"basePro":1})";
 
@@ -48,14 +49,10 @@ TEST_F(GameDataAttrTest, RoleValuesAreSetPlainlyAndAddedThroughTheirRules)
         int32_t add;
         int32_t after;
     } cases[] = {
-        {AttrEntryShowType::role_exp, 50, 25, 75},
-        {AttrEntryShowType::role_age, 10, 5, 15},
-        {AttrEntryShowType::role_realm, 2, -5, 0},
-        {AttrEntryShowType::role_realm, 2, 5000, 1000},
-        {AttrEntryShowType::role_root, 3, 1, 4},
-        {AttrEntryShowType::role_sex, 1, 1, 2},
-        {AttrEntryShowType::role_last_point, 4, -1, 3},
-        {AttrEntryShowType::role_merits, 40, 10, 50},
+        {AttrEntryShowType::role_exp, 50, 25, 75},      {AttrEntryShowType::role_age, 10, 5, 15},
+        {AttrEntryShowType::role_realm, 2, -5, 0},      {AttrEntryShowType::role_realm, 2, 5000, 1000},
+        {AttrEntryShowType::role_root, 3, 1, 4},        {AttrEntryShowType::role_sex, 1, 1, 2},
+        {AttrEntryShowType::role_last_point, 4, -1, 3}, {AttrEntryShowType::role_merits, 40, 10, 50},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(data.SetAttrValue(c.kind, c.set));
@@ -97,9 +94,9 @@ TEST_F(GameDataAttrTest, TextsOfEveryKind)
         int32_t kind;
         std::string text;
     } cases[] = {
-        {100, "33"},     {101, "120"},   {102, "17岁"}, {103, "练气"}, {104, "天灵根"}, {105, "72岁"},
-        {106, "25%"},    {107, "15"},    {108, "120/300"}, {109, "1"}, {110, "0"},     {201, "男"},
-        {202, "李逍遥"}, {999, "6"},     {2, "-4"},      {0, "0"},      {5, "0"},       {203, ""},
+        {100, "33"},     {101, "120"}, {102, "17岁"},    {103, "练气"}, {104, "天灵根"}, {105, "72岁"},
+        {106, "25%"},    {107, "15"},  {108, "120/300"}, {109, "1"},    {110, "0"},      {201, "男"},
+        {202, "李逍遥"}, {999, "6"},   {2, "-4"},        {0, "0"},      {5, "0"},        {203, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(data.GetAttrText(c.kind), std::optional<std::string>(c.text)) << c.kind;

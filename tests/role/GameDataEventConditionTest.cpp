@@ -63,7 +63,9 @@ TEST_F(GameDataEventConditionTest, MalformedConditionsAreConfigurationErrors)
         }
         return std::string("<none>");
     };
-    EXPECT_EQ(message([&] { data.MatchAttrCondition(WithAttrCdt(std::vector<int32_t>{102, 3, 16, 4})); }),
+    EXPECT_EQ(message([&] {
+                  data.MatchAttrCondition(WithAttrCdt(std::vector<int32_t>{102, 3, 16, 4}));
+              }),
               "触发器模板 属性条件配置错误!");
     EXPECT_EQ(message([&] { data.MatchAttrCondition(102, 5, 1); }), "cdtType error! 5");
     EXPECT_EQ(message([&] { data.MatchTalentCondition(WithTalentCdt(std::vector<int32_t>{1})); }),

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/headless/HeadlessDriver.h"
-#include "engine/ui/Image.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
 #include "tests/role/RoleTestFixture.h"

@@ -8,7 +8,8 @@
 
 namespace {
 
-const char* const kRealms = R"({"id":0,"stateName":"练气","life":60,"breachProbability":9999,"exp":300,"forceValue":10},
+const char* const kRealms =
+    R"({"id":0,"stateName":"练气","life":60,"breachProbability":9999,"exp":300,"forceValue":10},
                                {"id":1,"stateName":"筑基","life":100,"breachProbability":-1,"exp":800,"forceValue":20},
                                {"id":2,"stateName":"金丹","life":200,"breachProbability":9999,"exp":0,"forceValue":10})";
 
@@ -18,7 +19,8 @@ class LifeProgressionTest : public RoleTest {
 protected:
     GameData& LivingRole()
     {
-        LoadRoleTables({{"RoleState", kRealms}, {"RoleSpiritRoot", R"({"id":1,"name":"金灵根","expAdd":5,"basePro":1})"}});
+        LoadRoleTables({{"RoleState", kRealms},
+                        {"RoleSpiritRoot", R"({"id":1,"name":"金灵根","expAdd":5,"basePro":1})"}});
         GameData& data = CreateRole();
         data.SetGameMain(&main);
         return data;
@@ -169,7 +171,8 @@ TEST_F(LifeProgressionTest, ANegativeForceBonusLowersForceWithoutSecondSentence)
     data.realm = 2;
     data.SetAttrValue(AttrEntryShowType::attr_wuli_addition, -20000);
     data.roleAttr.AddRewardAttPoint(6, 4);
-    LoadRoleTables({{"RoleState", R"({"id":2,"breachProbability":9999},{"id":3,"stateName":"元婴","forceValue":10})"}});
+    LoadRoleTables(
+        {{"RoleState", R"({"id":2,"breachProbability":9999},{"id":3,"stateName":"元婴","forceValue":10})"}});
     EXPECT_TRUE(data.TryBreakRealm(main));
     EXPECT_EQ(main.messages, (std::vector<std::string>{"成功突破境界[元婴],!"}));
     EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::attr_wuli), -6);
@@ -239,10 +242,11 @@ TEST_P(NoNextRealm, TheAttemptIsPaidForAndFails)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, NoNextRealm,
-    ::testing::Values(NoNextRealmCase{"TopRealmWinningRoll", kRealms, 2, 50, 50},
-                      NoNextRealmCase{"TopRealmLosingRoll", R"({"id":0,"breachProbability":-1,"exp":300})", 0, 350, 50},
-                      NoNextRealmCase{"GapInTheTable", R"({"id":4,"breachProbability":9999,"exp":10},{"id":6})", 4, 10, 0},
-                      NoNextRealmCase{"HighestRealmNumber", R"({"id":1000,"breachProbability":9999,"exp":1})", 1000, 5, 4}),
+    ::testing::Values(
+        NoNextRealmCase{"TopRealmWinningRoll", kRealms, 2, 50, 50},
+        NoNextRealmCase{"TopRealmLosingRoll", R"({"id":0,"breachProbability":-1,"exp":300})", 0, 350, 50},
+        NoNextRealmCase{"GapInTheTable", R"({"id":4,"breachProbability":9999,"exp":10},{"id":6})", 4, 10, 0},
+        NoNextRealmCase{"HighestRealmNumber", R"({"id":1000,"breachProbability":9999,"exp":1})", 1000, 5, 4}),
     [](const ::testing::TestParamInfo<NoNextRealmCase>& info) { return info.param.name; });
 
 TEST_F(LifeProgressionTest, MeritsStayWithinRangeAndArePersistedOnGain)

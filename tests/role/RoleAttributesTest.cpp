@@ -67,7 +67,7 @@ TEST_F(RoleAttributesTest, AllocationIsRefusedOutsideTheAttributeRangeOrBeyondTh
         int32_t kind;
         bool accepted;
     } cases[] = {
-        {0, 6, false}, {1, 6, true}, {5, 10, false}, {5, 0, false}, {5, -1, false},
+        {0, 6, false}, {1, 6, true}, {5, 10, false}, {5, 0, false},   {5, -1, false},
         {5, 5, true},  {5, 1, true}, {5, 9, true},   {5, 999, false},
     };
     for (const auto& c : cases) {

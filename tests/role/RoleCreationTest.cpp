@@ -30,7 +30,8 @@ TEST_F(RoleCreationTest, NamesAreCheckedInOrder)
         {"李\U00020000", "x", "[姓]最多2个文字!"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Data().InitRoleData(c.surname, c.shortname, 1, {}), c.refusal) << c.surname << "/" << c.shortname;
+        EXPECT_EQ(Data().InitRoleData(c.surname, c.shortname, 1, {}), c.refusal)
+            << c.surname << "/" << c.shortname;
     }
 }
 
@@ -135,10 +136,12 @@ TEST_F(RoleCreationTest, FortuneAndConstitutionShiftTheSpiritRootOdds)
 
 TEST_F(RoleCreationTest, TalentOfferHoldsDistinctRowsPaddedWithEmptySlots)
 {
-    LoadRoleTables({{"RoleTalent", R"({"id":1,"randomPro":100},{"id":2,"randomPro":100},{"id":3,"randomPro":150},
+    LoadRoleTables(
+        {{"RoleTalent", R"({"id":1,"randomPro":100},{"id":2,"randomPro":100},{"id":3,"randomPro":150},
                                       {"id":4,"randomPro":0},{"id":5,"randomPro":-3})"}});
     for (int round = 0; round < 20; ++round) {
-        std::vector<RoleAttributes::TalentRow> offer{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        std::vector<RoleAttributes::TalentRow> offer{nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr, nullptr, nullptr};
         RoleTalentSelectHelper::SelectTalentData(5, offer);
         ASSERT_EQ(offer.size(), 5u);
         std::set<int32_t> ids;
@@ -164,7 +167,8 @@ TEST_F(RoleCreationTest, TalentOfferKeepsTheFirstTableItSaw)
 
 TEST_F(RoleCreationTest, HeadImagesFitPartSexAndFaceScore)
 {
-    LoadRoleTables({{"HeaderImage", R"({"id":1,"sex":0,"partId":0,"minFaceScore":0,"maxFaceScore":10,"weight":1},
+    LoadRoleTables(
+        {{"HeaderImage", R"({"id":1,"sex":0,"partId":0,"minFaceScore":0,"maxFaceScore":10,"weight":1},
                                        {"id":2,"sex":2,"partId":1,"minFaceScore":0,"maxFaceScore":10,"weight":1},
                                        {"id":3,"sex":1,"partId":1,"minFaceScore":5,"maxFaceScore":10,"weight":1},
                                        {"id":4,"sex":1,"partId":2,"minFaceScore":0,"maxFaceScore":10,"weight":0},
@@ -174,7 +178,7 @@ TEST_F(RoleCreationTest, HeadImagesFitPartSexAndFaceScore)
         int32_t id;
     } cases[] = {
         {0, 3, 1, 1}, {0, 3, 2, 1}, {0, 11, 1, 0}, {1, 3, 2, 2}, {1, 3, 1, 0},
-        {1, 5, 1, 3}, {1, 5, 2, 2}, {2, 0, 1, 5}, {3, 0, 1, 0},
+        {1, 5, 1, 3}, {1, 5, 2, 2}, {2, 0, 1, 5},  {3, 0, 1, 0},
     };
     for (const auto& c : cases) {
         const HeaderImage* row = RoleAvatar::RandomFaceData(c.part, c.faceScore, c.sex);
@@ -230,7 +234,8 @@ TEST_F(RoleCreationTest, LivesAndMeritsArePersisted)
 
 TEST_F(RoleCreationTest, VariablesStartFromTheirTemplates)
 {
-    LoadRoleTables({{"VarTmpl", R"({"name":"次数","varType":1,"initValue":"3"},{"name":"宗门","varType":2})"}});
+    LoadRoleTables(
+        {{"VarTmpl", R"({"name":"次数","varType":1,"initValue":"3"},{"name":"宗门","varType":2})"}});
     GameData& data = CreateRole();
     ASSERT_NE(data.GetVarContext().GetVar("次数"), nullptr);
     EXPECT_EQ(data.GetVarContext().GetVar("次数")->IntValue(), 3);

@@ -71,7 +71,10 @@ public:
     }
     void OnEventBreakSuccess() override { calls.push_back("success"); }
     void OnEventBreakFailed() override { calls.push_back("failed"); }
-    void OnGameRoleDying(bool isExcessDying) override { calls.push_back(isExcessDying ? "excess-dying" : "dying"); }
+    void OnGameRoleDying(bool isExcessDying) override
+    {
+        calls.push_back(isExcessDying ? "excess-dying" : "dying");
+    }
     void OnGameRoleDead(bool) override
     {
         calls.push_back("dead");

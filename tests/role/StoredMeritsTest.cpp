@@ -111,7 +111,8 @@ TEST_F(StoredMerits, AStoreKilledAtAnyMomentAlwaysParsesAndNeverGoesBack)
         if (!std::filesystem::exists(path)) {
             continue;  // killed before its first write
         }
-        const SettingsStore::Content content = SettingsStore::Parse(FileSystem::ReadAllText(path.string()).value_or(""));
+        const SettingsStore::Content content =
+            SettingsStore::Parse(FileSystem::ReadAllText(path.string()).value_or(""));
         ASSERT_TRUE(content.whole) << "torn store after kill " << kill;
         const int32_t nowMerits = content.values.count("merits") ? content.values.at("merits") : 0;
         const int32_t nowLoop = content.values.count("loop") ? content.values.at("loop") : 0;

@@ -11,7 +11,10 @@ namespace {
 // Resolves keys from a fixed table; a key mapped to absent resolves to nothing.
 class TableProvider : public ITextFormatorProvider {
 public:
-    explicit TableProvider(std::map<std::string, std::optional<std::string>> values) : values(std::move(values)) {}
+    explicit TableProvider(std::map<std::string, std::optional<std::string>> values)
+        : values(std::move(values))
+    {
+    }
 
     bool AppendValue(std::string_view key, std::string& sb) override
     {
@@ -50,7 +53,8 @@ TEST(TextFormator, ExpandsPlaceholdersLeftToRight)
         {"a}{att_102}{", "a}17岁{"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formator.Format(c.text, &provider, "<sprite=165/>"), "<sprite=165/>" + c.expanded) << c.text;
+        EXPECT_EQ(formator.Format(c.text, &provider, "<sprite=165/>"), "<sprite=165/>" + c.expanded)
+            << c.text;
         EXPECT_EQ(formator.Format(c.text, &provider), c.expanded) << c.text;
     }
 }

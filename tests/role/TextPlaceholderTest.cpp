@@ -24,11 +24,13 @@ protected:
     {
         RoleTest::SetUp();
         StringConfig::LoadFromFile(std::string(kConstants));
-        LoadRoleTables({{"RoleState", R"({"id":0,"stateName":"练气","breachProbability":2550})"},
-                        {"SurName", R"({"surName":"王"})"},
-                        {"MaleName", R"({"name":"强"})"},
-                        {"FemaleName", R"({"name":"芳"})"},
-                        {"VarTmpl", R"({"name":"宗门","varType":2,"initValue":"青云门"},{"name":"my","varType":1,"initValue":"8"})"}});
+        LoadRoleTables(
+            {{"RoleState", R"({"id":0,"stateName":"练气","breachProbability":2550})"},
+             {"SurName", R"({"surName":"王"})"},
+             {"MaleName", R"({"name":"强"})"},
+             {"FemaleName", R"({"name":"芳"})"},
+             {"VarTmpl",
+              R"({"name":"宗门","varType":2,"initValue":"青云门"},{"name":"my","varType":1,"initValue":"8"})"}});
         CreateRole(1);
         Data().age = 17;
         Data().roleAttr.lastPointCount = 4;
@@ -68,7 +70,8 @@ TEST_F(TextPlaceholderTest, KeysOfEveryKind)
         {"{constantName_x}", "{constantName_x}"},
         {"{randomConstantValueList_12}", "[青云门,天音寺,焚香谷,合欢派,鬼王宗,万毒门,长生堂,天书院,玄火坛]"},
         {"{randomConstantValueList_12_0}", "[]"},
-        {"{randomConstantValueList_12_x}{randomConstantValueList}", "{randomConstantValueList_12_x}{randomConstantValueList}"},
+        {"{randomConstantValueList_12_x}{randomConstantValueList}",
+         "{randomConstantValueList_12_x}{randomConstantValueList}"},
         {"{{att_102}}", "{17岁}"},
         {"{att 102}", "{att 102}"},
     };

@@ -23,7 +23,8 @@ protected:
         engine::WidgetComponents::Register(engine::ComponentRegistry::Instance());
         ScreenComponents::Register(engine::ComponentRegistry::Instance());
         engine.LoadText(kLayout);
-        engine.Get<engine::Button>("Plus").onClick.AddListener([this] { clicks.push_back(engine.FrameCount()); });
+        engine.Get<engine::Button>("Plus").onClick.AddListener(
+            [this] { clicks.push_back(engine.FrameCount()); });
     }
 
     // Holds the button for `frames` frames of `seconds` each; the frames at which it clicked.
@@ -74,7 +75,8 @@ TEST_F(AddTimesButtonTest, ATapShorterThanTheDelayIsOneClickAndALongFrameOneRepe
 
 TEST_F(AddTimesButtonTest, TheLayoutSetsTheDurations)
 {
-    engine.LoadText(R"({ "objects": [ { "name": "Plus", "components": [ { "type": "AddTimesButton", "settings": {
+    engine.LoadText(
+        R"({ "objects": [ { "name": "Plus", "components": [ { "type": "AddTimesButton", "settings": {
         "trigEventTimeSpanFirst": 1.5, "trigEventTimeSpan": 0.25 } } ] } ] })");
     const AddTimesButton& repeater = engine.Get<AddTimesButton>("Plus");
     EXPECT_FLOAT_EQ(repeater.trigEventTimeSpanFirst, 1.5f);

@@ -95,7 +95,8 @@ std::vector<Message> MixedMessages(int count)
                     break;
             }
         }
-        messages.push_back(Msg(i % 5 == 0 ? std::to_string(i / 5) + "岁" : std::string(), content + std::to_string(i)));
+        messages.push_back(
+            Msg(i % 5 == 0 ? std::to_string(i / 5) + "岁" : std::string(), content + std::to_string(i)));
     }
     return messages;
 }
@@ -223,11 +224,13 @@ protected:
             EXPECT_FLOAT_EQ(panel->GetItemBound(i).height, row.GetChatContent()->PreferredHeight()) << i;
         }
         for (GameObject* child : panel->GetGameObject().GetChildren()) {
-            if (!child->ActiveSelf() || !engine::Graphic::ScreenBoundsOf(child->GetRectTransform()).Overlaps(screenViewport)) {
+            if (!child->ActiveSelf() ||
+                !engine::Graphic::ScreenBoundsOf(child->GetRectTransform()).Overlaps(screenViewport)) {
                 continue;
             }
             const int index = panel->GetItemIndex(child->GetComponent<GameMainChatItem>()->ItemSource());
-            EXPECT_TRUE(visible.contains(index)) << "row " << child->GetName() << " is on screen for item " << index;
+            EXPECT_TRUE(visible.contains(index))
+                << "row " << child->GetName() << " is on screen for item " << index;
         }
         return visible;
     }
@@ -281,12 +284,14 @@ TEST_F(ChatLogTest, ARowIsAsTallAsItsContentAtTheRowWidth)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::HeadlessDriver fresh;
-        GameMainChatListPanel& log =
-            Load([&c](nlohmann::json& layout) { SampleRow(layout)["rect"]["sizeDelta"] = {c.templateWidthChange, 20}; });
+        GameMainChatListPanel& log = Load([&c](nlohmann::json& layout) {
+            SampleRow(layout)["rect"]["sizeDelta"] = {c.templateWidthChange, 20};
+        });
         const Message msg = Msg("1岁", Wide(c.characters));
         log.AddMessage(msg);
         driver.Step();
-        EXPECT_FLOAT_EQ(log.GetItemBound(0).height, c.estimate) << "the first layout measures on the template";
+        EXPECT_FLOAT_EQ(log.GetItemBound(0).height, c.estimate)
+            << "the first layout measures on the template";
         EXPECT_EQ(RowOf(0).chatContent->GetText(), msg->content);
         EXPECT_EQ(RowOf(0).chatHeader->GetText(), "1岁");
         driver.Step();
@@ -376,8 +381,9 @@ TEST_F(ChatLogTest, AReaderWhoScrolledBackStaysWhereTheyRead)
 {
     // The narrower template makes every new message's height change one frame after it
     // arrives, above and below the reader alike.
-    GameMainChatListPanel& log =
-        Load([](nlohmann::json& layout) { SampleRow(layout)["rect"]["sizeDelta"] = {-100, 20}; });
+    GameMainChatListPanel& log = Load([](nlohmann::json& layout) {
+        SampleRow(layout)["rect"]["sizeDelta"] = {-100, 20};
+    });
     std::vector<Message> messages = MixedMessages(60);
     log.SetItems(messages);
     Settle();

@@ -51,10 +51,11 @@ TEST_F(TippingTest, ATwoSecondTipIsOpaqueThenFadesOverItsLastHalfSecondThenHides
         bool active;
     };
     const std::vector<Frame> frames = {
-        {1.0f, true}, {1.0f, true}, {1.0f, true}, {1.0f, true}, {1.0f, true}, {1.0f, true},  // 2.0 .. 0.75 left
-        {1.0f, true},                                                                          // 0.5 left
-        {0.5f, true},                                                                          // 0.25 left
-        {0.0f, false},                                                                         // none left
+        {1.0f, true},  {1.0f, true}, {1.0f, true},
+        {1.0f, true},  {1.0f, true}, {1.0f, true},  // 2.0 .. 0.75 left
+        {1.0f, true},                               // 0.5 left
+        {0.5f, true},                               // 0.25 left
+        {0.0f, false},                              // none left
     };
     for (std::size_t i = 0; i < frames.size(); ++i) {
         engine.Step();
@@ -83,7 +84,8 @@ TEST_F(TippingTest, TheWidthFollowsTheTextAndAnAbsentTextShowsNothing)
     const float shortWidth = engine.Get("Tip").GetRectTransform().GetSize().x;
     EXPECT_FLOAT_EQ(shortWidth, label.PreferredWidth() + Tipping::kTextPadding);
     Tip().Show(std::string("功德点数不足,无法开启所选天赋!"), 2.0f);
-    EXPECT_FLOAT_EQ(engine.Get("Tip").GetRectTransform().GetSize().x, label.PreferredWidth() + Tipping::kTextPadding);
+    EXPECT_FLOAT_EQ(engine.Get("Tip").GetRectTransform().GetSize().x,
+                    label.PreferredWidth() + Tipping::kTextPadding);
     EXPECT_GT(engine.Get("Tip").GetRectTransform().GetSize().x, shortWidth);
 
     Tip().Show(std::nullopt, 2.0f);

@@ -22,8 +22,9 @@ protected:
 
 TEST_F(GameVarContextTest, TheProgramsStatementList)
 {
-    StringConfig::LoadFromFile(std::string("VAL_12_0:青云门\nVAL_12_1:天音寺\nVAL_12_2:焚香谷\nVAL_12_3:合欢派\n"
-                                           "VAL_12_4:鬼王宗\nVAL_12_5:万毒门\nVAL_12_6:长生堂\nVAL_12_7:天书院\n"));
+    StringConfig::LoadFromFile(
+        std::string("VAL_12_0:青云门\nVAL_12_1:天音寺\nVAL_12_2:焚香谷\nVAL_12_3:合欢派\n"
+                    "VAL_12_4:鬼王宗\nVAL_12_5:万毒门\nVAL_12_6:长生堂\nVAL_12_7:天书院\n"));
     EXPECT_EQ(Vars().SetVars("正道宗门列表=randomConstantValueList_12_7;我的宗门=randomConstantValue_12;"),
               Text("[无法解析!]"));
     const GameVar* list = Vars().GetVar("正道宗门列表");
@@ -34,7 +35,8 @@ TEST_F(GameVarContextTest, TheProgramsStatementList)
     const GameVar* mine = Vars().GetVar("我的宗门");
     ASSERT_NE(mine, nullptr);
     ASSERT_TRUE(mine->StrValue().has_value());
-    EXPECT_NE(std::string("青云门天音寺焚香谷合欢派鬼王宗万毒门长生堂天书院").find(*mine->StrValue()), std::string::npos);
+    EXPECT_NE(std::string("青云门天音寺焚香谷合欢派鬼王宗万毒门长生堂天书院").find(*mine->StrValue()),
+              std::string::npos);
 }
 
 TEST_F(GameVarContextTest, Statements)
@@ -181,13 +183,16 @@ TEST_F(GameVarContextTest, UncutComparisonsAreLoggedOnceAndLeftOut)
         EXPECT_TRUE(Vars().MatchVarsCondition(condition));
     }
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"[坏的比较]VarCondition无法解析!"});
-    EXPECT_EQ(GameVarConditionParser::Instance().Parse(condition), GameVarConditionParser::Instance().Parse(condition));
+    EXPECT_EQ(GameVarConditionParser::Instance().Parse(condition),
+              GameVarConditionParser::Instance().Parse(condition));
     EXPECT_EQ(GameVarConditionParser::Instance().Parse(""), nullptr);
 }
 
 TEST_F(GameVarContextTest, ASingleEqualsSignIsNoEqualityTest)
 {
-    LoadRoleTables({{"VarTmpl", R"({"name":"n","varType":1,"initValue":"3"},{"name":"s","varType":2,"initValue":"x"})"}});
+    LoadRoleTables(
+        {{"VarTmpl",
+          R"({"name":"n","varType":1,"initValue":"3"},{"name":"s","varType":2,"initValue":"x"})"}});
     CreateRole();
     LogCapture log;
     EXPECT_FALSE(Vars().MatchVarsCondition("n=3"));

@@ -25,7 +25,8 @@ struct Step {
 void RunSteps(GameVar& var, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
-        EXPECT_EQ(var.SetValue(step.op, step.value), step.message) << var.name << " " << step.op << " " << step.value;
+        EXPECT_EQ(var.SetValue(step.op, step.value), step.message)
+            << var.name << " " << step.op << " " << step.value;
         EXPECT_EQ(var.ValueString(), step.written) << var.name << " " << step.op << " " << step.value;
     }
 }
@@ -268,10 +269,10 @@ TEST_F(GameVarTest, MembershipFollowsEveryChangeOfTheList)
         bool holdsB;
     };
     const std::vector<Step> steps = {
-        {"+=", "a", true, true},  {"+=", "a", true, true},  {"-=", "a", true, true},
-        {"-=", "a", false, true}, {"-=", "a", false, true}, {"-=", "b", false, false},
-        {"+=", "b", false, true},
-        {"=", "[a,a,c]", true, false}, {"-=", "a", true, false}, {"=", "[]", false, false},
+        {"+=", "a", true, true},   {"+=", "a", true, true},       {"-=", "a", true, true},
+        {"-=", "a", false, true},  {"-=", "a", false, true},      {"-=", "b", false, false},
+        {"+=", "b", false, true},  {"=", "[a,a,c]", true, false}, {"-=", "a", true, false},
+        {"=", "[]", false, false},
     };
     GameVar var("l", Type::_list, "[b]");
     var.InitValue();

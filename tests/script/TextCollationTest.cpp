@@ -22,16 +22,11 @@ TEST(TextCollation, OrdersTextsAndPutsAbsentFirst)
         Text b;
         int order;
     } cases[] = {
-        {"a", "b", -1},
-        {"c", "b", 1},
-        {"b", "b", 0},
-        {"", "", 0},
-        {"", "a", -1},
-        {"宗门", "宗门", 0},
-        {std::nullopt, "", -1},
-        {std::nullopt, "a", -1},
-        {"a", std::nullopt, 1},
-        {std::nullopt, std::nullopt, 0},
+        {"a", "b", -1},         {"c", "b", 1},
+        {"b", "b", 0},          {"", "", 0},
+        {"", "a", -1},          {"宗门", "宗门", 0},
+        {std::nullopt, "", -1}, {std::nullopt, "a", -1},
+        {"a", std::nullopt, 1}, {std::nullopt, std::nullopt, 0},
         {"a", "B", -1},
     };
     for (const auto& c : cases) {

@@ -51,7 +51,7 @@ TEST(JsonString, MatchesTheLibraryOnRandomBytes)
 {
     // Short texts drawn from bytes that matter to either writer: ASCII, controls, quotes,
     // UTF-8 leads and continuations.
-    static constexpr unsigned char kBytes[] = {'a', ' ', '"', '\\', '\n', 0x01, 0x1f, 0x7f, 0x80, 0xbf,
+    static constexpr unsigned char kBytes[] = {'a',  ' ',  '"',  '\\', '\n', 0x01, 0x1f, 0x7f, 0x80, 0xbf,
                                                0xc2, 0xe4, 0xb8, 0xad, 0xed, 0xf0, 0x9f, 0xf4, 0xff};
     engine::Random random(42);
     for (int round = 0; round < 20000; ++round) {

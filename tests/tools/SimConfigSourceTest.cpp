@@ -59,7 +59,8 @@ protected:
 TEST_F(SimConfigSource, TheChosenFolderOrPackageIsAllTheControllerReads)
 {
     const std::string package = (folder / "config.bin").string();
-    const std::string pack = std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
+    const std::string pack =
+        std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
     SimOptions fromFolder;
     fromFolder.configsDir = kFixture;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -56,8 +56,8 @@ protected:
         const fs::path err = folder / "err.txt";
         const fs::path in = folder / "in.txt";
         std::ofstream(in, std::ios::binary) << input.value_or("");
-        const std::string command = environment + " '" + LOTUS_SIM_PATH + "' " + arguments + " <'" + in.string() +
-                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = environment + " '" + LOTUS_SIM_PATH + "' " + arguments + " <'" +
+                                    in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         SimRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -100,7 +100,8 @@ TEST_F(Simulator, TheSameSeedDataAndOptionsGiveTheSameOutput)
 TEST_F(Simulator, APackageOfTheLooseFilesPlaysTheSameLives)
 {
     const std::string package = (folder / "config.bin").string();
-    const std::string pack = std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
+    const std::string pack =
+        std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
     const SimRun fromPackage = Start("--package '" + package + "' --seed 8 --lives 3 --format jsonl");
     ASSERT_EQ(fromPackage.status, 0) << fromPackage.err;
@@ -109,8 +110,9 @@ TEST_F(Simulator, APackageOfTheLooseFilesPlaysTheSameLives)
 
 TEST_F(Simulator, JsonLinesHoldEveryMessageThenTheSummaryOfEachLife)
 {
-    const SimRun run = Start(Fixture() + "--seed 3 --lives 2 --format jsonl --surname 王 --name 五 --sex 2 --talents 1,2 "
-                                      "--alloc 4=3,2=20");
+    const SimRun run = Start(Fixture() +
+                             "--seed 3 --lives 2 --format jsonl --surname 王 --name 五 --sex 2 --talents 1,2 "
+                             "--alloc 4=3,2=20");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<nlohmann::json> lines = Lines(run.out);
     ASSERT_FALSE(lines.empty());
@@ -306,15 +308,17 @@ TEST_F(Simulator, InteractivePlayGoesFromCreationThroughTheLifeToTheSummary)
     const std::string arguments = Fixture() + "--seed 5 --interactive --store '" + store + "'";
     const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
     fs::remove(store);
-    std::vector<std::string> lines = {"王", "五", "2", OfferNumber(offer, "悟性") + " " + OfferNumber(offer, "长寿"),
-                                      "2 3", ""};
+    std::vector<std::string> lines = {
+        "王", "五", "2", OfferNumber(offer, "悟性") + " " + OfferNumber(offer, "长寿"), "2 3", ""};
     lines.insert(lines.end(), 300, "1");
     const SimRun run = Start(arguments, Typed(lines));
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::string expected :
-         {". 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0", "  1. 颜值 0+0\n  2. 悟性 3+2\n  3. 根骨 0+0\n  4. 气运 0+0\n  5. 武力 0+0",
-          "剩余点数 7> ", "名叫王五。", "：【1】拜入", "还是【2】留在家中？\n选择【1】到【2】> ", "  [1岁 · 凡胎 · 寿元",
-          "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年", "第1世", "天赋：悟性、长寿", "再会。"}) {
+         {". 长寿 (0功德) 寿元+10", "已选 2 条，功德 0/0",
+          "  1. 颜值 0+0\n  2. 悟性 3+2\n  3. 根骨 0+0\n  4. 气运 0+0\n  5. 武力 0+0", "剩余点数 7> ",
+          "名叫王五。", "：【1】拜入", "还是【2】留在家中？\n选择【1】到【2】> ", "  [1岁 · 凡胎 · 寿元",
+          "游戏结束!", "== 游戏结束 (game over) ==\n王五（女），享年", "第1世", "天赋：悟性、长寿",
+          "再会。"}) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
     }
     // The options are read once, numbered in the event's own text; typed names are not drawn.
@@ -351,7 +355,8 @@ TEST_F(Simulator, InteractivePlayAsksAgainForTheOneEntryThatWasRefused)
         // The prompt shown again; every other creation prompt is shown once.
         std::string askedAgain;
     };
-    const std::string arguments = Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
+    const std::string arguments =
+        Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
     const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
     const std::string free = OfferNumber(offer, "长寿");
     const std::string dear = OfferNumber(offer, "天眼");
@@ -362,8 +367,14 @@ TEST_F(Simulator, InteractivePlayAsksAgainForTheOneEntryThatWasRefused)
         {"TalentInWords", {"", "", "", "x", "", ""}, "! 请输入天赋编号", talentPrompt},
         {"TalentNotOffered", {"", "", "", free + " 9", free, ""}, "! 没有第9条天赋", talentPrompt},
         {"TalentTwice", {"", "", "", free + " " + free, free, ""}, "! 选择重复!", talentPrompt},
-        {"TalentsAboveTheMerits", {"", "", "", dear, "", ""}, "! 功德点数不足,无法开启所选天赋!", talentPrompt},
-        {"PointsBeyondTheFreeOnes", {"", "", "", "", "2 20", ""}, "! 剩余点数不够，悟性只加了10点", pointsPrompt},
+        {"TalentsAboveTheMerits",
+         {"", "", "", dear, "", ""},
+         "! 功德点数不足,无法开启所选天赋!",
+         talentPrompt},
+        {"PointsBeyondTheFreeOnes",
+         {"", "", "", "", "2 20", ""},
+         "! 剩余点数不够，悟性只加了10点",
+         pointsPrompt},
         {"NoFreePointsLeft", {"", "", "", "", "1 10", "2", ""}, "! 没有剩余点数了", pointsPrompt},
         {"TakingBackUnplacedPoints", {"", "", "", "", "3 -1", ""}, "! 根骨没有可收回的点数", pointsPrompt},
         {"TakingBackMoreThanPlaced", {"", "", "", "", "4 2", "4 -5", ""}, "! 气运只收回了2点", pointsPrompt},
@@ -377,8 +388,10 @@ TEST_F(Simulator, InteractivePlayAsksAgainForTheOneEntryThatWasRefused)
         EXPECT_EQ(Count(run.out, c.tip), 1u) << run.out;
         EXPECT_NE(run.out.find("== 人生"), std::string::npos) << run.out;
         for (const std::string& prompt : {surnamePrompt, namePrompt, sexPrompt, talentPrompt}) {
-            EXPECT_EQ(Count(run.out, "\n" + prompt) + Count(run.out, "> " + prompt), prompt == c.askedAgain ? 2u : 1u)
-                << prompt << "\n" << run.out;
+            EXPECT_EQ(Count(run.out, "\n" + prompt) + Count(run.out, "> " + prompt),
+                      prompt == c.askedAgain ? 2u : 1u)
+                << prompt << "\n"
+                << run.out;
         }
         if (c.askedAgain == pointsPrompt) {
             EXPECT_GE(Count(run.out, pointsPrompt), 2u) << run.out;
@@ -388,7 +401,8 @@ TEST_F(Simulator, InteractivePlayAsksAgainForTheOneEntryThatWasRefused)
 
 TEST_F(Simulator, InteractivePlayReadsFullWidthDigitsAndChineseSeparators)
 {
-    const std::string arguments = Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
+    const std::string arguments =
+        Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'";
     const std::string offer = Start(arguments, Typed({"", "", "", "q"})).out;
     const std::string wit = OfferNumber(offer, "悟性");
     const std::string life = OfferNumber(offer, "长寿");
@@ -398,8 +412,8 @@ TEST_F(Simulator, InteractivePlayReadsFullWidthDigitsAndChineseSeparators)
     const auto fullWidth = [](const std::string& digit) {
         return std::string("\xEF\xBC") + static_cast<char>(0x90 + (digit[0] - '0'));
     };
-    for (const std::string& picks : {fullWidth(wit) + "　" + fullWidth(life), wit + "，" + life, wit + "、" + life,
-                                     wit + ", " + life}) {
+    for (const std::string& picks :
+         {fullWidth(wit) + "　" + fullWidth(life), wit + "，" + life, wit + "、" + life, wit + ", " + life}) {
         const SimRun run = Start(arguments, Typed({"", "", "２", picks, "３　２", ""}) + "q\n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find("已选 2 条"), std::string::npos) << picks << "\n" << run.out;
@@ -410,8 +424,9 @@ TEST_F(Simulator, InteractivePlayReadsFullWidthDigitsAndChineseSeparators)
 
 TEST_F(Simulator, InteractivePlayShowsTheNameItDrew)
 {
-    const SimRun run = Start(Fixture() + "--seed 3 --interactive --store '" + (folder / "s.json").string() + "'",
-                             Typed({"", "", "1", "", ""}) + "q\n");
+    const SimRun run =
+        Start(Fixture() + "--seed 3 --interactive --store '" + (folder / "s.json").string() + "'",
+              Typed({"", "", "1", "", ""}) + "q\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string shown = "随机取名：";
     const size_t at = run.out.find(shown);
@@ -469,8 +484,9 @@ TEST_F(Simulator, CtrlCEndsThePlayAsQuitDoesWithTheStoreWhole)
 
 TEST_F(Simulator, InteractiveCreationRefusesTalentsAboveTheMeritsHeld)
 {
-    const SimRun run = Start(Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'",
-                             Typed({"", "", "", "1 2 3", "", "", "", "", "q"}));
+    const SimRun run =
+        Start(Fixture() + "--seed 1 --interactive --store '" + (folder / "s.json").string() + "'",
+              Typed({"", "", "", "1 2 3", "", "", "", "", "q"}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("功德 500/0\n! 功德点数不足,无法开启所选天赋!"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("== 分配属性"), std::string::npos);
@@ -485,7 +501,6 @@ TEST_F(Simulator, InteractivePlayKeepsMeritsAndLivesInThePlayersStore)
 }
 
 }  // namespace
-
 
 TEST_F(Simulator, BadOptionsEndWithOneMessageNamingTheOptionAndStatusOne)
 {
@@ -526,10 +541,12 @@ TEST_F(Simulator, BadInputEndsWithOneLineStatusOneAndNothingLeftBehind)
         change(data);
         return data.string();
     };
-    const std::string noEvents = variant("no-events", [](const fs::path& d) { fs::remove(d / "EventTmpl.json"); });
-    const std::string emptyEvents =
-        variant("empty-events", [](const fs::path& d) { std::ofstream(d / "EventTmpl.json", std::ios::trunc); });
-    const std::string noRealms = variant("no-realms", [](const fs::path& d) { fs::remove(d / "RoleState.json"); });
+    const std::string noEvents =
+        variant("no-events", [](const fs::path& d) { fs::remove(d / "EventTmpl.json"); });
+    const std::string emptyEvents = variant(
+        "empty-events", [](const fs::path& d) { std::ofstream(d / "EventTmpl.json", std::ios::trunc); });
+    const std::string noRealms =
+        variant("no-realms", [](const fs::path& d) { fs::remove(d / "RoleState.json"); });
     const std::string cfgFolder = variant("cfg-folder", [](const fs::path& d) {
         fs::remove(d / "GAMECFG.json");
         fs::create_directory(d / "GAMECFG.json");
@@ -545,7 +562,8 @@ TEST_F(Simulator, BadInputEndsWithOneLineStatusOneAndNothingLeftBehind)
     // A package of the fixture whose EventTmpl.json entry name lost a bit (now EventTmpl.nson),
     // and one whose entry declares nearly 2 GB.
     const std::string package = (folder / "config.bin").string();
-    const std::string pack = std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
+    const std::string pack =
+        std::string("'") + LOTUS_DATA_PATH + "' pack '" + kFixture + "' -o '" + package + "' >/dev/null";
     ASSERT_EQ(std::system(pack.c_str()), 0);
     std::string bytes = ReadFile(package);
     const size_t name = bytes.find("EventTmpl.json");
@@ -573,27 +591,37 @@ TEST_F(Simulator, BadInputEndsWithOneLineStatusOneAndNothingLeftBehind)
         {"--interactive --store '" + f + "/store-folder.json'", "",
          "lotusreach-sim: settings store " + f + "/store-folder.json cannot be read: is a directory"},
         {"", "TMPDIR='" + f + "/missing'",
-         "lotusreach-sim: temporary folder " + f + "/missing (TMPDIR): cannot make the settings store there: No such file or directory"},
+         "lotusreach-sim: temporary folder " + f +
+             "/missing (TMPDIR): cannot make the settings store there: No such file or directory"},
         {"", "TMPDIR='" + f + "/not-a-folder'",
-         "lotusreach-sim: temporary folder " + f + "/not-a-folder (TMPDIR): cannot make the settings store there: Not a directory"},
+         "lotusreach-sim: temporary folder " + f +
+             "/not-a-folder (TMPDIR): cannot make the settings store there: Not a directory"},
         {"", "TMPDIR=/proc/self",
-         "lotusreach-sim: temporary folder /proc/self (TMPDIR): cannot make the settings store there: No such file or directory"},
+         "lotusreach-sim: temporary folder /proc/self (TMPDIR): cannot make the settings store there: No "
+         "such file or directory"},
         {"--configs '" + noEvents + "'", "", "lotusreach-sim: " + noEvents + "/EventTmpl.json: no such file"},
-        {"--configs '" + emptyEvents + "'", "", "lotusreach-sim: " + emptyEvents + "/EventTmpl.json: holds no rows"},
+        {"--configs '" + emptyEvents + "'", "",
+         "lotusreach-sim: " + emptyEvents + "/EventTmpl.json: holds no rows"},
         {"--configs '" + noRealms + "'", "", "lotusreach-sim: " + noRealms + "/RoleState.json: no such file"},
-        {"--configs '" + cfgFolder + "'", "", "lotusreach-sim: " + cfgFolder + "/GAMECFG.json: is a directory"},
-        {"--configs '" + fifoEvents + "'", "", "lotusreach-sim: " + fifoEvents + "/EventTmpl.json: is not a regular file"},
+        {"--configs '" + cfgFolder + "'", "",
+         "lotusreach-sim: " + cfgFolder + "/GAMECFG.json: is a directory"},
+        {"--configs '" + fifoEvents + "'", "",
+         "lotusreach-sim: " + fifoEvents + "/EventTmpl.json: is not a regular file"},
         {"--configs '" + f + "/empty'", "", "lotusreach-sim: " + f + "/empty/GAMECFG.json: no such file"},
-        {"--package /dev/zero", "", "lotusreach-sim: cannot read the config package /dev/zero: is not a regular file"},
+        {"--package /dev/zero", "",
+         "lotusreach-sim: cannot read the config package /dev/zero: is not a regular file"},
         {"--package '" + f + "/fifo.bin'", "",
          "lotusreach-sim: cannot read the config package " + f + "/fifo.bin: is not a regular file"},
-        {"--package '" + f + "/flipped.bin'", "", "lotusreach-sim: " + f + "/flipped.bin: entry EventTmpl.json: missing"},
+        {"--package '" + f + "/flipped.bin'", "",
+         "lotusreach-sim: " + f + "/flipped.bin: entry EventTmpl.json: missing"},
         {"--package '" + f + "/huge.bin'", "",
-         "lotusreach-sim: entry EventTmpl.json: declared size of 1990038400 bytes is over the limit of 67108864 bytes"},
+         "lotusreach-sim: entry EventTmpl.json: declared size of 1990038400 bytes is over the limit of "
+         "67108864 bytes"},
     };
     for (const Case& c : cases) {
         // A read that waited on a FIFO would hang: the run is cut short after a while instead.
-        const std::string environment = (c.environment.empty() ? "TMPDIR='" + tmp + "'" : c.environment) + " timeout 60";
+        const std::string environment =
+            (c.environment.empty() ? "TMPDIR='" + tmp + "'" : c.environment) + " timeout 60";
         const SimRun run = Start("--seed 1 --lives 2 " + c.arguments, std::nullopt, environment);
         EXPECT_EQ(run.status, 1) << c.arguments << c.environment;
         EXPECT_EQ(run.err, c.line + "\n") << c.arguments << c.environment;
@@ -625,7 +653,8 @@ TEST_F(Simulator, AllocationBeyondTheFreePointsStopsWhenThePointsAreUsedUp)
 TEST_F(Simulator, AStoreThatCannotBeWrittenIsReportedOnceForALife)
 {
     std::ofstream(folder / "file") << "not a folder";
-    const SimRun run = Start(Fixture() + "--seed 2 --lives 1 --store '" + (folder / "file" / "store.json").string() + "'");
+    const SimRun run =
+        Start(Fixture() + "--seed 2 --lives 1 --store '" + (folder / "file" / "store.json").string() + "'");
     size_t reports = 0;
     for (size_t at = run.err.find("could not be written"); at != std::string::npos;
          at = run.err.find("could not be written", at + 1)) {
@@ -683,10 +712,14 @@ TEST_F(Simulator, AnyNumberOfWorkersPlaysTheSameLives)
 
 TEST_F(Simulator, ALifeDoesNotDependOnTheLivesBeforeIt)
 {
-    const std::vector<nlohmann::json> three = Lines(Start(Fixture() + "--seed 4 --lives 3 --format jsonl").out);
-    const std::vector<nlohmann::json> five = Lines(Start(Fixture() + "--seed 4 --lives 5 --format jsonl").out);
+    const std::vector<nlohmann::json> three =
+        Lines(Start(Fixture() + "--seed 4 --lives 3 --format jsonl").out);
+    const std::vector<nlohmann::json> five =
+        Lines(Start(Fixture() + "--seed 4 --lives 5 --format jsonl").out);
     ASSERT_FALSE(three.empty());
-    EXPECT_EQ(std::vector<nlohmann::json>(five.begin(), five.begin() + static_cast<std::ptrdiff_t>(three.size())), three);
+    EXPECT_EQ(
+        std::vector<nlohmann::json>(five.begin(), five.begin() + static_cast<std::ptrdiff_t>(three.size())),
+        three);
     // Lives of one run differ from each other.
     std::vector<std::string> lifeTexts(6);
     for (const nlohmann::json& line : five) {
@@ -736,8 +769,8 @@ TEST_F(Simulator, TheReportsChartsCarryTheNumbersOfTheStatistics)
 {
     const std::string stats = (folder / "stats.json").string();
     const std::string page = (folder / "report.html").string();
-    const SimRun run = Start(Fixture() + "--seed 6 --lives 30 --options random --format none --stats '" + stats +
-                             "' --report '" + page + "'");
+    const SimRun run = Start(Fixture() + "--seed 6 --lives 30 --options random --format none --stats '" +
+                             stats + "' --report '" + page + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.empty());
     const nlohmann::json report = nlohmann::json::parse(ReadFile(stats));
@@ -785,19 +818,24 @@ TEST_F(Simulator, TheReportOpensInABrowserWithoutConsoleMessages)
         GTEST_SKIP() << "chromium is not installed (scripts/setup-deps installs it)";
     }
     const std::string page = (folder / "report.html").string();
-    ASSERT_EQ(Start(Fixture() + "--seed 6 --lives 30 --options random --format none --report '" + page + "'").status, 0);
+    ASSERT_EQ(Start(Fixture() + "--seed 6 --lives 30 --options random --format none --report '" + page + "'")
+                  .status,
+              0);
     const std::string browser =
-        std::string("chromium --headless --disable-gpu --no-first-run --disable-background-networking "
-                    "--disable-component-update --disable-sync --enable-logging=stderr --v=0 --user-data-dir='") +
+        std::string(
+            "chromium --headless --disable-gpu --no-first-run --disable-background-networking "
+            "--disable-component-update --disable-sync --enable-logging=stderr --v=0 --user-data-dir='") +
         (folder / "browser").string() + "' " + (::geteuid() == 0 ? "--no-sandbox " : "");
     const std::string screenshot = std::string(LOTUS_BUILD_DIR) + "/report-screenshot.png";
     std::filesystem::remove(screenshot);
     const std::string log = (folder / "browser.log").string();
     const std::string dom = (folder / "dom.html").string();
-    ASSERT_EQ(std::system((browser + "--dump-dom 'file://" + page + "' >'" + dom + "' 2>'" + log + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system((browser + "--dump-dom 'file://" + page + "' >'" + dom + "' 2>'" + log + "'").c_str()),
+        0);
     EXPECT_NE(ReadFile(dom).find("最终境界"), std::string::npos);
-    ASSERT_EQ(std::system((browser + "--window-size=900,2400 --screenshot='" + screenshot + "' 'file://" + page +
-                           "' >/dev/null 2>>'" + log + "'")
+    ASSERT_EQ(std::system((browser + "--window-size=900,2400 --screenshot='" + screenshot + "' 'file://" +
+                           page + "' >/dev/null 2>>'" + log + "'")
                               .c_str()),
               0);
     EXPECT_EQ(ReadFile(log).find("CONSOLE"), std::string::npos) << ReadFile(log);

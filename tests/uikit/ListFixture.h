@@ -110,7 +110,8 @@ protected:
     // Builds the shape and a layout of type View on the content; `configure` sets it up before
     // its initialisation.
     template <class View>
-    View& Build(const ListShape& shape, const std::type_identity_t<std::function<void(View&)>>& configure = {})
+    View& Build(const ListShape& shape,
+                const std::type_identity_t<std::function<void(View&)>>& configure = {})
     {
         engine::GameObject* scrollObject = Box("Scroll", shape.viewport, nullptr);
         engine::GameObject* viewportObject = Box("Viewport", shape.viewport, scrollObject);
@@ -142,7 +143,8 @@ protected:
 
     // A list whose items measure their own extent.
     template <class View = ListProbe>
-    View& BuildSized(const ListShape& shape, const std::type_identity_t<std::function<void(View&)>>& configure = {})
+    View& BuildSized(const ListShape& shape,
+                     const std::type_identity_t<std::function<void(View&)>>& configure = {})
     {
         return Build<View>(shape, [&configure](View& view) {
             view.SetItemsSizeFitter([](UIKit::CustomListView&, const UIKit::ItemData& item) {

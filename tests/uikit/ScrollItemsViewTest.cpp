@@ -206,7 +206,8 @@ TEST_F(ScrollItemsViewTest, AControlCloseEnoughIsNotMoved)
         Vector2 offset;
         bool moved;
     };
-    for (const Case& c : {Case{{0.000005f, 0}, false}, Case{{0, 0.000009f}, false}, Case{{0.00002f, 0}, true}}) {
+    for (const Case& c :
+         {Case{{0.000005f, 0}, false}, Case{{0, 0.000009f}, false}, Case{{0.00002f, 0}, true}}) {
         control->SetAnchoredPosition(bound + c.offset);
         list.SetBoundItemControl(0);
         EXPECT_EQ(control->GetAnchoredPosition() == bound, c.moved) << c.offset.x << "," << c.offset.y;
@@ -388,7 +389,8 @@ TEST_F(ScrollItemsViewTest, TheBindingCallbackFollowsTheItemPart)
     std::vector<std::string> bound;
     list.itemBinding = [&bound](RectTransform& control, int index, const UIKit::ItemData& item) {
         const Cell* cell = control.GetGameObject().GetComponent<Cell>();
-        bound.push_back(std::to_string(index) + (cell->ItemSource() == item && cell->ItemIndex() == index ? " bound" : ""));
+        bound.push_back(std::to_string(index) +
+                        (cell->ItemSource() == item && cell->ItemIndex() == index ? " bound" : ""));
     };
     list.SetItems(Equal(3));
     driver.Step();

@@ -52,7 +52,8 @@ TEST_F(UIKitComponentsTest, ListSettingsComeFromTheLayout)
 
 TEST_F(UIKitComponentsTest, GridSettingsComeFromTheLayout)
 {
-    driver.LoadText(Layout("CustomGridView", R"({"direction": 2, "spacing": [4, 6], "groupNum": 3, "groupSize": 70})"));
+    driver.LoadText(
+        Layout("CustomGridView", R"({"direction": 2, "spacing": [4, 6], "groupNum": 3, "groupSize": 70})"));
     const auto& grid = driver.Get<UIKit::CustomGridView>("Canvas/Scroll/Viewport/Content");
     EXPECT_EQ(grid.direction, UIKit::ScrollItemsView::Direction::LeftToRight);
     EXPECT_EQ(grid.spacing, engine::Vector2(4, 6));

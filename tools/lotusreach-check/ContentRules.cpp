@@ -29,7 +29,8 @@ constexpr int kOldMinAge = 50;
 constexpr size_t kDrawnGroupMinSize = 12;
 
 // Cuts "name op value" at the first and last of `operators`, as the scripts do.
-bool Cut(const std::string& text, const char* operators, std::string& name, std::string& op, std::string& value)
+bool Cut(const std::string& text, const char* operators, std::string& name, std::string& op,
+         std::string& value)
 {
     const size_t first = text.find_first_of(operators);
     if (first == std::string::npos) {
@@ -62,7 +63,8 @@ std::vector<std::string> Keys(const std::string& text)
 {
     static const std::regex pattern(R"(\{([A-Za-z]+_[^{}]+)\})");
     std::vector<std::string> keys;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it) {
         keys.push_back((*it)[1].str());
     }
     return keys;
@@ -73,7 +75,8 @@ std::vector<int> OptionGroups(const std::string& text)
 {
     static const std::regex pattern(R"(<link=evt:(\d{1,9})>)");
     std::vector<int> groups;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it) {
         groups.push_back(std::stoi((*it)[1].str()));
     }
     return groups;
@@ -316,7 +319,8 @@ void ContentRules::CheckHeldVariables(const EventTmpl& evt)
         });
     };
     const auto assigns = [&](const std::string& name) {
-        return std::any_of(statements.begin(), statements.end(), [&](const Piece& s) { return s.name == name; });
+        return std::any_of(statements.begin(), statements.end(),
+                           [&](const Piece& s) { return s.name == name; });
     };
     for (const Piece& s : statements) {
         const auto it = variables.find(s.name);
@@ -345,7 +349,8 @@ void ContentRules::CheckHeldVariables(const EventTmpl& evt)
         const std::string companion = "有" + name;
         if (held && variables.contains(companion) && !assigns(name) && !tests(companion, "", "") &&
             !tests(name, "", "")) {
-            Problem(evt, "shows {" + key + "} without testing " + companion + ": it may not have been acquired");
+            Problem(evt,
+                    "shows {" + key + "} without testing " + companion + ": it may not have been acquired");
         }
     }
 }
@@ -363,16 +368,19 @@ void ContentRules::CheckScratchVariables(const EventTmpl& evt)
         }
         const auto sets = [&](const EventTmpl& e) {
             const std::vector<Piece> statements = Statements(e);
-            return std::any_of(statements.begin(), statements.end(), [&](const Piece& s) { return s.name == name; });
+            return std::any_of(statements.begin(), statements.end(),
+                               [&](const Piece& s) { return s.name == name; });
         };
         if (sets(evt)) {
             continue;
         }
         const auto leads = leadsTo.find(evt.eventGroupId);
         const bool fromSetters = !triggered.contains(evt.eventGroupId) && leads != leadsTo.end() &&
-                                 std::all_of(leads->second.begin(), leads->second.end(), [&](const EventTmpl* e) { return sets(*e); });
+                                 std::all_of(leads->second.begin(), leads->second.end(),
+                                             [&](const EventTmpl* e) { return sets(*e); });
         if (!fromSetters) {
-            Problem(evt, "shows the scratch variable [" + name + "] that neither it nor every event leading to it sets");
+            Problem(evt, "shows the scratch variable [" + name +
+                             "] that neither it nor every event leading to it sets");
         }
     }
 }
@@ -437,7 +445,8 @@ void ContentRules::CheckPronouns(const EventTmpl& evt)
         }
         named = true;
         if (sexes.size() > 1) {
-            Problem(evt, "uses a pronoun beside {" + key + "}, whose sex the event does not fix (test the role's sex)");
+            Problem(evt, "uses a pronoun beside {" + key +
+                             "}, whose sex the event does not fix (test the role's sex)");
             return;
         }
         anyMale = anyMale || sexes.contains(1);
@@ -465,7 +474,8 @@ void ContentRules::CheckRewardNames(const EventTmpl& evt)
         if (name == attrNames.end() || triples[i + 1] == 0) {
             continue;
         }
-        const std::string told = name->second + (triples[i + 1] == 1 ? "+" : "-") + std::to_string(triples[i + 2]);
+        const std::string told =
+            name->second + (triples[i + 1] == 1 ? "+" : "-") + std::to_string(triples[i + 2]);
         if (!Contains(text, told.c_str())) {
             Problem(evt, "changes " + name->second + " without telling \"" + told + "\"");
         }
@@ -479,7 +489,8 @@ void ContentRules::CheckTalentNames()
         const std::string where = "RoleTalent.json: talent " + std::to_string(row->id);
         for (const char* old : kOldAttrNames) {
             if (Contains(text, old)) {
-                reporter(where, std::string("names an attribute \"") + old + "\" the text table does not call so");
+                reporter(where,
+                         std::string("names an attribute \"") + old + "\" the text table does not call so");
             }
         }
         for (const int kind : row->attrType.value_or(std::vector<int32_t>())) {
@@ -510,7 +521,8 @@ void ContentRules::CheckConstantSizes()
     for (const int group : drawn) {
         const auto it = StringConfig::consGroupValuesDic.find(group);
         if (it != StringConfig::consGroupValuesDic.end() && it->second.size() < kDrawnGroupMinSize) {
-            reporter("textConfig.txt", "constant group " + std::to_string(group) + " is drawn from but holds only " +
+            reporter("textConfig.txt", "constant group " + std::to_string(group) +
+                                           " is drawn from but holds only " +
                                            std::to_string(it->second.size()) + " values (at least " +
                                            std::to_string(kDrawnGroupMinSize) + ")");
         }

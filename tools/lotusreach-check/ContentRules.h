@@ -13,12 +13,12 @@ class EventTmpl;
 // The writing rules of the shipped content, checked over the loaded tables (events, triggers,
 // variables, talents, the text table): every event with a text carries its age and realm band
 // and its words agree with them; an event that records flags in 往事 tests one of them (it is
-// one-time) unless only an option or a chain reaches it; what a life acquires is drawn once (a held variable is
-// assigned only while it is still 无) and shown through its variable, never as a second draw;
-// scratch variables are shown only by the events that set them or by what those lead to;
-// prose prints no list; pronouns agree with the sex of the people a text names; reward
-// summaries and talent descriptions use the attribute names of the text table; constant groups
-// drawn from hold at least twelve values. Each problem goes to the reporter as "where", "what".
+// one-time) unless only an option or a chain reaches it; what a life acquires is drawn once (a held variable
+// is assigned only while it is still 无) and shown through its variable, never as a second draw; scratch
+// variables are shown only by the events that set them or by what those lead to; prose prints no list;
+// pronouns agree with the sex of the people a text names; reward summaries and talent descriptions use the
+// attribute names of the text table; constant groups drawn from hold at least twelve values. Each problem
+// goes to the reporter as "where", "what".
 class ContentRules {
 public:
     using Reporter = std::function<void(const std::string& where, const std::string& what)>;

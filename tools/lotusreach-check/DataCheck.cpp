@@ -34,8 +34,8 @@ const std::string kTriggers = "TriggerTmpl.json";
 const std::string kTexts = "textConfig.txt";
 
 // The attribute kinds a placeholder or a condition may name.
-const std::set<int> kAttrKinds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
-                                  201, 202, 999};
+const std::set<int> kAttrKinds = {1,   2,   3,   4,   5,   6,   7,   8,   9,   100, 101, 102,
+                                  103, 104, 105, 106, 107, 108, 109, 110, 201, 202, 999};
 // The kinds a reward can change (text-only and computed kinds cannot be written back).
 const std::set<int> kRewardKinds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102, 103, 104, 105, 201, 999};
 
@@ -193,7 +193,8 @@ void DataCheck::CheckRealms()
     // A breakthrough from the top realm would need a row above it.
     const auto& last = RoleState::Find(top);
     if (last && last->breachProbability >= 0 && last->exp < 100000000) {
-        Problem("RoleState.json", "the top realm " + std::to_string(top) + " can break through to a realm with no row");
+        Problem("RoleState.json",
+                "the top realm " + std::to_string(top) + " can break through to a realm with no row");
     }
 }
 
@@ -207,7 +208,8 @@ void DataCheck::CheckSpiritRoots()
             Problem("RoleSpiritRoot.json", "spirit root " + std::to_string(row->id) + " has no name");
         }
         if (row->expAdd < 0) {
-            Problem("RoleSpiritRoot.json", "spirit root " + std::to_string(row->id) + " has a negative expAdd");
+            Problem("RoleSpiritRoot.json",
+                    "spirit root " + std::to_string(row->id) + " has a negative expAdd");
         }
     }
 }
@@ -237,7 +239,8 @@ void DataCheck::CheckVariables()
         const std::string name = row->name.value_or("");
         const std::string where = "variable [" + name + "]";
         if (name.empty() || name.find_first_of("_#-=+<>;&|{} ") != std::string::npos) {
-            Problem("VarTmpl.json", where + ": a name must be non-empty and hold none of _#-=+<>;&|{} or space");
+            Problem("VarTmpl.json",
+                    where + ": a name must be non-empty and hold none of _#-=+<>;&|{} or space");
         }
         if (!seen.insert(name).second) {
             Problem("VarTmpl.json", where + " is declared twice");
@@ -291,13 +294,15 @@ void DataCheck::CheckHeadImages()
     for (int part = 0; part < 7; ++part) {
         for (int sex = 1; sex <= 2; ++sex) {
             for (int score = -20; score <= 20; ++score) {
-                const bool found = std::any_of(HeaderImage::configs.begin(), HeaderImage::configs.end(), [&](const auto& row) {
-                    return row->partId == part && (row->sex == 0 || row->sex == sex) && row->minFaceScore <= score &&
-                           score <= row->maxFaceScore;
-                });
+                const bool found = std::any_of(
+                    HeaderImage::configs.begin(), HeaderImage::configs.end(), [&](const auto& row) {
+                        return row->partId == part && (row->sex == 0 || row->sex == sex) &&
+                               row->minFaceScore <= score && score <= row->maxFaceScore;
+                    });
                 if (!found) {
                     Problem("HeaderImage.json", "part " + std::to_string(part) + " has no picture for sex " +
-                                                    std::to_string(sex) + " at face score " + std::to_string(score));
+                                                    std::to_string(sex) + " at face score " +
+                                                    std::to_string(score));
                     score = 21;
                 }
             }
@@ -348,8 +353,9 @@ void DataCheck::CheckEvents()
     }
     for (const auto& [group, total] : groupWeights) {
         if (total > std::numeric_limits<int32_t>::max()) {
-            Problem(kEvents, "group " + std::to_string(group) + ": the weights add up to " + std::to_string(total) +
-                                 ", past " + std::to_string(std::numeric_limits<int32_t>::max()) +
+            Problem(kEvents, "group " + std::to_string(group) + ": the weights add up to " +
+                                 std::to_string(total) + ", past " +
+                                 std::to_string(std::numeric_limits<int32_t>::max()) +
                                  "; a draw with all of them open is refused");
         }
     }
@@ -357,7 +363,8 @@ void DataCheck::CheckEvents()
         ++mEventCount;
         const std::string where = EventWhere(event->id);
         const std::string desc = event->desc.value_or("");
-        const auto checkRecords = [&](const std::optional<std::vector<int32_t>>& list, size_t size, const char* field) {
+        const auto checkRecords = [&](const std::optional<std::vector<int32_t>>& list, size_t size,
+                                      const char* field) {
             if (list && list->size() % size != 0) {
                 Problem(where, std::string(field) + " length is not a multiple of " + std::to_string(size));
                 return false;
@@ -367,7 +374,8 @@ void DataCheck::CheckEvents()
         if (checkRecords(event->rewardAttr, 3, "rewardAttr")) {
             for (size_t i = 0; i < event->rewardAttr->size(); i += 3) {
                 if (!kRewardKinds.contains((*event->rewardAttr)[i])) {
-                    Problem(where, "rewardAttr changes kind " + std::to_string((*event->rewardAttr)[i]) + ", which no reward can write");
+                    Problem(where, "rewardAttr changes kind " + std::to_string((*event->rewardAttr)[i]) +
+                                       ", which no reward can write");
                 }
                 if ((*event->rewardAttr)[i + 1] < 0 || (*event->rewardAttr)[i + 1] > 2) {
                     Problem(where, "rewardAttr operation outside 0 to 2 does nothing");
@@ -377,7 +385,8 @@ void DataCheck::CheckEvents()
         if (checkRecords(event->attrCdt, 3, "attrCdt")) {
             for (size_t i = 0; i < event->attrCdt->size(); i += 3) {
                 if (!kAttrKinds.contains((*event->attrCdt)[i])) {
-                    Problem(where, "attrCdt tests kind " + std::to_string((*event->attrCdt)[i]) + ", which always reads -1");
+                    Problem(where, "attrCdt tests kind " + std::to_string((*event->attrCdt)[i]) +
+                                       ", which always reads -1");
                 }
                 if ((*event->attrCdt)[i + 1] < 0 || (*event->attrCdt)[i + 1] > 4) {
                     Problem(where, "attrCdt comparison code outside 0 to 4");
@@ -387,7 +396,8 @@ void DataCheck::CheckEvents()
         if (checkRecords(event->talentCdt, 2, "talentCdt")) {
             for (size_t i = 0; i < event->talentCdt->size(); i += 2) {
                 if (!RoleTalent::Find((*event->talentCdt)[i + 1])) {
-                    Problem(where, "talentCdt names talent " + std::to_string((*event->talentCdt)[i + 1]) + ", which does not exist");
+                    Problem(where, "talentCdt names talent " + std::to_string((*event->talentCdt)[i + 1]) +
+                                       ", which does not exist");
                 }
             }
         }
@@ -419,7 +429,8 @@ void DataCheck::CheckReachability()
 {
     for (const int group : mGroups) {
         if (!mReferenced.contains(group)) {
-            Problem(kEvents, "group " + std::to_string(group) + " is never drawn (no trigger, chain or option names it)");
+            Problem(kEvents, "group " + std::to_string(group) +
+                                 " is never drawn (no trigger, chain or option names it)");
         }
     }
 }
@@ -439,7 +450,8 @@ void DataCheck::CheckTextTable()
             Problem(kTexts, "constant group " + std::to_string(group) + " has no name");
         }
         for (const std::string& value : values) {
-            if (value.empty() || value.find_first_of("=+-,[];<>{}") != std::string::npos || IsIntegerText(value)) {
+            if (value.empty() || value.find_first_of("=+-,[];<>{}") != std::string::npos ||
+                IsIntegerText(value)) {
                 Problem(kTexts, "constant [" + value + "] of group " + std::to_string(group) +
                                     " cannot be assigned, listed or compared safely");
             }
@@ -454,25 +466,30 @@ void DataCheck::CheckStatements(const std::string& where, const std::string& sta
     size_t begin = 0;
     while (true) {
         const size_t end = statements.find(';', begin);
-        const std::string statement = statements.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        const std::string statement =
+            statements.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         std::string name, op, value;
         if (!Cut(statement, "=+-", name, op, value)) {
             Problem(where, "statement [" + statement + "] cannot be parsed" +
                                (statement.empty() ? " (a list must not end with \";\")" : ""));
         } else if (op != "=" && op != "+=" && op != "-=") {
-            Problem(where, "statement [" + statement + "] has the operator " + op + " (a value cannot hold = + or -)");
+            Problem(where, "statement [" + statement + "] has the operator " + op +
+                               " (a value cannot hold = + or -)");
         } else {
             const int type = VarType(name);
             if (type < 0) {
-                Problem(where, "statement [" + statement + "] sets [" + name + "], which VarTmpl does not declare");
-            } else if ((type == 1 || (type == 0 && op != "=")) && !IsIntegerText(value) && !value.starts_with("att") &&
-                       !value.starts_with("VAR")) {
-                Problem(where, "statement [" + statement + "] gives an integer variable a value that is no integer");
+                Problem(where,
+                        "statement [" + statement + "] sets [" + name + "], which VarTmpl does not declare");
+            } else if ((type == 1 || (type == 0 && op != "=")) && !IsIntegerText(value) &&
+                       !value.starts_with("att") && !value.starts_with("VAR")) {
+                Problem(where,
+                        "statement [" + statement + "] gives an integer variable a value that is no integer");
             } else if (type == 2 && op != "=") {
                 Problem(where, "statement [" + statement + "]: a text variable only takes \"=\"");
-            } else if (type == 3 && op == "=" && !value.starts_with("[") && !value.starts_with("randomConstantValueList") &&
-                       !value.starts_with("VAR")) {
-                Problem(where, "statement [" + statement + "] assigns a list variable a value that is no list text");
+            } else if (type == 3 && op == "=" && !value.starts_with("[") &&
+                       !value.starts_with("randomConstantValueList") && !value.starts_with("VAR")) {
+                Problem(where,
+                        "statement [" + statement + "] assigns a list variable a value that is no list text");
             }
             CheckValueKey(where, value);
         }
@@ -508,7 +525,8 @@ void DataCheck::CheckCondition(const std::string& where, const std::string& cond
             if (!firstOr) {
                 firstOr = isOr;
             } else if (*firstOr != *isOr) {
-                Problem(where, "condition [" + condition + "] mixes && and ||: the first connective rules the whole chain");
+                Problem(where, "condition [" + condition +
+                                   "] mixes && and ||: the first connective rules the whole chain");
             }
         }
         std::string name, op, value;
@@ -526,11 +544,15 @@ void DataCheck::CheckCondition(const std::string& where, const std::string& cond
         }
         const int type = VarType(name);
         if (type < 0) {
-            Problem(where, "comparison [" + comparison + "] tests [" + name + "], which VarTmpl does not declare");
-        } else if (type == 1 && !IsIntegerText(value) && !value.starts_with("att") && !value.starts_with("VAR")) {
-            Problem(where, "comparison [" + comparison + "] compares an integer variable with a value that is no integer");
+            Problem(where,
+                    "comparison [" + comparison + "] tests [" + name + "], which VarTmpl does not declare");
+        } else if (type == 1 && !IsIntegerText(value) && !value.starts_with("att") &&
+                   !value.starts_with("VAR")) {
+            Problem(where, "comparison [" + comparison +
+                               "] compares an integer variable with a value that is no integer");
         } else if (type == 3 && op != ">" && op != "<") {
-            Problem(where, "comparison [" + comparison + "]: a list variable only takes > (contains) and < (lacks)");
+            Problem(where,
+                    "comparison [" + comparison + "]: a list variable only takes > (contains) and < (lacks)");
         }
         CheckValueKey(where, value);
     }
@@ -539,8 +561,8 @@ void DataCheck::CheckCondition(const std::string& where, const std::string& cond
 void DataCheck::CheckValueKey(const std::string& where, const std::string& value)
 {
     // Only keys that resolve are worth a look: others pass as plain text.
-    if (value.starts_with("VAR") || value.starts_with("randomConstantValue") || value.starts_with("constantName") ||
-        (value.starts_with("att") && KeyPieces(value).size() >= 2)) {
+    if (value.starts_with("VAR") || value.starts_with("randomConstantValue") ||
+        value.starts_with("constantName") || (value.starts_with("att") && KeyPieces(value).size() >= 2)) {
         CheckPlaceholder(where, value);
     }
 }
@@ -597,7 +619,8 @@ void DataCheck::CheckPlaceholder(const std::string& where, const std::string& ke
     const auto constantGroup = [&](const std::string& piece) {
         const std::optional<int32_t> group = IntegerText::Parse(piece);
         if (!group || !mConstantGroups.contains(*group)) {
-            Problem(where, "{" + key + "} names constant group [" + piece + "], which the text table does not hold");
+            Problem(where,
+                    "{" + key + "} names constant group [" + piece + "], which the text table does not hold");
         }
     };
     if (key.starts_with("att")) {

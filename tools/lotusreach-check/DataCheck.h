@@ -50,7 +50,7 @@ private:
 
     // ---- State of one run.
     std::vector<std::string> mProblems;
-    std::set<int> mGroups;  // ids of the groups that have events
+    std::set<int> mGroups;      // ids of the groups that have events
     std::set<int> mReferenced;  // groups named by a trigger, a chain or an option
     std::set<int> mConstantGroups;
     size_t mEventCount = 0;

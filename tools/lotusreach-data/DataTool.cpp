@@ -24,8 +24,7 @@ constexpr char kMd5FileName[] = "config.md5";
 
 // Signals a failure of the command with the file it concerns.
 struct CommandError : std::runtime_error {
-    CommandError(std::string file, const std::string& what)
-        : std::runtime_error(what), file(std::move(file))
+    CommandError(std::string file, const std::string& what) : std::runtime_error(what), file(std::move(file))
     {
     }
     std::string file;
@@ -59,8 +58,8 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // Writes two files so that either both get their new content or neither changes: each is
 // written whole under a staging name beside it first, and only when both are there are they
 // renamed into place.
-void WriteBoth(const std::string& firstPath, const std::vector<std::uint8_t>& first, const std::string& secondPath,
-               const std::vector<std::uint8_t>& second)
+void WriteBoth(const std::string& firstPath, const std::vector<std::uint8_t>& first,
+               const std::string& secondPath, const std::vector<std::uint8_t>& second)
 {
     const std::string firstTarget = engine::FileSystem::WriteTarget(firstPath);
     const std::string secondTarget = engine::FileSystem::WriteTarget(secondPath);
@@ -165,11 +164,9 @@ int DataTool::Pack(const std::string& directory, const std::string& outputFile)
         // The header size follows from the names alone; check it before compressing anything.
         const std::int64_t headerEnd = ConfigFilePack::HeaderEndOf(names);
         if (headerEnd > ConfigFilePack::kMaxHeaderEnd) {
-            throw CommandError(directory, "package header of " + std::to_string(headerEnd) +
-                                              " bytes for " + std::to_string(files.size()) +
-                                              " files is over the limit of " +
-                                              std::to_string(ConfigFilePack::kMaxHeaderEnd) +
-                                              " bytes");
+            throw CommandError(directory, "package header of " + std::to_string(headerEnd) + " bytes for " +
+                                              std::to_string(files.size()) + " files is over the limit of " +
+                                              std::to_string(ConfigFilePack::kMaxHeaderEnd) + " bytes");
         }
         ConfigFilePack pack;
         for (size_t i = 0; i < files.size(); ++i) {
@@ -260,8 +257,7 @@ int DataTool::Verify(const std::string& packageFile, const std::optional<std::st
 
 std::string DataTool::Md5Hex(std::span<const std::uint8_t> bytes)
 {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                          &EVP_MD_CTX_free);
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||

@@ -36,18 +36,21 @@ int main(int argc, char** argv)
     CLI::App* extract = app.add_subcommand("extract", "Write the decompressed bytes of one entry");
     extract->add_option("FILE", packageFile, "Package file")->required();
     extract->add_option("NAME", name, "Entry name")->required();
-    CLI::Option* output = extract->add_option("-o,--output", outputFile, "Output file (default: standard output)");
+    CLI::Option* output =
+        extract->add_option("-o,--output", outputFile, "Output file (default: standard output)");
     extract->callback([&] {
         status = tool.Extract(packageFile, name,
                               output->count() > 0 ? std::optional<std::string>(outputFile) : std::nullopt);
     });
 
     std::string md5File;
-    CLI::App* verify = app.add_subcommand("verify", "Decompress every entry of a package and check it holds every file the game reads");
+    CLI::App* verify = app.add_subcommand(
+        "verify", "Decompress every entry of a package and check it holds every file the game reads");
     verify->add_option("FILE", packageFile, "Package file")->required();
     CLI::Option* md5 = verify->add_option("--md5", md5File, "MD5 file the package must match (config.md5)");
     verify->callback([&] {
-        status = tool.Verify(packageFile, md5->count() > 0 ? std::optional<std::string>(md5File) : std::nullopt);
+        status =
+            tool.Verify(packageFile, md5->count() > 0 ? std::optional<std::string>(md5File) : std::nullopt);
     });
 
     try {

@@ -57,8 +57,8 @@ std::string ToHalfWidth(const std::string& line)
     half.reserve(line.size());
     for (size_t i = 0; i < line.size(); ++i) {
         const auto byte = [&](size_t k) { return static_cast<unsigned char>(line[i + k]); };
-        if (i + 2 < line.size() && byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) && byte(2) >= 0x80 &&
-            byte(2) <= 0xBF) {
+        if (i + 2 < line.size() && byte(0) == 0xEF && (byte(1) == 0xBC || byte(1) == 0xBD) &&
+            byte(2) >= 0x80 && byte(2) <= 0xBF) {
             // U+FF00 + n is EF BC (80 + n) for n < 0x40 and EF BD (80 + n - 0x40) above.
             const int offset = (byte(1) == 0xBC ? 0 : 0x40) + byte(2) - 0x80;
             if (offset >= 0x01 && offset <= 0x5E) {
@@ -67,7 +67,8 @@ std::string ToHalfWidth(const std::string& line)
                 continue;
             }
         }
-        if (i + 2 < line.size() && byte(0) == 0xE3 && byte(1) == 0x80 && (byte(2) == 0x80 || byte(2) == 0x81)) {
+        if (i + 2 < line.size() && byte(0) == 0xE3 && byte(1) == 0x80 &&
+            (byte(2) == 0x80 || byte(2) == 0x81)) {
             half.push_back(byte(2) == 0x80 ? ' ' : ',');
             i += 2;
             continue;
@@ -107,7 +108,8 @@ private:
 
 }  // namespace
 
-InteractivePlay::InteractivePlay(LifeSimulator& simulator, MessageWriter& writer, std::istream& in, std::FILE* out)
+InteractivePlay::InteractivePlay(LifeSimulator& simulator, MessageWriter& writer, std::istream& in,
+                                 std::FILE* out)
     : simulator(simulator), writer(writer), in(in), out(out)
 {
     writer.SetNumberedOptions(true);
@@ -257,11 +259,12 @@ bool InteractivePlay::ReadIdentity(std::string& surname, std::string& name, int&
         return false;
     }
     const std::optional<std::string> sexLine = ReadChecked(
-        CompositeFormat::Format("性别 0 {0} / 1 {1} / 2 {2} (回车随机)> ", GameData::kSexStrs[0], GameData::kSexStrs[1],
-                                GameData::kSexStrs[2]),
+        CompositeFormat::Format("性别 0 {0} / 1 {1} / 2 {2} (回车随机)> ", GameData::kSexStrs[0],
+                                GameData::kSexStrs[1], GameData::kSexStrs[2]),
         [](const std::string& line) -> std::optional<std::string> {
             const std::optional<std::vector<int>> numbers = ParseNumbers(line);
-            if (line.empty() || (numbers && numbers->size() == 1 && numbers->front() >= 0 && numbers->front() <= 2)) {
+            if (line.empty() ||
+                (numbers && numbers->size() == 1 && numbers->front() >= 0 && numbers->front() <= 2)) {
                 return std::nullopt;
             }
             return std::string("请输入 0、1 或 2");
@@ -301,7 +304,8 @@ bool InteractivePlay::ReadTalents(const std::vector<TalentRow>& offer, std::vect
     return line.has_value();
 }
 
-std::optional<std::string> InteractivePlay::PickTalents(const std::string& line, const std::vector<TalentRow>& offer,
+std::optional<std::string> InteractivePlay::PickTalents(const std::string& line,
+                                                        const std::vector<TalentRow>& offer,
                                                         std::vector<TalentRow>& selection)
 {
     selection.clear();
@@ -310,13 +314,15 @@ std::optional<std::string> InteractivePlay::PickTalents(const std::string& line,
         return std::string("请输入天赋编号");
     }
     for (const int number : *numbers) {
-        if (number < 1 || number > static_cast<int>(offer.size()) || !offer[static_cast<size_t>(number - 1)]) {
+        if (number < 1 || number > static_cast<int>(offer.size()) ||
+            !offer[static_cast<size_t>(number - 1)]) {
             selection.clear();
             return CompositeFormat::Format("没有第{0}条天赋", number);
         }
     }
     for (const int number : *numbers) {
-        if (std::optional<std::string> refusal = LifeSimulator::AddTalent(selection, offer[static_cast<size_t>(number - 1)])) {
+        if (std::optional<std::string> refusal =
+                LifeSimulator::AddTalent(selection, offer[static_cast<size_t>(number - 1)])) {
             selection.clear();
             return refusal;
         }
@@ -348,7 +354,8 @@ std::string InteractivePlay::AttributeName(int kind)
 {
     for (const auto& [rowKind, name] : kAttributeRows) {
         if (static_cast<int>(rowKind) == kind) {
-            return StringConfig::GetValue(CompositeFormat::Format("AttrName_{0}", kind)).value_or(std::string(name));
+            return StringConfig::GetValue(CompositeFormat::Format("AttrName_{0}", kind))
+                .value_or(std::string(name));
         }
     }
     return std::to_string(kind);
@@ -358,8 +365,9 @@ std::string InteractivePlay::AttributeName(int kind)
 
 bool InteractivePlay::ChooseOption(const std::vector<int>& openOptions)
 {
-    const std::string prompt = openOptions.size() == 1 ? std::string("选择【1】> ")
-                                                       : CompositeFormat::Format("选择【1】到【{0}】> ", openOptions.size());
+    const std::string prompt = openOptions.size() == 1
+                                   ? std::string("选择【1】> ")
+                                   : CompositeFormat::Format("选择【1】到【{0}】> ", openOptions.size());
     while (true) {
         const std::optional<std::string> line = ReadInput(prompt);
         if (!line) {
@@ -396,7 +404,8 @@ void InteractivePlay::PrintStatus()
 {
     const GameData& gameData = GameData::Instance();
     shownRealm = gameData.realm;
-    Print(CompositeFormat::Format("  [{0} · {1} · 寿元 {2} · 修为 {3}]", gameData.GetAttrText(AttrEntryShowType::role_age),
+    Print(CompositeFormat::Format("  [{0} · {1} · 寿元 {2} · 修为 {3}]",
+                                  gameData.GetAttrText(AttrEntryShowType::role_age),
                                   gameData.GetAttrText(AttrEntryShowType::role_realm),
                                   gameData.GetAttrText(AttrEntryShowType::role_life),
                                   gameData.GetAttrText(AttrEntryShowType::role_exp_info)));

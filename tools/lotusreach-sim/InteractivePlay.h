@@ -52,7 +52,8 @@ private:
     // Lists the offer and reads picks until the whole selection can be bought; false on quit.
     bool ReadTalents(const std::vector<TalentRow>& offer, std::vector<TalentRow>& selection);
     // The refusal of a line of talent picks, filling `selection` with the picks.
-    static std::optional<std::string> PickTalents(const std::string& line, const std::vector<TalentRow>& offer,
+    static std::optional<std::string> PickTalents(const std::string& line,
+                                                  const std::vector<TalentRow>& offer,
                                                   std::vector<TalentRow>& selection);
 
     // ---- Allocation steps ----

@@ -96,11 +96,12 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
     int optionsClicked = 0;
     while (true) {
         if (presses >= options.maxPresses) {
-            engine::Log::Warning(CompositeFormat::Format("life {0} abandoned after {1} presses", life, presses));
+            engine::Log::Warning(
+                CompositeFormat::Format("life {0} abandoned after {1} presses", life, presses));
             main->EventExecutor().Clear();
             if (statistics != nullptr) {
-                statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked,
-                                        true, TalentIds());
+                statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(),
+                                        optionsClicked, true, TalentIds());
             }
             return std::nullopt;
         }
@@ -125,8 +126,8 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
         }
     }
     if (statistics != nullptr) {
-        statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked, false,
-                                TalentIds());
+        statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked,
+                                false, TalentIds());
     }
     if (options.format == SimOptions::OutputFormat::none) {
         return std::nullopt;
@@ -154,7 +155,8 @@ std::optional<std::string> LifeSimulator::CreateRole(const std::optional<std::st
         return refusal;
     }
     const int cost = TalentCost(selection);
-    const std::string surnameText = surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
+    const std::string surnameText =
+        surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
     const std::string nameText = name.value_or(config::export_::excel::ConfigDataTools::RandomShortName(sex));
     if (std::optional<std::string> refusal = gameData.InitRoleData(surnameText, nameText, sex, selection)) {
         return refusal;
@@ -184,7 +186,8 @@ void LifeSimulator::PressNextYear()
 
 void LifeSimulator::ClickOption(int option)
 {
-    engine::ErrorBoundary::Run("OnEventChatItemOptionClicked", [&] { main->OnEventChatItemOptionClicked(option); });
+    engine::ErrorBoundary::Run("OnEventChatItemOptionClicked",
+                               [&] { main->OnEventChatItemOptionClicked(option); });
 }
 
 int LifeSimulator::PlacePoints(int kind, int count)
@@ -266,9 +269,9 @@ nlohmann::ordered_json LifeSimulator::Summary() const
 std::string LifeSimulator::SummaryText() const
 {
     const GameData& gameData = GameData::Instance();
-    return CompositeFormat::Format("== {0}（{1}），享年{2}，{3}，功德 {4}（本世 {5}），第{6}世", gameData.name,
-                                   gameData.GetAttrText(AttrEntryShowType::role_sex),
-                                   gameData.GetAttrText(AttrEntryShowType::role_age),
-                                   gameData.GetAttrText(AttrEntryShowType::role_realm), gameData.GetMerits(),
-                                   gameData.GetCurrentLoopMerits(), gameData.GetAttrValue(AttrEntryShowType::role_loop));
+    return CompositeFormat::Format(
+        "== {0}（{1}），享年{2}，{3}，功德 {4}（本世 {5}），第{6}世", gameData.name,
+        gameData.GetAttrText(AttrEntryShowType::role_sex), gameData.GetAttrText(AttrEntryShowType::role_age),
+        gameData.GetAttrText(AttrEntryShowType::role_realm), gameData.GetMerits(),
+        gameData.GetCurrentLoopMerits(), gameData.GetAttrValue(AttrEntryShowType::role_loop));
 }

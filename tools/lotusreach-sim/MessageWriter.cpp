@@ -61,7 +61,8 @@ std::string MessageWriter::NumberOptionLinks(std::string_view markup)
     std::string numbered;
     int count = 0;
     size_t copied = 0;
-    for (size_t at = markup.find(kOptionLink); at != std::string_view::npos; at = markup.find(kOptionLink, at + 1)) {
+    for (size_t at = markup.find(kOptionLink); at != std::string_view::npos;
+         at = markup.find(kOptionLink, at + 1)) {
         const size_t digits = at + kOptionLink.size();
         const size_t close = markup.find_first_not_of("0123456789", digits);
         if (close == digits || close == std::string_view::npos || markup[close] != '>' ||
@@ -110,7 +111,9 @@ std::string MessageWriter::AnsiText(std::string_view markup)
                 styled = false;
             }
             if (unit.color) {
-                const auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+                const auto channel = [](float v) {
+                    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+                };
                 text.append(CompositeFormat::Format("\x1b[38;2;{0};{1};{2}m", channel(unit.color->r),
                                                     channel(unit.color->g), channel(unit.color->b)));
                 styled = true;

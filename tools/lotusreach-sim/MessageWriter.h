@@ -10,8 +10,8 @@
 
 // The simulator's message log: writes every message to standard output as it is pushed, either
 // as a player would read it (markup removed, the header on its own line) or as one JSON object
-// per line, or (format none) not at all. Keeps no message, so a life costs no memory beyond the message being written. For a
-// terminal the text form may keep the markup's colours as ANSI escapes (links underlined).
+// per line, or (format none) not at all. Keeps no message, so a life costs no memory beyond the message being
+// written. For a terminal the text form may keep the markup's colours as ANSI escapes (links underlined).
 class MessageWriter : public ChatMsgSink {
 public:
     MessageWriter(std::FILE* out, SimOptions::OutputFormat format);

@@ -57,7 +57,8 @@ std::optional<std::string> SimConfigLoader::MissingFile(const SimOptions& option
         if (options.configsDir) {
             // A folder says why a file cannot be read (missing, a folder, not a regular file).
             std::string failure;
-            if (!engine::FileSystem::ReadAllText(engine::FileSystem::Combine(*options.configsDir, name), failure)) {
+            if (!engine::FileSystem::ReadAllText(engine::FileSystem::Combine(*options.configsDir, name),
+                                                 failure)) {
                 return FileName(options, name) + ": " + failure;
             }
         } else if (!provider.TryGetFileText(name)) {

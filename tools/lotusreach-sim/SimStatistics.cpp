@@ -86,7 +86,8 @@ double Mean(const std::map<int, int64_t>& counts)
 
 SimStatistics::SimStatistics()
 {
-    listenerId = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) { OnLog(level, text); });
+    listenerId = engine::Log::AddListener(
+        [this](engine::LogLevel level, std::string_view text) { OnLog(level, text); });
 }
 
 SimStatistics::~SimStatistics()
@@ -185,7 +186,8 @@ nlohmann::ordered_json SimStatistics::Report() const
     report["years"] = years;
     report["presses"] = presses;
     report["quietYears"] = quietYears;
-    report["quietYearShare"] = years == 0 ? 0.0 : static_cast<double>(quietYears) / static_cast<double>(years);
+    report["quietYearShare"] =
+        years == 0 ? 0.0 : static_cast<double>(quietYears) / static_cast<double>(years);
     report["eventsShown"] = Histogram(eventsShown);
     report["silentEventsRun"] = Histogram(eventsSilent);
     // Event id to [youngest age, oldest age, lowest realm, highest realm] of its showings.
@@ -256,14 +258,16 @@ std::string SimStatistics::Summary() const
         warningLines += count;
     }
     std::ostringstream out;
-    out << "lives " << lives << " (abandoned " << abandonedLives << "), years " << years << ", presses " << presses
-        << "\n";
+    out << "lives " << lives << " (abandoned " << abandonedLives << "), years " << years << ", presses "
+        << presses << "\n";
     out << "quiet years " << quietYears << " ("
-        << (years == 0 ? 0.0 : 100.0 * static_cast<double>(quietYears) / static_cast<double>(years)) << "%)\n";
-    out << "mean death age " << Mean(deathAges) << ", mean realm " << Mean(realms) << ", mean merits per life "
-        << Mean(meritsPerLife) << "\n";
-    out << "distinct events shown " << eventsShown.size() << ", trigger rows fired " << triggersFired.size() << "\n";
-    out << "error lines " << errorLines << " (" << errors.size() << " distinct), warning lines " << warningLines
-        << " (" << warnings.size() << " distinct)\n";
+        << (years == 0 ? 0.0 : 100.0 * static_cast<double>(quietYears) / static_cast<double>(years))
+        << "%)\n";
+    out << "mean death age " << Mean(deathAges) << ", mean realm " << Mean(realms)
+        << ", mean merits per life " << Mean(meritsPerLife) << "\n";
+    out << "distinct events shown " << eventsShown.size() << ", trigger rows fired " << triggersFired.size()
+        << "\n";
+    out << "error lines " << errorLines << " (" << errors.size() << " distinct), warning lines "
+        << warningLines << " (" << warnings.size() << " distinct)\n";
     return out.str();
 }

@@ -14,8 +14,8 @@ TemporaryStore::TemporaryStore()
     const std::string base = variable != nullptr && *variable != '\0' ? variable : "/tmp";
     std::string pattern = (std::filesystem::path(base) / "lotusreach-sim-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("temporary folder " + base + " (TMPDIR): cannot make the settings store there: " +
-                                 std::strerror(errno));
+        throw std::runtime_error("temporary folder " + base +
+                                 " (TMPDIR): cannot make the settings store there: " + std::strerror(errno));
     }
     folder = pattern;
     path = (std::filesystem::path(folder) / "settings.json").string();

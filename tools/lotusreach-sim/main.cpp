@@ -140,7 +140,8 @@ int PlayInteractively(const SimOptions& options)
 int main(int argc, char** argv)
 {
     SimOptions options;
-    CLI::App cli{"Plays whole lives of Lotus Reach in the terminal, pressing the next-year button as a player would."};
+    CLI::App cli{
+        "Plays whole lives of Lotus Reach in the terminal, pressing the next-year button as a player would."};
     std::string configsDir;
     std::string packageFile;
     std::string storeFile;
@@ -185,9 +186,10 @@ int main(int argc, char** argv)
     cli.add_flag(
         "--interactive", options.interactive,
         "play one life after another yourself: create the role, place the points, press Enter for each year");
-    cli.footer("Exit status: 0 when the run went through cleanly; 1 for a usage error or input that cannot be read "
-               "(configuration, package, settings store); 2 when the run completed but errors were logged during it "
-               "(configuration errors met by the lives, a store that could not be written).");
+    cli.footer(
+        "Exit status: 0 when the run went through cleanly; 1 for a usage error or input that cannot be read "
+        "(configuration, package, settings store); 2 when the run completed but errors were logged during it "
+        "(configuration errors met by the lives, a store that could not be written).");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -234,8 +236,8 @@ int main(int argc, char** argv)
                                         : SimOptions::OutputFormat::text;
 
     // One seed replays the whole run: the start-up from it, each life from it and the life's number.
-    const uint64_t runSeed =
-        options.seed.value_or(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    const uint64_t runSeed = options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     engine::Random::SeedAll(runSeed);
 
     if (options.interactive) {
@@ -292,7 +294,8 @@ int main(int argc, char** argv)
     // Each life's progress was stored after it (a store that cannot be written has said so once
     // for that life); the temporary store needs no last write.
     if (options.statsFile) {
-        const std::string report = statistics.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string report =
+            statistics.Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
         if (!engine::FileSystem::WriteAllText(*options.statsFile, report + "\n")) {
             std::cerr << "lotusreach-sim: cannot write " << *options.statsFile << "\n";
             return 1;

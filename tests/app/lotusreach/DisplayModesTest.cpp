@@ -38,7 +38,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() / ("lotusreach-display-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() /
+               ("lotusreach-display-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -61,7 +62,10 @@ protected:
         run.err = engine::FileSystem::ReadAllText(Path("stderr")).value_or("");
         return run;
     }
-    void Write(const std::string& name, const std::string& content) const { std::ofstream(Path(name)) << content; }
+    void Write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(Path(name)) << content;
+    }
 
     // The pixel size of a PNG file, or (0, 0).
     static std::pair<int, int> PictureSize(const std::string& file)
@@ -104,7 +108,8 @@ TEST_F(DisplayModes, ScreenshotsAreDrawnOffscreenAtTheAskedSize)
 
 TEST_F(DisplayModes, ScriptsTakeScreenshotsWhereTheyAsk)
 {
-    Write("play.txt", "frames 2\nscreenshot " + Path("first.png") + "\nwait 0.1\nscreenshot " + Path("second.png") + "\n");
+    Write("play.txt", "frames 2\nscreenshot " + Path("first.png") + "\nwait 0.1\nscreenshot " +
+                          Path("second.png") + "\n");
     const ProgramRun run = Game({"--headless", "--script", Path("play.txt"), "--size", "180x320"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(PictureSize(Path("first.png")), (std::pair<int, int>{180, 320}));
@@ -145,7 +150,8 @@ TEST_F(DisplayModes, ScriptsPlayInTheWindow)
     Write("play.txt", "frames 3\nscreenshot " + Path("window.png") + "\nwait 0.2\n");
     // Under LeakSanitizer the system's GL driver, unloaded by SDL at the end, would count as
     // the program's leak; the window's own memory is checked by the engine's window tests.
-    const ProgramRun run = Game({"--script", Path("play.txt"), "--size", "360x640"}, "env ASAN_OPTIONS=detect_leaks=0");
+    const ProgramRun run =
+        Game({"--script", Path("play.txt"), "--size", "360x640"}, "env ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(PictureSize(Path("window.png")), (std::pair<int, int>{360, 640}));
     EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;

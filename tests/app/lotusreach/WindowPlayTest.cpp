@@ -114,7 +114,8 @@ protected:
             const auto& document = label->GetDocument();
             for (const engine::TextGlyph& glyph : label->GetLayout().Glyphs()) {
                 if (glyph.link >= 0 && document.links[static_cast<std::size_t>(glyph.link)] == link) {
-                    const engine::Vector3 at = label->BoxToWorld(glyph.x + glyph.advance / 2, glyph.baseline - glyph.ascent / 2);
+                    const engine::Vector3 at =
+                        label->BoxToWorld(glyph.x + glyph.advance / 2, glyph.baseline - glyph.ascent / 2);
                     ClickAt({at.x, at.y});
                     return true;
                 }

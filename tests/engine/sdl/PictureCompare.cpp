@@ -14,7 +14,8 @@ namespace {
 
 Uint32 PixelAt(const SDL_Surface* surface, int x, int y)
 {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     Uint32 pixel = 0;
     std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof(pixel));
     return pixel;
@@ -30,7 +31,8 @@ int ChannelDifference(Uint32 a, Uint32 b)
 {
     int largest = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)));
+        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFFu) -
+                                             static_cast<int>((b >> shift) & 0xFFu)));
     }
     return largest;
 }
@@ -38,7 +40,8 @@ int ChannelDifference(Uint32 a, Uint32 b)
 }  // namespace
 
 ::testing::AssertionResult MatchesStoredPicture(SDL_Surface* actual, const std::string& storedPng,
-                                                const std::string& outputDir, const std::string& name, int tolerance)
+                                                const std::string& outputDir, const std::string& name,
+                                                int tolerance)
 {
     const char* update = std::getenv("LOTUS_UPDATE_PICTURES");
     if (update != nullptr && std::string(update) == "1") {
@@ -53,8 +56,8 @@ int ChannelDifference(Uint32 a, Uint32 b)
     SDL_Surface* loaded = IMG_Load(storedPng.c_str());
     if (loaded == nullptr) {
         IMG_SavePNG(actual, actualPng.c_str());
-        return ::testing::AssertionFailure() << "no stored picture " << storedPng << " (the drawn one is " << actualPng
-                                             << "; LOTUS_UPDATE_PICTURES=1 stores it)";
+        return ::testing::AssertionFailure() << "no stored picture " << storedPng << " (the drawn one is "
+                                             << actualPng << "; LOTUS_UPDATE_PICTURES=1 stores it)";
     }
     SDL_Surface* stored = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -62,10 +65,12 @@ int ChannelDifference(Uint32 a, Uint32 b)
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     if (stored->w != drawn->w || stored->h != drawn->h) {
         IMG_SavePNG(drawn, actualPng.c_str());
-        result = ::testing::AssertionFailure() << name << ": drawn " << drawn->w << "x" << drawn->h << ", stored "
-                                               << stored->w << "x" << stored->h << " (drawn: " << actualPng << ")";
+        result = ::testing::AssertionFailure()
+                 << name << ": drawn " << drawn->w << "x" << drawn->h << ", stored " << stored->w << "x"
+                 << stored->h << " (drawn: " << actualPng << ")";
     } else {
-        SDL_Surface* diff = SDL_CreateRGBSurfaceWithFormat(0, drawn->w, drawn->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* diff =
+            SDL_CreateRGBSurfaceWithFormat(0, drawn->w, drawn->h, 32, SDL_PIXELFORMAT_ARGB8888);
         long differing = 0;
         int worst = 0;
         for (int y = 0; y < drawn->h; ++y) {
@@ -86,9 +91,9 @@ int ChannelDifference(Uint32 a, Uint32 b)
         if (differing > 0) {
             IMG_SavePNG(drawn, actualPng.c_str());
             IMG_SavePNG(diff, diffPng.c_str());
-            result = ::testing::AssertionFailure() << name << ": " << differing << " pixels differ by more than "
-                                                   << tolerance << " (largest " << worst << "); drawn: " << actualPng
-                                                   << ", difference: " << diffPng;
+            result = ::testing::AssertionFailure()
+                     << name << ": " << differing << " pixels differ by more than " << tolerance
+                     << " (largest " << worst << "); drawn: " << actualPng << ", difference: " << diffPng;
         }
         SDL_FreeSurface(diff);
     }

@@ -49,7 +49,8 @@ protected:
         const engine::Text& label = driver.Get<engine::Text>(path);
         for (const engine::TextGlyph& glyph : label.GetLayout().Glyphs()) {
             if (glyph.link == link) {
-                const engine::Vector3 at = label.BoxToWorld(glyph.x + glyph.advance / 2, glyph.baseline - glyph.ascent / 2);
+                const engine::Vector3 at =
+                    label.BoxToWorld(glyph.x + glyph.advance / 2, glyph.baseline - glyph.ascent / 2);
                 return {at.x, at.y};
             }
         }
@@ -144,8 +145,8 @@ TEST_F(ScreenshotTest, GlyphsAreRenderedOnceAndTheAtlasStartsAgainWhenFull)
     const engine::GlyphAtlas::FontFile font{kFontFile, 0};
     const engine::GlyphAtlas::Glyph* first = atlas.Find(font, U'莲', 24, false, false);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(atlas.Find(font, U'莲', 24, false, false), first);  // kept, not rendered again
-    EXPECT_NE(atlas.Find(font, U'莲', 24, true, false), first);   // bold is a glyph of its own
+    EXPECT_EQ(atlas.Find(font, U'莲', 24, false, false), first);   // kept, not rendered again
+    EXPECT_NE(atlas.Find(font, U'莲', 24, true, false), first);    // bold is a glyph of its own
     EXPECT_EQ(atlas.Find(font, U' ', 24, false, false), nullptr);  // nothing to draw
     EXPECT_EQ(atlas.PageCount(), 1);
     // Large glyphs of many characters fill every page; the next one starts on fresh pages.

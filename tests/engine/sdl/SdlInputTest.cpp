@@ -107,9 +107,13 @@ protected:
     }
     void Composition(const char* text)
     {
-        Send(SDL_TEXTEDITING, [&](SDL_Event& e) { std::strncpy(e.edit.text, text, sizeof(e.edit.text) - 1); });
+        Send(SDL_TEXTEDITING,
+             [&](SDL_Event& e) { std::strncpy(e.edit.text, text, sizeof(e.edit.text) - 1); });
     }
-    const std::string& TextOf(const char* path) const { return driver.Get<engine::InputField>(path).GetText(); }
+    const std::string& TextOf(const char* path) const
+    {
+        return driver.Get<engine::InputField>(path).GetText();
+    }
     engine::GameObject* Selected() const { return engine::EventSystem::Instance().GetSelected(); }
 
     engine::HeadlessDriver driver;

@@ -16,8 +16,9 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 const bool kGlDriverKept = [] {
-    for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
-                               "/usr/lib/dri/swrast_dri.so"}) {
+    for (const char* driver :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+          "/usr/lib/dri/swrast_dri.so"}) {
         if (dlopen(driver, RTLD_LAZY | RTLD_NODELETE) != nullptr) {
             return true;
         }

@@ -15,11 +15,11 @@ TEST(ViewFit, TheReferenceScreenIsScaledToFitAndCentred)
         Vector2 offset;
     };
     const Case cases[] = {
-        {720, 1280, 1.0f, {0, 0}},       // the reference size itself
-        {1440, 2560, 2.0f, {0, 0}},      // a HiDPI window: twice the pixels per unit
-        {1280, 1280, 1.0f, {280, 0}},    // wider: bars left and right
-        {720, 2000, 1.0f, {0, 360}},     // taller: bars above and below
-        {360, 1280, 0.5f, {0, 320}},     // narrower: smaller, centred vertically
+        {720, 1280, 1.0f, {0, 0}},     // the reference size itself
+        {1440, 2560, 2.0f, {0, 0}},    // a HiDPI window: twice the pixels per unit
+        {1280, 1280, 1.0f, {280, 0}},  // wider: bars left and right
+        {720, 2000, 1.0f, {0, 360}},   // taller: bars above and below
+        {360, 1280, 0.5f, {0, 320}},   // narrower: smaller, centred vertically
     };
     for (const Case& c : cases) {
         const ViewFit fit = ViewFit::Fit({720, 1280}, c.width, c.height);
@@ -31,7 +31,7 @@ TEST(ViewFit, TheReferenceScreenIsScaledToFitAndCentred)
 TEST(ViewFit, LayoutPointsArePixelsTheOtherWayUp)
 {
     const ViewFit fit = ViewFit::Fit({720, 1280}, 1280, 1280);
-    EXPECT_EQ(fit.ToPixel({0, 1280}), (Vector2{280, 0}));   // the layout's top-left corner
+    EXPECT_EQ(fit.ToPixel({0, 1280}), (Vector2{280, 0}));     // the layout's top-left corner
     EXPECT_EQ(fit.ToPixel({720, 0}), (Vector2{1000, 1280}));  // its bottom-right corner
     EXPECT_EQ(fit.ToLayout(fit.ToPixel({100, 200})), (Vector2{100, 200}));
     EXPECT_EQ(fit.ToPixels(Rect(10, 20, 30, 40)), Rect(290, 1220, 30, 40));
