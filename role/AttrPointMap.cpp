@@ -1,6 +1,6 @@
 #include "role/AttrPointMap.h"
 
-#include "role/WrappingInt.h"
+#include "script/WrappingInt.h"
 
 const int32_t* AttrPointMap::Find(int32_t kind) const
 {

@@ -19,8 +19,8 @@
 #include "role/IGameMain.h"
 #include "role/TableRows.h"
 #include "role/WeightedDraw.h"
-#include "role/WrappingInt.h"
 #include "script/IntegerText.h"
+#include "script/WrappingInt.h"
 
 using config::export_::excel::ConfigDataTools;
 using kiln::CoreModule::CompositeFormat;
@@ -607,30 +607,6 @@ bool GameData::AddLoop()
 }
 
 // ---- Placeholder keys ----
-
-std::optional<std::string> GameData::EscapeValue(std::string_view v)
-{
-    std::string value;
-    switch (AppendEscapedValue(v, value)) {
-        case EscapeResult::unresolved:
-            return std::string(v);
-        case EscapeResult::absent:
-            return std::nullopt;
-        case EscapeResult::resolved:
-            break;
-    }
-    return value;
-}
-
-bool GameData::HasKeyPrefix(std::string_view v)
-{
-    // Most values are plain texts: only keys start with one of these letters.
-    if (v.empty() || (v.front() != 'a' && v.front() != 'V' && v.front() != 'r' && v.front() != 'c')) {
-        return false;
-    }
-    return v.starts_with("att") || v.starts_with("VAR") || v.starts_with("randomRoleName") ||
-           v.starts_with("randomConstantValue") || v.starts_with("constantName");
-}
 
 GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::string& out)
 {

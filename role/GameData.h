@@ -14,6 +14,7 @@
 #include "role/RoleAttributes.h"
 #include "role/RoleAvatar.h"
 #include "script/GameVarContext.h"
+#include "script/IVarValueEscaper.h"
 
 namespace config::export_::excel {
 class EventTmpl;
@@ -30,16 +31,13 @@ class IGameMain;
 // head picture and the script variables. One instance serves the whole run; a new role reuses
 // it. Every value is reachable by its AttrEntryShowType kind, and placeholder keys in texts
 // resolve against it. Refusals are messages or false; nothing here throws for game-rule input.
-class GameData : public ITextFormatorProvider {
+class GameData : public ITextFormatorProvider, public IVarValueEscaper {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
     using RoleSpiritRoot = config::export_::excel::RoleSpiritRoot;
     using RoleState = config::export_::excel::RoleState;
     using TriggerTmpl = config::export_::excel::TriggerTmpl;
     using TalentRow = RoleAttributes::TalentRow;
-
-    // How a placeholder key resolved.
-    enum class EscapeResult { unresolved, absent, resolved };
 
     // Display text of each sex value: random, male, female.
     static constexpr std::array<std::string_view, 3> kSexStrs{"随机", "男", "女"};
@@ -136,12 +134,9 @@ public:
 
     // ---- Placeholder keys ----
 
-    // Whether `v` starts like a placeholder key; any other text always stands for itself.
-    static bool HasKeyPrefix(std::string_view v);
-    // The value of key `v` (absent when the value is absent), or `v` itself when it is no key.
-    std::optional<std::string> EscapeValue(std::string_view v);
-    // Resolves key `v`, appending a present value to `out`.
-    EscapeResult AppendEscapedValue(std::string_view v, std::string& out);
+    // (HasKeyPrefix, EscapeValue and the EscapeResult kinds come with the escaper.)
+    // Resolves key `v` against this role, appending a present value to `out`.
+    EscapeResult AppendEscapedValue(std::string_view v, std::string& out) override;
     // Appends the value of `key` to `sb`; false when the key is not resolved.
     bool AppendValue(std::string_view key, std::string& sb) override;
     // A random name by mode (1 male, 2 female, 3 other sex, 4-6 a relative: the role's surname
@@ -198,7 +193,7 @@ private:
     bool isLifeEnd = false;
     bool isDying = false;
 
-    GameVarContext varContext;
+    GameVarContext varContext{this};
     engine::Random random;
     IGameMain* gameMain = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "config/tables/RoleTalent.h"
 #include "role/AttrEntryShowType.h"
 #include "role/TableRows.h"
-#include "role/WrappingInt.h"
+#include "script/WrappingInt.h"
 
 void RoleAttributes::Init(const std::vector<TalentRow>& ts)
 {

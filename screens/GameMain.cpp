@@ -11,8 +11,8 @@
 #include "engine/services/Log.h"
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
-#include "role/WrappingInt.h"
 #include "screens/GameMainAttributeEntry.h"
+#include "script/WrappingInt.h"
 
 using kiln::CoreModule::CompositeFormat;
 

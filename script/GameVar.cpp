@@ -7,32 +7,13 @@
 #include "config/tables/VarTmpl.h"
 #include "core/CompositeFormat.h"
 #include "engine/services/Log.h"
-#include "role/GameData.h"
-#include "role/WrappingInt.h"
 #include "script/IntegerText.h"
 #include "script/TextCollation.h"
+#include "script/WrappingInt.h"
 
 using kiln::CoreModule::CompositeFormat;
 
 namespace {
-
-// `value` resolved as a placeholder key: itself when it is no key, absent when the key's value
-// is absent, else the value, kept in `storage` (which must be empty).
-std::optional<std::string_view> Resolve(std::string_view value, std::string& storage)
-{
-    if (!GameData::HasKeyPrefix(value)) {
-        return value;
-    }
-    switch (GameData::Instance().AppendEscapedValue(value, storage)) {
-        case GameData::EscapeResult::unresolved:
-            return value;
-        case GameData::EscapeResult::absent:
-            return std::nullopt;
-        case GameData::EscapeResult::resolved:
-            break;
-    }
-    return std::string_view(storage);
-}
 
 std::optional<int32_t> ParseInt(std::optional<std::string_view> value)
 {
@@ -41,14 +22,40 @@ std::optional<int32_t> ParseInt(std::optional<std::string_view> value)
 
 }  // namespace
 
-GameVar::GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr)
-    : name(std::move(name)), varType(varType), initValueStr(std::move(initValueStr))
+GameVar::GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr,
+                 IVarValueEscaper* escaper)
+    : name(std::move(name)), varType(varType), initValueStr(std::move(initValueStr)), escaper(escaper)
 {
 }
 
-GameVar::GameVar(const config::export_::excel::VarTmpl& tmpl)
-    : GameVar(tmpl.name.value_or(std::string()), static_cast<VarType>(tmpl.varType), tmpl.initValue)
+GameVar::GameVar(const config::export_::excel::VarTmpl& tmpl, IVarValueEscaper* escaper)
+    : GameVar(tmpl.name.value_or(std::string()), static_cast<VarType>(tmpl.varType), tmpl.initValue, escaper)
 {
+}
+
+// ---- Placeholder keys ----
+
+GameVar::Value GameVar::Resolve(std::string_view value, std::string& storage) const
+{
+    if (escaper == nullptr || !IVarValueEscaper::HasKeyPrefix(value)) {
+        return value;
+    }
+    switch (escaper->AppendEscapedValue(value, storage)) {
+        case IVarValueEscaper::EscapeResult::unresolved:
+            return value;
+        case IVarValueEscaper::EscapeResult::absent:
+            return std::nullopt;
+        case IVarValueEscaper::EscapeResult::resolved:
+            break;
+    }
+    return std::string_view(storage);
+}
+
+std::string GameVar::ResolveElement(std::string_view element) const
+{
+    std::string storage;
+    const Value value = Resolve(element, storage);
+    return value ? std::string(*value) : std::string();
 }
 
 // ---- Assignment ----
@@ -94,8 +101,7 @@ bool GameVar::InitListValue(Value value)
     intValue = 0;
     ClearList();
     for (const std::string& element : texts) {
-        std::optional<std::string> escaped = GameData::Instance().EscapeValue(element);
-        AppendToList(escaped ? std::move(*escaped) : std::string());
+        AppendToList(ResolveElement(element));
     }
     return true;
 }

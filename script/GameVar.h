@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/IVarValueEscaper.h"
 #include "script/TextHash.h"
 
 namespace config::export_::excel {
@@ -16,19 +17,22 @@ class VarTmpl;
 // One script variable of the event data: a name, a declared kind (integer, text, list of texts,
 // or auto, which takes the kind of its last full assignment) and an initial value text. Event
 // statements assign it, event conditions test it and placeholders show it. Every value text that
-// reaches a variable (assigned, initial or compared) is first resolved through
-// GameData::EscapeValue, so a value may itself be a placeholder key. Refusals are returned as
-// messages and failed tests are false; nothing here throws for bad data.
+// reaches a variable (assigned, initial or compared) is first resolved through the escaper the
+// variable was made with, so a value may itself be a placeholder key; a variable made without
+// one takes every text as it stands. Refusals are returned as messages and failed tests are
+// false; nothing here throws for bad data.
 class GameVar {
 public:
     // The declared kind; data may hold numbers outside the members, which make a variable that
     // rejects every assignment, fails every comparison and shows as the empty text.
     enum class VarType : int32_t { _auto = 0, _int = 1, _str = 2, _list = 3 };
 
-    // A variable with no content yet (integer 0, no text, no list); InitValue sets it.
-    GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr);
+    // A variable with no content yet (integer 0, no text, no list); InitValue sets it. Its value
+    // texts resolve through `escaper` (not owned; may be null).
+    GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr,
+            IVarValueEscaper* escaper);
     // A variable made from a template row (its name, kind and initial value).
-    explicit GameVar(const config::export_::excel::VarTmpl& tmpl);
+    GameVar(const config::export_::excel::VarTmpl& tmpl, IVarValueEscaper* escaper);
 
     // Resets the content and applies the initial value text; a message when it is refused.
     std::optional<std::string> InitValue();
@@ -68,6 +72,12 @@ public:
 private:
     using Value = std::optional<std::string_view>;
 
+    // `value` resolved as a placeholder key: itself when it is no key, absent when the key's
+    // value is absent, else the value, kept in `storage` (which must be empty).
+    Value Resolve(std::string_view value, std::string& storage) const;
+    // One list element resolved on its own; an absent value becomes the empty text.
+    std::string ResolveElement(std::string_view element) const;
+
     // Full assignments.
     bool InitListValue(Value value);
     void InitAutoValue(Value value);
@@ -102,5 +112,9 @@ private:
     // How often each element stands in the list: conditions ask whether a list holds an
     // element many times a year, and lists such as a life's past events grow long.
     std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>> listCounts;
+
+    // Where placeholder keys in value texts resolve.
+    IVarValueEscaper* escaper;
 };
+#include "script/IVarValueEscaper.h"
 #include "script/TextHash.h"

@@ -2,8 +2,8 @@
 
 #include "core/CompositeFormat.h"
 #include "engine/services/Log.h"
-#include "role/GameData.h"
 #include "script/GameVarContext.h"
+#include "script/IVarValueEscaper.h"
 #include "script/IntegerText.h"
 #include "script/StatementText.h"
 
@@ -19,7 +19,7 @@ std::optional<GameVarCondition> GameVarCondition::Parse(std::string_view str, bo
     cdt.op = std::string(parts->op);
     cdt.value = std::string(parts->value);
     cdt.bOr = bOr;
-    cdt.valueHasKeyPrefix = GameData::HasKeyPrefix(cdt.value);
+    cdt.valueHasKeyPrefix = IVarValueEscaper::HasKeyPrefix(cdt.value);
     if (!cdt.valueHasKeyPrefix) {
         cdt.valueNumber = IntegerText::Parse(cdt.value);
     }

@@ -19,12 +19,12 @@ uint64_t NewGeneration()
 
 }  // namespace
 
-GameVarContext::GameVarContext() : generation(NewGeneration()) {}
+GameVarContext::GameVarContext(IVarValueEscaper* escaper) : generation(NewGeneration()), escaper(escaper) {}
 
 void GameVarContext::LoadVarTmpls()
 {
     for (const auto& row : config::export_::excel::VarTmpl::configs) {
-        auto var = std::make_unique<GameVar>(*row);
+        auto var = std::make_unique<GameVar>(*row, escaper);
         GameVar* made = var.get();
         PutVar(std::move(var));
         if (const auto message = made->InitValue()) {
@@ -63,7 +63,8 @@ std::optional<std::string> GameVarContext::SetVar(std::string_view str)
     if (GameVar* var = GetVar(statement->name)) {
         return var->SetValue(statement->op, statement->value);
     }
-    auto var = std::make_unique<GameVar>(std::string(statement->name), GameVar::VarType::_auto, std::nullopt);
+    auto var = std::make_unique<GameVar>(std::string(statement->name), GameVar::VarType::_auto, std::nullopt,
+                                         escaper);
     if (auto message = var->SetValue(statement->op, statement->value)) {
         return message;
     }

@@ -14,7 +14,8 @@
 // The role's script variables by name, with the runner of statement lists (an event's
 // `changeVar`, e.g. "宗门=randomConstantValue_12;次数+=1") and the entry for condition texts
 // (an event's `varCdt`). The context owns its variables; names are exact and case-sensitive,
-// and the variables keep the order in which their names first entered it.
+// and the variables keep the order in which their names first entered it. Every variable it
+// makes resolves its value texts through the escaper the context was made with.
 class GameVarContext {
 public:
     // The statement operator characters.
@@ -41,7 +42,8 @@ public:
     // Changes whenever a variable is added or replaced; unique among all contexts of the run.
     uint64_t Generation() const { return generation; }
 
-    GameVarContext();
+    // An empty context whose variables resolve through `escaper` (not owned; may be null).
+    explicit GameVarContext(IVarValueEscaper* escaper);
     GameVarContext(const GameVarContext&) = delete;
     GameVarContext& operator=(const GameVarContext&) = delete;
 
@@ -53,4 +55,5 @@ private:
     std::vector<std::unique_ptr<GameVar>> vars;
     std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index;
     uint64_t generation = 0;
+    IVarValueEscaper* escaper;
 };

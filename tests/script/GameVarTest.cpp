@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/services/LogCapture.h"
 #include "script/GameVar.h"
 #include "tests/role/RoleTestFixture.h"
@@ -22,6 +26,29 @@ struct Step {
     Text written;
 };
 
+// Resolves only the keys it is given and records every key it is asked for.
+class TableEscaper : public IVarValueEscaper {
+public:
+    explicit TableEscaper(std::map<std::string, Text> values) : values(std::move(values)) {}
+
+    EscapeResult AppendEscapedValue(std::string_view v, std::string& out) override
+    {
+        asked.emplace_back(v);
+        const auto found = values.find(std::string(v));
+        if (found == values.end()) {
+            return EscapeResult::unresolved;
+        }
+        if (!found->second) {
+            return EscapeResult::absent;
+        }
+        out += *found->second;
+        return EscapeResult::resolved;
+    }
+
+    std::map<std::string, Text> values;
+    std::vector<std::string> asked;
+};
+
 void RunSteps(GameVar& var, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
@@ -35,7 +62,7 @@ void RunSteps(GameVar& var, const std::vector<Step>& steps)
 
 TEST_F(GameVarTest, IntegerVariables)
 {
-    GameVar var("n", Type::_int, "5");
+    GameVar var("n", Type::_int, "5", &Data());
     EXPECT_EQ(var.ValueString(), Text("0"));
     EXPECT_EQ(var.InitValue(), std::nullopt);
     EXPECT_EQ(var.IntValue(), 5);
@@ -57,7 +84,7 @@ TEST_F(GameVarTest, IntegerVariables)
 TEST_F(GameVarTest, AutoVariablesTakeTheKindOfTheirLastFullAssignment)
 {
     CreateRole();
-    GameVar var("a", Type::_auto, std::nullopt);
+    GameVar var("a", Type::_auto, std::nullopt, &Data());
     EXPECT_EQ(var.InitValue(), std::nullopt);
     RunSteps(var, {
                       {"+=", "2", std::nullopt, "2"},
@@ -82,7 +109,7 @@ TEST_F(GameVarTest, AutoVariablesTakeTheKindOfTheirLastFullAssignment)
 
 TEST_F(GameVarTest, TextVariables)
 {
-    GameVar var("s", Type::_str, std::nullopt);
+    GameVar var("s", Type::_str, std::nullopt, &Data());
     EXPECT_EQ(var.InitValue(), std::nullopt);
     EXPECT_EQ(var.ValueString(), std::nullopt);
     RunSteps(var, {
@@ -96,7 +123,7 @@ TEST_F(GameVarTest, TextVariables)
 
 TEST_F(GameVarTest, ListVariables)
 {
-    GameVar var("l", Type::_list, std::nullopt);
+    GameVar var("l", Type::_list, std::nullopt, &Data());
     EXPECT_EQ(var.InitValue(), std::nullopt);
     EXPECT_EQ(var.ValueString(), Text(""));
     RunSteps(var, {
@@ -112,11 +139,11 @@ TEST_F(GameVarTest, ListVariables)
                       {"=", "[]", std::nullopt, "[]"},
                   });
     // A rejected operator on an absent list still leaves an empty one.
-    GameVar fresh("f", Type::_list, std::nullopt);
+    GameVar fresh("f", Type::_list, std::nullopt, &Data());
     EXPECT_EQ(fresh.SetValue("*=", "a"), Text("列表变量赋值操作不支持[*=]!"));
     EXPECT_EQ(fresh.ValueString(), Text("[]"));
     // An initial value that is no list text gives a present empty list.
-    GameVar odd("o", Type::_list, "abc");
+    GameVar odd("o", Type::_list, "abc", &Data());
     EXPECT_EQ(odd.InitValue(), std::nullopt);
     EXPECT_EQ(odd.ValueString(), Text("[]"));
 }
@@ -150,7 +177,7 @@ TEST_F(GameVarTest, ListTexts)
 TEST_F(GameVarTest, ListElementsAreResolvedOneByOne)
 {
     CreateRole();
-    GameVar var("l", Type::_list, "[att_102,x,att_103]");
+    GameVar var("l", Type::_list, "[att_102,x,att_103]", &Data());
     EXPECT_EQ(var.InitValue(), std::nullopt);
     // An absent element value is kept as an empty element.
     EXPECT_EQ(var.ValueString(), Text("[1岁,x,]"));
@@ -159,7 +186,7 @@ TEST_F(GameVarTest, ListElementsAreResolvedOneByOne)
 TEST_F(GameVarTest, UnknownKindsRejectEverything)
 {
     LogCapture log;
-    GameVar var("bad", static_cast<Type>(9), "1");
+    GameVar var("bad", static_cast<Type>(9), "1", &Data());
     EXPECT_EQ(var.InitValue(), Text("varType error!"));
     EXPECT_EQ(var.SetValue("=", "1"), Text("varType error!"));
     for (const char* op : {"==", ">", "<", ">=", "<="}) {
@@ -193,7 +220,7 @@ void ExpectComparisons(const GameVar& var, const std::vector<Comparison>& compar
 
 TEST_F(GameVarTest, IntegerComparisons)
 {
-    GameVar var("n", Type::_int, "3");
+    GameVar var("n", Type::_int, "3", &Data());
     var.InitValue();
     ExpectComparisons(var, {
                                {"==", "3", true, std::nullopt},
@@ -215,7 +242,7 @@ TEST_F(GameVarTest, IntegerComparisons)
 
 TEST_F(GameVarTest, TextComparisonsPutTheValueOnTheLeft)
 {
-    GameVar var("s", Type::_str, "b");
+    GameVar var("s", Type::_str, "b", &Data());
     var.InitValue();
     ExpectComparisons(var, {
                                {">", "c", true, std::nullopt},
@@ -228,7 +255,7 @@ TEST_F(GameVarTest, TextComparisonsPutTheValueOnTheLeft)
                                {"<=", "b", true, std::nullopt},
                                {"=", "b", false, "字符串变量条件不支持的操作[=]!"},
                            });
-    GameVar empty("e", Type::_str, std::nullopt);
+    GameVar empty("e", Type::_str, std::nullopt, &Data());
     empty.InitValue();
     ExpectComparisons(empty, {
                                  {">", "a", true, std::nullopt},
@@ -242,7 +269,7 @@ TEST_F(GameVarTest, TextComparisonsPutTheValueOnTheLeft)
 
 TEST_F(GameVarTest, ListComparisonsTestMembership)
 {
-    GameVar var("l", Type::_list, "[鲁莽,勇敢]");
+    GameVar var("l", Type::_list, "[鲁莽,勇敢]", &Data());
     var.InitValue();
     ExpectComparisons(var, {
                                {">", "鲁莽", true, std::nullopt},
@@ -254,7 +281,7 @@ TEST_F(GameVarTest, ListComparisonsTestMembership)
                                {">=", "鲁莽", false, "列表变量条件不支持的操作[>=]!"},
                                {"<=", "鲁莽", false, "列表变量条件不支持的操作[<=]!"},
                            });
-    GameVar absent("a", Type::_list, std::nullopt);
+    GameVar absent("a", Type::_list, std::nullopt, &Data());
     absent.InitValue();
     ExpectComparisons(absent, {{"<", "x", true, std::nullopt}, {">", "x", false, std::nullopt}});
 }
@@ -274,7 +301,7 @@ TEST_F(GameVarTest, MembershipFollowsEveryChangeOfTheList)
         {"+=", "b", false, true},  {"=", "[a,a,c]", true, false}, {"-=", "a", true, false},
         {"=", "[]", false, false},
     };
-    GameVar var("l", Type::_list, "[b]");
+    GameVar var("l", Type::_list, "[b]", &Data());
     var.InitValue();
     ExpectComparisons(var, {{">", "b", true, std::nullopt}});
     for (const Step& step : steps) {
@@ -291,7 +318,7 @@ TEST_F(GameVarTest, MembershipFollowsEveryChangeOfTheList)
 
 TEST_F(GameVarTest, AutoComparisonsFollowTheContentAndNeverLog)
 {
-    GameVar var("a", Type::_auto, "[a,b]");
+    GameVar var("a", Type::_auto, "[a,b]", &Data());
     var.InitValue();
     ExpectComparisons(var, {
                                {">", "a", true, std::nullopt},
@@ -307,17 +334,45 @@ TEST_F(GameVarTest, AutoComparisonsFollowTheContentAndNeverLog)
 TEST_F(GameVarTest, ComparisonValuesAreResolvedAtEveryTest)
 {
     GameData& data = CreateRole();
-    GameVar var("n", Type::_int, "10");
+    GameVar var("n", Type::_int, "10", &Data());
     var.InitValue();
     EXPECT_FALSE(var.MatchCondition("<", "att_101"));
     data.SetAttrValue(AttrEntryShowType::role_exp, 11);
     EXPECT_TRUE(var.MatchCondition("<", "att_101"));
 }
 
+TEST_F(GameVarTest, ValuesResolveThroughTheEscaperTheVariableWasMadeWith)
+{
+    // The role model is never asked: its attribute 101 would read 0.
+    TableEscaper escaper({{"att_101", Text("7")}, {"VAR_x", std::nullopt}, {"att_9", Text("[p,att_101]")}});
+    GameVar number("n", Type::_int, "att_101", &escaper);
+    EXPECT_EQ(number.InitValue(), std::nullopt);
+    EXPECT_EQ(number.IntValue(), 7);
+    EXPECT_TRUE(number.MatchCondition("==", "att_101"));
+    // A text without a key's prefix stands for itself and is not looked up.
+    EXPECT_TRUE(number.MatchCondition("<", "8"));
+    EXPECT_EQ(escaper.asked, (std::vector<std::string>{"att_101", "att_101"}));
+
+    GameVar text("s", Type::_str, "VAR_x", &escaper);
+    text.InitValue();
+    EXPECT_EQ(text.ValueString(), std::nullopt);
+    // An unresolved key stands for itself; list elements resolve one by one.
+    GameVar list("l", Type::_list, "[att_2,att_101]", &escaper);
+    list.InitValue();
+    EXPECT_EQ(list.ValueString(), Text("[att_2,7]"));
+    EXPECT_EQ(list.SetValue("=", "att_9"), std::nullopt);
+    EXPECT_EQ(list.ValueString(), Text("[p,7]"));
+
+    // Without an escaper every text stands for itself.
+    GameVar plain("p", Type::_auto, "att_101", nullptr);
+    plain.InitValue();
+    EXPECT_EQ(plain.ValueString(), Text("att_101"));
+}
+
 TEST_F(GameVarTest, MadeFromATemplateRow)
 {
     LoadRoleTables({{"VarTmpl", R"({"name":"次数","varType":1,"initValue":"2"})"}});
-    const GameVar var(*config::export_::excel::VarTmpl::configs[0]);
+    const GameVar var(*config::export_::excel::VarTmpl::configs[0], &Data());
     EXPECT_EQ(var.name, "次数");
     EXPECT_EQ(var.varType, Type::_int);
     EXPECT_EQ(var.initValueStr, Text("2"));
