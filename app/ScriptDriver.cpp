@@ -1,11 +1,13 @@
 #include "app/ScriptDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -243,6 +245,11 @@ void ScriptDriver::AddStandardCommands()
                           }});
     AddCommand("wait", {1, 1, false, "wait SECONDS",
                         [this](const Arguments& a) { step(FramesFor(ParseNumber(a[0], "seconds"))); }});
+    AddCommand("sleep", {1, 1, false, "sleep SECONDS", [this](const Arguments& a) {
+                             RunInRealTime(ParseNumber(a[0], "seconds"), [] { return false; });
+                         }});
+    AddCommand("until",
+               {2, 2, true, "until PATH TEXT SECONDS", [this](const Arguments& a) { Until(a[0], a[1]); }});
     AddCommand("tap", {1, 3, false, "tap PATH [DX DY]", [this, &events](const Arguments& a) {
                            if (a.size() == 2) {
                                throw Failure("usage: tap PATH [DX DY]");
@@ -282,6 +289,69 @@ double ScriptDriver::ParseNumber(const std::string& text, const std::string& wha
         throw Failure("bad " + what + " " + text);
     }
     return value;
+}
+
+bool ScriptDriver::RunInRealTime(double seconds, const std::function<bool()>& done)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto limit = std::chrono::duration<double>(seconds);
+    const auto frame = std::chrono::duration<double>(deltaTime);
+    auto next = start;
+    while (!done()) {
+        const auto now = Clock::now();
+        if (now - start >= limit) {
+            return false;
+        }
+        step(1);
+        // One frame of the game a frame's time of the world, as a window would run.
+        next += std::chrono::duration_cast<Clock::duration>(frame);
+        const auto end = start + std::chrono::duration_cast<Clock::duration>(limit);
+        std::this_thread::sleep_until(std::min(next, end));
+    }
+    return true;
+}
+
+bool ScriptDriver::Shows(std::string_view path, const std::string& text) const
+{
+    const GameObject* object = nullptr;
+    try {
+        object = &Resolve(path);
+    } catch (const Failure&) {
+        return false;
+    }
+    const std::string shown = Describe(*object);
+    if (shown == text) {
+        return true;
+    }
+    // A text shows TEXT when it holds it; a state (on, active …) only when it is it.
+    const bool isText = object->GetComponent<engine::Text>() != nullptr ||
+                        object->GetComponent<engine::InputField>() != nullptr ||
+                        (object->GetComponent<Tipping>() != nullptr && object->ActiveInHierarchy());
+    return isText && !text.empty() && shown.find(text) != std::string::npos;
+}
+
+void ScriptDriver::Until(const std::string& path, const std::string& textAndSeconds)
+{
+    const std::size_t split = textAndSeconds.find_last_of(kSpaces);
+    if (split == std::string::npos) {
+        throw Failure("usage: until PATH TEXT SECONDS");
+    }
+    const std::string text(Trim(std::string_view(textAndSeconds).substr(0, split)));
+    const double seconds = ParseNumber(textAndSeconds.substr(split + 1), "seconds");
+    if (text.empty()) {
+        throw Failure("usage: until PATH TEXT SECONDS");
+    }
+    if (!RunInRealTime(seconds, [&] { return Shows(path, text); })) {
+        std::string shown = "nothing";
+        try {
+            shown = "\"" + Describe(Resolve(path)) + "\"";
+        } catch (const Failure& failure) {
+            shown = failure.what();
+        }
+        throw Failure(path + " did not show \"" + text + "\" within " + textAndSeconds.substr(split + 1) +
+                      " s (it shows " + shown + ")");
+    }
 }
 
 void ScriptDriver::Type(GameObject& object, const std::string& text)

@@ -23,6 +23,11 @@ class GameObject;
 //   hold PATH SECONDS           press on the object, let SECONDS of game time pass, release
 //   frames N                    run N frames
 //   wait SECONDS                let SECONDS of game time pass, frame by frame
+//   sleep SECONDS               let SECONDS of real time pass while frames run (a download,
+//                               a server: whatever answers in the world's time, not the game's)
+//   until PATH TEXT SECONDS     run frames in real time until the object shows TEXT (its print
+//                               line is TEXT, or holds it for a text), at most SECONDS; past
+//                               that the script stops with the line's number
 //   tap PATH [DX DY]            press on the object and release DX, DY units away (y up)
 //   click-link PATH LINK-ID     click the link LINK-ID in a label at or below PATH (the lowest
 //                               on the screen when several show it)
@@ -87,6 +92,12 @@ private:
 
     void Type(engine::GameObject& object, const std::string& text);
     void ClickLink(engine::GameObject& object, const std::string& linkId);
+    // Runs frames while `seconds` of real time pass, or until `done` says so (checked before
+    // each frame); whether `done` was met.
+    bool RunInRealTime(double seconds, const std::function<bool()>& done);
+    // Whether the object at `path` shows `text` now (false while the path resolves to nothing).
+    bool Shows(std::string_view path, const std::string& text) const;
+    void Until(const std::string& path, const std::string& textAndSeconds);
     void PrintLog();
 
     std::ostream& out;

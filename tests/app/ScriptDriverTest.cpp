@@ -1,6 +1,10 @@
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/WidgetComponents.h"
 
 namespace {
@@ -58,10 +63,17 @@ protected:
     std::ostringstream printedStream;
     std::ostringstream errorStream;
     int frames = 0;
+    // Runs after each frame the driver steps, when set.
+    std::function<void()> stepHook;
     ScriptDriver driver{printedStream,
                         [this](int n) {
-                            frames += n;
-                            engine.Step(n);
+                            for (int i = 0; i < n; ++i) {
+                                ++frames;
+                                engine.Step(1);
+                                if (stepHook) {
+                                    stepHook();
+                                }
+                            }
                         },
                         1.0f / 60.0f};
 };
@@ -99,6 +111,67 @@ TEST_F(ScriptDriverTest, WaitAndHoldPassGameTimeInWholeFrames)
     EXPECT_EQ(frames, 30 + 3 + 6);
 }
 
+TEST_F(ScriptDriverTest, SleepLetsRealTimePassWhileFramesRun)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Play("sleep 0.2\n"), 0) << Errors();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_GT(frames, 0);
+}
+
+// What the world answers in its own time: a thread that, after a while, has a frame change the
+// title, as a finished download would.
+class ScriptDriverWorldTest : public ScriptDriverTest {
+protected:
+    void SetUp() override
+    {
+        ScriptDriverTest::SetUp();
+        driver.AddCommand("answer-later",
+                          {0, 0, false, "answer-later", [this](const ScriptDriver::Arguments&) {
+                               world = std::thread([this] {
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                                   answered = true;
+                               });
+                           }});
+        stepHook = [this] {
+            if (answered) {
+                engine.Get<engine::Text>("Canvas/Shown/Title").SetText("更新完成");
+            }
+        };
+    }
+    void TearDown() override
+    {
+        if (world.joinable()) {
+            world.join();
+        }
+    }
+
+    std::thread world;
+    std::atomic<bool> answered{false};
+};
+
+TEST_F(ScriptDriverWorldTest, UntilWaitsForTheWorldAndGoesOnOnceTheTextShows)
+{
+    ASSERT_EQ(Play("answer-later\nuntil Title 完成 10\nprint Title\n"), 0) << Errors();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(Printed(), "更新完成\n");
+}
+
+TEST_F(ScriptDriverWorldTest, UntilPastItsLimitStopsTheScriptWithItsLine)
+{
+    EXPECT_EQ(Play("frames 1\nuntil Title 完成 0.05\nprint Title\n"), 1);
+    EXPECT_EQ(Errors(),
+              "test.txt:2: Title did not show \"完成\" within 0.05 s (it shows \"第一行\\n第二行\")\n");
+    EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(ScriptDriverTest, UntilComparesStatesWhole)
+{
+    // "inactive" holds "active", but a state is shown only when it is the one asked for.
+    EXPECT_EQ(Play("until Hidden active 0.05\n"), 1);
+    ASSERT_EQ(Play("until Hidden inactive 1\nuntil Switch on 1\n"), 0) << Errors();
+}
+
 struct BadLine {
     const char* name;
     const char* script;
@@ -131,6 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"FractionalFrames", "frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
         BadLine{"TapWithOneOffset", "tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
         BadLine{"TypeIntoALabel", "type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
+        BadLine{"UntilSecondsInWords", "until Title 第一行 soon\n", "test.txt:1: bad seconds soon\n"},
+        BadLine{"UntilWithoutText", "until Title 5\n", "test.txt:1: usage: until PATH TEXT SECONDS\n"},
+        BadLine{"SleepInWords", "sleep awhile\n", "test.txt:1: bad seconds awhile\n"},
         BadLine{"LinkNotShown", "click-link Title evt:3\n",
                 "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}),
     [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
