@@ -300,6 +300,9 @@ bool ScriptDriver::RunInRealTime(double seconds, const std::function<bool()>& do
     auto next = start;
     while (!done()) {
         const auto now = Clock::now();
+        if (engine::Application::IsQuitRequested()) {
+            return true;
+        }
         if (now - start >= limit) {
             return false;
         }

@@ -10,6 +10,7 @@
 #include "app/lotusreach/HeadlessRun.h"
 #include "app/lotusreach/Screenshots.h"
 #include "engine/headless/HeadlessDriver.h"
+#include "engine/scene/Application.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Resources.h"
 
@@ -40,8 +41,12 @@ int WindowRun::Run(const GameCommandLine& commandLine, const DisplayOptions& dis
     ScriptDriver driver(
         std::cout,
         [&window](int frames) {
-            for (int i = 0; i < frames; ++i) {
-                window->RunFrame(HeadlessRun::kDeltaTime);
+            // A closed window (its close button, Ctrl-C in the terminal) ends the script at once,
+            // even in the middle of a long hold or wait.
+            for (int i = 0; i < frames && !engine::Application::IsQuitRequested(); ++i) {
+                if (!window->RunFrame(HeadlessRun::kDeltaTime)) {
+                    engine::Application::Quit();
+                }
             }
         },
         HeadlessRun::kDeltaTime);

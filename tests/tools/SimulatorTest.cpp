@@ -519,6 +519,10 @@ TEST_F(Simulator, BadOptionsEndWithOneMessageNamingTheOptionAndStatusOne)
         {"--format xml", "xml"},
         {"--configs /nonexist", "/nonexist"},
         {"--no-such-flag", "--no-such-flag"},
+        // Output files are looked at before any life is played.
+        {"--stats /tmp", "/tmp is a folder"},
+        {"--report /tmp", "/tmp is a folder"},
+        {"--stats /nonexist/stats.json", "no folder /nonexist"},
     };
     for (const Case& c : cases) {
         const SimRun run = Start("--seed 1 " + c.arguments);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -135,6 +136,22 @@ int PlayInteractively(const SimOptions& options)
     return status;
 }
 
+// A file the run writes at its end (--stats, --report): refused before any life is played when
+// it names a folder or lies in a folder that does not exist.
+const CLI::Validator kOutputFile(
+    [](const std::string& path) -> std::string {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            return path + " is a folder";
+        }
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+            return "no folder " + folder.string();
+        }
+        return {};
+    },
+    "FILE");
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -179,10 +196,12 @@ int main(int argc, char** argv)
                    "output format: text (as a player reads it), jsonl (one JSON object per message and per "
                    "life's summary) or none (only --stats and --report are written)")
         ->check(CLI::IsMember({"text", "jsonl", "none"}));
-    auto* statsOption = cli.add_option("--stats", statsFile, "write a JSON statistics report here");
+    auto* statsOption =
+        cli.add_option("--stats", statsFile, "write a JSON statistics report here")->check(kOutputFile);
     std::string reportFile;
     auto* reportOption = cli.add_option("--report", reportFile,
-                                        "write the statistics as one HTML page with charts here (FILE.html)");
+                                        "write the statistics as one HTML page with charts here (FILE.html)")
+                             ->check(kOutputFile);
     cli.add_flag(
         "--interactive", options.interactive,
         "play one life after another yourself: create the role, place the points, press Enter for each year");

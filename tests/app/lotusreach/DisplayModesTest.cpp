@@ -156,3 +156,17 @@ TEST_F(DisplayModes, ScriptsPlayInTheWindow)
     EXPECT_EQ(PictureSize(Path("window.png")), (std::pair<int, int>{360, 640}));
     EXPECT_EQ(run.err.find("no display"), std::string::npos) << run.err;
 }
+
+TEST_F(DisplayModes, CtrlCEndsALongPressInTheWindowAtOnce)
+{
+    engine_test::XvfbDisplay display;
+    ASSERT_TRUE(display.Started()) << "Xvfb did not start (scripts/setup-deps installs it)";
+    Write("hold.txt", "hold StartButton 600\nprint StartButton\n");
+    // Ctrl-C after a second and a half; had the window not seen it, the kill five seconds later
+    // would end the program instead (status 137 from timeout).
+    const ProgramRun run = Game({"--script", Path("hold.txt")},
+                                "env ASAN_OPTIONS=detect_leaks=0 timeout -k 5 --signal=INT 1.5");
+    EXPECT_EQ(run.status, 124) << run.err;
+    // The script ended with the press: its next line was not played.
+    EXPECT_EQ(run.out, "");
+}
