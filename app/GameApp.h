@@ -2,41 +2,36 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
+#include "screens/IGameApp.h"
 
 class ConfigUpdater;
-class GameCreateRole;
-class GameInitAttribute;
-class GameMain;
-class GameOver;
-class GameStart;
+class GameScreen;
 class Tipping;
 
 namespace engine {
 class ComponentRegistry;
 }
 
-// The top-level controller: the single component that holds the game's five screens and the
-// tip, and switches between the screens, one show method per screen, each showing its screen
-// and hiding the four others (visited in the order start, role creation, attribute allocation,
-// main, game over). When the engine creates it, it becomes Instance() and loads the
-// configuration; before its first frame it shows the start screen. The rules reach the main
-// screen through GameApp::Instance()->gameMain, in the window and in the simulator alike:
-// ShowGameMain hands that screen to the role model before showing it.
-class GameApp : public engine::Component {
+// The top-level controller: the single component above the game's screens and the tip. It finds
+// its screens by name below its own object (every GameScreen there, named by its object) and
+// shows one at a time, hiding the others in the order of the screen set (start, role creation,
+// attribute allocation, main, game over in the shipped one); the five show methods of IGameApp
+// are one-line calls of that. When the engine creates it, it becomes Instance() and loads the
+// configuration; before its first frame it shows the start screen.
+class GameApp : public engine::Component, public IGameApp {
 public:
     // Seconds a tip shows.
     static constexpr float kTipTime = 2.0f;
 
     // The controller, or null before one has been created.
     static GameApp* Instance();
-    // Registers the type "GameApp"; its layout settings are its references "gameStart",
-    // "gameCreateRole", "gameInitAttr", "gameMain", "gameOver" and "tip" (objects carrying
-    // those components).
+    // Registers the type "GameApp"; its layout setting is its reference "tip" (an object
+    // carrying the tip).
     static void Register(engine::ComponentRegistry& registry);
 
-    GameApp() = default;
     ~GameApp() override;
 
     // Engine hooks: creation makes this the instance, finds the downloader on this object and
@@ -47,36 +42,29 @@ public:
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 
-    // ---- The five show methods: each shows its screen and hides the four others.
-    void ShowGameStart();
-    void ShowGameCreateRole();
-    void ShowGameInitAttr();
-    void ShowGameMain();
-    void ShowGameOver();
+    // ---- Screens
+    void ShowScreen(std::string_view name) override;
+    // The screen whose object is named `name` below this object, or null.
+    GameScreen* GetScreen(std::string_view name) const;
+    // The same, when it is of type T.
+    template <class T>
+    T* GetScreen(std::string_view name) const
+    {
+        return dynamic_cast<T*>(GetScreen(name));
+    }
+
     // Shows a text as a tip for 2 seconds; without a tip label it goes to the error log.
-    void ShowTip(const std::string& str);
+    void ShowTip(const std::string& str) override;
     // Starts the configuration download, when there is a downloader on this object.
-    void StartUpdateConfig();
+    void StartUpdateConfig() override;
+    // The role model's single role.
+    GameData& Role() const override;
     // The downloader found on this object at creation, or null.
     ConfigUpdater* GetConfigUpdater() const { return configUpdater; }
 
-    // ---- The screens and the tip; set by the screen layout (not owned, any may be missing).
-    GameStart* gameStart = nullptr;
-    GameCreateRole* gameCreateRole = nullptr;
-    GameInitAttribute* gameInitAttr = nullptr;
-    GameMain* gameMain = nullptr;
-    GameOver* gameOver = nullptr;
+    // The tip; set by the screen layout (not owned, may be missing).
     Tipping* tip = nullptr;
 
 private:
-    // The screens in the order the show methods visit them.
-    enum class ScreenId { start, createRole, initAttr, main, over };
-
-    GameApp(const GameApp& other);
-    // Shows `target` and hides every other screen, in the fixed order.
-    void ShowOnly(ScreenId target);
-    // Shows or hides one screen (a missing one is skipped).
-    void SetScreenShown(ScreenId screen, bool shown);
-
     ConfigUpdater* configUpdater = nullptr;
 };

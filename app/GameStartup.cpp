@@ -7,6 +7,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
+#include "screens/GameCreateRole.h"
+#include "screens/GameInitAttribute.h"
+#include "screens/GameMain.h"
+#include "screens/GameOver.h"
+#include "screens/GameStart.h"
 #include "screens/ScreenComponents.h"
 #include "uikit/UIKitComponents.h"
 
@@ -28,6 +33,13 @@ void GameStartup::RegisterComponents()
     GameHeadIcon::Register(registry);
     UIKit::UIKitComponents::Register(registry);
     ScreenComponents::Register(registry);
+    // The screens, each the component of a layout subtree below the controller, which shows them
+    // by their objects' names.
+    GameStart::Register(registry);
+    GameCreateRole::Register(registry);
+    GameInitAttribute::Register(registry);
+    GameMain::Register(registry);
+    GameOver::Register(registry);
     GameApp::Register(registry);
     ConfigUpdater::Register(registry);
 }

@@ -8,9 +8,8 @@ HeadlessGame::HeadlessGame(ChatMsgSink* chatListPanel)
 {
     engine::GameObject* root = engine::GameObject::Create("GameApp");
     app = root->AddComponent<GameApp>();
-    engine::GameObject* screen = engine::GameObject::Create("Main", root);
+    engine::GameObject* screen = engine::GameObject::Create("GameMain", root);
     screen->SetActive(false);
     main = screen->AddComponent<GameMain>();
-    app->gameMain = main;
     main->SetChatListPanel(chatListPanel);
 }

@@ -5,8 +5,8 @@ class GameApp;
 class GameMain;
 
 // The game without a window: a "GameApp" object holding the top-level controller (which loads
-// the configuration from the loader's source in force as it is created), its hidden "Main"
-// child holding the main screen, the controller pointed at that screen and the screen's
+// the configuration from the loader's source in force as it is created), its hidden "GameMain"
+// child holding the main screen (which the controller finds by that name) and the screen's
 // messages sent to a sink. The life simulator, the event tests and the year-loop benchmark play
 // through it. The objects belong to the engine's scene, as the window's do.
 class HeadlessGame {

@@ -409,9 +409,9 @@ void ScriptDriver::ClickLink(GameObject& object, const std::string& linkId)
 void ScriptDriver::PrintLog()
 {
     const GameApp* app = GameApp::Instance();
-    const auto* panel = app != nullptr && app->gameMain != nullptr
-                            ? dynamic_cast<const GameMainChatListPanel*>(app->gameMain->mChatListPanel)
-                            : nullptr;
+    const GameMain* main = app != nullptr ? app->GetScreen<GameMain>("GameMain") : nullptr;
+    const auto* panel =
+        main != nullptr ? dynamic_cast<const GameMainChatListPanel*>(main->mChatListPanel) : nullptr;
     if (panel == nullptr) {
         throw Failure("there is no message log");
     }

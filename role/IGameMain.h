@@ -3,10 +3,9 @@
 #include <string>
 
 // What the role tells the main screen while it lives: the messages of its breakthroughs, the
-// result of each attempt, and its dying and death. The main screen implements it; the top-level
-// controller hands the main screen it holds (GameApp::Instance()->gameMain) to
-// GameData::SetGameMain when it shows that screen, so the role model reaches exactly that screen
-// and knows nothing else of it.
+// result of each attempt, and its dying and death. The main screen implements it and hands
+// itself to GameData::SetGameMain each time it opens, so the role model reaches exactly the
+// screen that shows and knows nothing else of it.
 class IGameMain {
 public:
     virtual ~IGameMain() = default;

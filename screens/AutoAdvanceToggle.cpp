@@ -1,6 +1,5 @@
 #include "screens/AutoAdvanceToggle.h"
 
-#include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/Time.h"
@@ -47,7 +46,7 @@ void AutoAdvanceToggle::Update()
         return;
     }
     waited = 0.0f;
-    GameApp::Instance()->gameMain->OnNextYearClicked();
+    GetComponentInParent<GameMain>(true)->OnNextYearClicked();
     if (MustStop()) {
         toggle->SetIsOn(false);
     }
@@ -61,11 +60,11 @@ engine::Toggle* AutoAdvanceToggle::Switch()
     return mToggle;
 }
 
-bool AutoAdvanceToggle::MustStop()
+bool AutoAdvanceToggle::MustStop() const
 {
-    const GameApp* app = GameApp::Instance();
-    if (app == nullptr || app->gameMain == nullptr) {
+    const GameMain* main = GetComponentInParent<GameMain>(true);
+    if (main == nullptr) {
         return true;
     }
-    return GameData::Instance().IsLifeEnd() || app->gameMain->HasOpenOptions();
+    return GameData::Instance().IsLifeEnd() || main->HasOpenOptions();
 }

@@ -10,8 +10,8 @@ class Toggle;
 }  // namespace engine
 
 // The main screen's auto-advance switch, for long lives: while the toggle on its object is on,
-// it presses the next-year button a few times a second. It switches itself off when an event
-// opens its options (the player chooses), when the life ends, and when the screen is left.
+// it presses the next-year button of the main screen above it a few times a second. It switches itself off
+// when an event opens its options (the player chooses), when the life ends, and when the screen is left.
 class AutoAdvanceToggle : public engine::Component {
 public:
     // Seconds between two presses.
@@ -29,8 +29,9 @@ public:
 
 private:
     engine::Toggle* Switch();
-    // Whether pressing on would be wrong: options are open or the life is over.
-    static bool MustStop();
+    // Whether pressing on would be wrong: no main screen above, options are open or the life is
+    // over.
+    bool MustStop() const;
 
     engine::Toggle* mToggle = nullptr;
     float waited = 0.0f;

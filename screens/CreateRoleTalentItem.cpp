@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/GameApp.h"
 #include "config/tables/RoleTalent.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ReferenceFields.h"
@@ -78,8 +77,6 @@ void CreateRoleTalentItem::OnSelectChanged(bool isSelect)
     }
     if (const std::optional<std::string> refusal = mCreateRolePanel->OnAddSelectTalent(data)) {
         ShowSelect(false);
-        if (GameApp* app = GameApp::Instance()) {
-            app->ShowTip(*refusal);
-        }
+        mCreateRolePanel->ShowTip(*refusal);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
@@ -16,6 +15,7 @@
 #include "role/GameData.h"
 #include "role/RoleTalentSelectHelper.h"
 #include "screens/CreateRoleTalentItem.h"
+#include "screens/IGameApp.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void GameCreateRole::DeclareReferences(engine::ReferenceFields& fields)
 
 void GameCreateRole::Show()
 {
-    GetGameObject().SetActive(true);
+    GameScreen::Show();
     InitTalentItems();
     RefreshMeritsInfo();
     for (engine::InputField* input : {surnameInput, nameInput}) {
@@ -69,11 +69,6 @@ void GameCreateRole::Show()
             input->SetText("");
         }
     }
-}
-
-void GameCreateRole::Hide()
-{
-    GetGameObject().SetActive(false);
 }
 
 void GameCreateRole::OnRandomNameClicked()
@@ -100,7 +95,7 @@ void GameCreateRole::OnRandomNameClicked()
 
 void GameCreateRole::OnNextClicked()
 {
-    GameData& gameData = GameData::Instance();
+    GameData& gameData = Role();
     const int64_t cost = GetSelectedTalentNeedMerits();
     if (cost > gameData.GetMerits()) {
         ShowTip(kNotEnoughMerits);
@@ -115,7 +110,7 @@ void GameCreateRole::OnNextClicked()
         return;
     }
     gameData.ReduceMerits(static_cast<int32_t>(cost));
-    if (GameApp* app = GameApp::Instance()) {
+    if (IGameApp* app = App()) {
         app->ShowGameInitAttr();
     }
 }
@@ -188,12 +183,12 @@ void GameCreateRole::RefreshMeritsInfo()
         return;
     }
     meritsInfo->SetText(kiln::CoreModule::CompositeFormat::Format("{0}/{1}", GetSelectedTalentNeedMerits(),
-                                                                  GameData::Instance().GetMerits()));
+                                                                  Role().GetMerits()));
 }
 
 void GameCreateRole::ShowTip(const std::string& text)
 {
-    if (GameApp* app = GameApp::Instance()) {
+    if (IGameApp* app = App()) {
         app->ShowTip(text);
     }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "role/RoleAttributes.h"
+#include "screens/GameScreen.h"
 
 class CreateRoleTalentItem;
 
@@ -23,7 +23,7 @@ class ToggleGroup;
 // order) and up to five talents from a fresh offer, paid for with the merits of earlier lives.
 // The next button creates the role and moves on to attribute allocation; a refusal shows as a
 // tip and leaves the player here.
-class GameCreateRole : public engine::Component {
+class GameCreateRole : public GameScreen {
 public:
     using TalentRow = RoleAttributes::TalentRow;
 
@@ -40,8 +40,7 @@ public:
 
     // Makes the screen visible with a fresh offer, cost 0 and empty name fields (the sex
     // toggles keep their state).
-    void Show();
-    void Hide();
+    void Show() override;
     // The random-name button: a surname and a given name for the chosen sex.
     void OnRandomNameClicked();
     // The next button: creates the role and moves on, or shows why not.
@@ -50,6 +49,8 @@ public:
     std::optional<std::string> OnAddSelectTalent(const TalentRow& data);
     // Removes a talent from the selection (nothing when it is not selected).
     void OnRemoveSelectTalent(const TalentRow& data);
+    // Shows a refusal as a tip.
+    void ShowTip(const std::string& text);
 
     // ---- Widgets (set by the layout; any may be missing)
     engine::InputField* surnameInput = nullptr;
@@ -75,8 +76,6 @@ private:
     int64_t GetSelectedTalentNeedMerits() const;
     // "cost/merits held".
     void RefreshMeritsInfo();
-    // Shows a refusal as a tip.
-    static void ShowTip(const std::string& text);
 
     bool talentItemsFound = false;
 };

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
 #include "role/GameData.h"
 #include "screens/GameInitAttributeEntry.h"
+#include "screens/IGameApp.h"
 
 void GameInitAttribute::Register(engine::ComponentRegistry& registry)
 {
@@ -34,16 +34,6 @@ void GameInitAttribute::OnEnable()
     RefreshAttrs();
 }
 
-void GameInitAttribute::Show()
-{
-    GetGameObject().SetActive(true);
-}
-
-void GameInitAttribute::Hide()
-{
-    GetGameObject().SetActive(false);
-}
-
 void GameInitAttribute::RefreshAttrs()
 {
     if (!rowsFound) {
@@ -51,7 +41,7 @@ void GameInitAttribute::RefreshAttrs()
         rowsFound = true;
     }
     if (lastPointsCount != nullptr) {
-        lastPointsCount->SetText(std::to_string(GameData::Instance().roleAttr.lastPointCount));
+        lastPointsCount->SetText(std::to_string(Role().roleAttr.lastPointCount));
     }
     for (GameInitAttributeEntry* row : attEntry) {
         row->Refresh();
@@ -60,7 +50,7 @@ void GameInitAttribute::RefreshAttrs()
 
 void GameInitAttribute::OnNextClicked()
 {
-    if (GameApp* app = GameApp::Instance()) {
+    if (IGameApp* app = App()) {
         app->ShowGameMain();
     }
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "screens/GameScreen.h"
 
 class GameInitAttributeEntry;
 
@@ -16,7 +16,7 @@ class Text;
 // attributes, one per press of a row's plus button (minus takes one back), then goes on to the
 // main screen, whatever is left. The rules of placing points belong to the role's attributes;
 // this screen calls them and redraws.
-class GameInitAttribute : public engine::Component {
+class GameInitAttribute : public GameScreen {
 public:
     // Registers the type "GameInitAttribute" with its layout setting "lastPointsCount" (an
     // object with a label).
@@ -27,8 +27,6 @@ public:
     // Becoming visible shows the points of the role just created.
     void OnEnable() override;
 
-    void Show();
-    void Hide();
     // Redraws the points left and every row.
     void RefreshAttrs();
     // The next button: on to the main screen.

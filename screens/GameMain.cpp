@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
@@ -12,6 +11,7 @@
 #include "events/GameEventObserver.h"
 #include "role/GameData.h"
 #include "screens/GameMainAttributeEntry.h"
+#include "screens/IGameApp.h"
 #include "script/WrappingInt.h"
 
 using kiln::CoreModule::CompositeFormat;
@@ -44,6 +44,7 @@ GameMain::~GameMain()
 
 void GameMain::Awake()
 {
+    GameScreen::Awake();
     EventExecutor();
 }
 
@@ -67,7 +68,8 @@ void GameMain::DeclareReferences(engine::ReferenceFields& fields)
 
 void GameMain::Show()
 {
-    GetGameObject().SetActive(true);
+    GameData::Instance().SetGameMain(this);
+    GameScreen::Show();
     EventExecutor();
     if (mChatListPanel != nullptr) {
         mChatListPanel->ClearMessages();
@@ -75,16 +77,10 @@ void GameMain::Show()
     OnEventBorn();
 }
 
-void GameMain::Hide()
-{
-    GetGameObject().SetActive(false);
-}
-
 void GameMain::OnNextYearClicked()
 {
     if (GameData::Instance().IsLifeEnd()) {
-        GameApp* app = GameApp::Instance();
-        if (app != nullptr) {
+        if (IGameApp* app = App()) {
             app->ShowGameOver();
         }
         return;

@@ -8,12 +8,12 @@
 
 #include "config/tables/EventTmpl.h"
 #include "core/CompositeFormat.h"
-#include "engine/scene/Component.h"
 #include "events/GameEventExecutor.h"
 #include "role/IGameMain.h"
 #include "role/TextFormator.h"
 #include "screens/AgeRecord.h"
 #include "screens/ChatMsgSink.h"
+#include "screens/GameScreen.h"
 
 class GameData;
 class GameEventObserver;
@@ -30,8 +30,9 @@ class ComponentRegistry;
 // ended it opens the game-over screen. The screen owns the event executor and the year record,
 // applies event rewards and turns events and notices into log messages, which go to whichever
 // message log is attached (the log list in the window, a printer in the simulator). It is a
-// component on the screen's object and tells the role model that it is the main screen.
-class GameMain : public engine::Component, public IGameMain {
+// component on the screen's object and, each time it opens, tells the role model that it is the main
+// screen.
+class GameMain : public GameScreen, public IGameMain {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
 
@@ -42,17 +43,16 @@ public:
     GameMain();
     ~GameMain() override;
 
-    // Engine hooks: the first activation makes the event executor; destruction unregisters the
-    // screen from the role model.
+    // Engine hooks: the first activation takes the controller and makes the event executor;
+    // destruction unregisters the screen from the role model.
     void Awake() override;
     void OnDestroy() override;
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 
-    // Opens the screen for a new life: activates it, clears the log and rolls the birth triggers.
-    void Show();
-    // Deactivates the screen.
-    void Hide();
+    // Opens the screen for a new life: becomes the role model's main screen, activates, clears
+    // the log and rolls the birth triggers.
+    void Show() override;
 
     // The next-year press (next-year button, a tap on the log, a click on a message text).
     void OnNextYearClicked();

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
@@ -65,8 +64,7 @@ void GameMainChatItemContent::OnPointerClick(engine::PointerEventData& eventData
     if (mText == nullptr) {
         mText = GetComponent<engine::Text>();
     }
-    GameApp* app = GameApp::Instance();
-    GameMain* main = app != nullptr ? app->gameMain : nullptr;
+    GameMain* main = GetComponentInParent<GameMain>(true);
     if (main == nullptr) {
         return;
     }

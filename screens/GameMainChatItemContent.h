@@ -16,7 +16,7 @@ class Text;
 
 // Click handling on a message text of the main screen's log: a click on an option link
 // ("evt:<group id>") chooses that option; a click anywhere else on the text is a next-year
-// press.
+// press. Both go to the main screen above the row.
 class GameMainChatItemContent : public engine::Component, public engine::IPointerClickHandler {
 public:
     // Option link ids: "evt:" and the option's event group id.

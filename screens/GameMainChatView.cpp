@@ -1,6 +1,5 @@
 #include "screens/GameMainChatView.h"
 
-#include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/GameMain.h"
 
@@ -20,8 +19,7 @@ void GameMainChatView::OnPointerClick(engine::PointerEventData& eventData)
     if (moved.x * moved.x + moved.y * moved.y >= kTapSquaredDistance) {
         return;
     }
-    GameApp* app = GameApp::Instance();
-    if (app != nullptr && app->gameMain != nullptr) {
-        app->gameMain->OnNextYearClicked();
+    if (GameMain* main = GetComponentInParent<GameMain>(true)) {
+        main->OnNextYearClicked();
     }
 }

@@ -10,7 +10,8 @@ class ComponentRegistry;
 }
 
 // Tap handling on the main screen's log view: a tap (the pointer moved less than 6 units
-// between press and release) is a next-year press; a longer movement is a scroll.
+// between press and release) is a next-year press of the main screen above; a longer movement is
+// a scroll.
 class GameMainChatView : public engine::Component, public engine::IPointerClickHandler {
 public:
     // The squared movement below which a release still counts as a tap.

@@ -1,12 +1,12 @@
 #include "screens/GameOver.h"
 
-#include "app/GameApp.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
 #include "role/GameData.h"
+#include "screens/IGameApp.h"
 
 void GameOver::Register(engine::ComponentRegistry& registry)
 {
@@ -30,18 +30,13 @@ void GameOver::DeclareReferences(engine::ReferenceFields& fields)
 
 void GameOver::Show()
 {
-    GetGameObject().SetActive(true);
+    GameScreen::Show();
     RefreshGameInfo();
-}
-
-void GameOver::Hide()
-{
-    GetGameObject().SetActive(false);
 }
 
 void GameOver::OnRestarGame()
 {
-    if (GameApp* app = GameApp::Instance()) {
+    if (IGameApp* app = App()) {
         app->ShowGameStart();
     }
 }
@@ -59,5 +54,5 @@ void GameOver::RefreshGameInfo()
     if (!formatStr) {
         formatStr = gameInfo->GetText();
     }
-    gameInfo->SetText(formator.Format(*formatStr, &GameData::Instance()));
+    gameInfo->SetText(formator.Format(*formatStr, &Role()));
 }

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "role/TextFormator.h"
+#include "screens/GameScreen.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -16,7 +16,7 @@ class Text;
 // quit. The summary label's text as laid out is the summary's template, with placeholders
 // ({att_102}, {VAR_宗门}, ...); it is taken the first time the screen is shown and expanded
 // afresh from the role's values every time.
-class GameOver : public engine::Component {
+class GameOver : public GameScreen {
 public:
     // Registers the type "GameOver" with its layout setting "gameInfo" (an object with a label).
     static void Register(engine::ComponentRegistry& registry);
@@ -25,8 +25,7 @@ public:
     void DeclareReferences(engine::ReferenceFields& fields) override;
 
     // Makes the screen visible and draws the summary.
-    void Show();
-    void Hide();
+    void Show() override;
     // The restart button: back to the start screen.
     void OnRestarGame();
     // The exit button: asks the platform to end the program.

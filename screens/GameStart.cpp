@@ -1,8 +1,7 @@
 #include "screens/GameStart.h"
 
-#include "app/GameApp.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/GameObject.h"
+#include "screens/IGameApp.h"
 
 void GameStart::Register(engine::ComponentRegistry& registry)
 {
@@ -17,24 +16,14 @@ std::unique_ptr<engine::Component> GameStart::Clone() const
 
 void GameStart::OnEnable()
 {
-    if (GameApp* app = GameApp::Instance()) {
+    if (IGameApp* app = App()) {
         app->StartUpdateConfig();
     }
 }
 
-void GameStart::Show()
-{
-    GetGameObject().SetActive(true);
-}
-
-void GameStart::Hide()
-{
-    GetGameObject().SetActive(false);
-}
-
 void GameStart::OnStartGameClicked()
 {
-    if (GameApp* app = GameApp::Instance()) {
+    if (IGameApp* app = App()) {
         app->ShowGameCreateRole();
     }
 }

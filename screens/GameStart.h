@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/scene/Component.h"
+#include "screens/GameScreen.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -10,7 +10,7 @@ class ComponentRegistry;
 
 // The start screen. Each time it becomes visible it asks the top-level controller to start the
 // configuration download; its start button leads to role creation.
-class GameStart : public engine::Component {
+class GameStart : public GameScreen {
 public:
     // Registers the type "GameStart" (no settings).
     static void Register(engine::ComponentRegistry& registry);
@@ -19,9 +19,6 @@ public:
     // Becoming visible starts a configuration download.
     void OnEnable() override;
 
-    // Makes the screen visible / invisible.
-    void Show();
-    void Hide();
     // The start button: on to role creation.
     void OnStartGameClicked();
 };

@@ -14,7 +14,7 @@ namespace engine {
 //       "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //                 "anchoredPosition": [0, 0], "sizeDelta": [0, 0], "localScale": [1, 1, 1],
 //                 "rotation": [0, 0, 0], "z": 0 },
-//       "components": [ { "type": "GameApp", "settings": { "gameMain": "Canvas/Main" } } ],
+//       "components": [ { "type": "GameApp", "settings": { "tip": "Canvas/Tip" } } ],
 //       "children": [ ... ] } ] }
 // Every member but "name" may be left out (rectangles then keep the RectTransform defaults).
 //

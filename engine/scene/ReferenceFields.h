@@ -22,7 +22,7 @@ namespace engine {
 // setter instead. For example:
 //   void GameApp::DeclareReferences(engine::ReferenceFields& fields)
 //   {
-//       fields.Field("gameMain", &GameApp::gameMain);
+//       fields.Field("tip", &GameApp::tip);
 //       fields.List("headParts", &GameApp::headParts);
 //       fields.Field("group", &GameApp::GetGroup, &GameApp::SetGroup);
 //       fields.Handlers("onDone", &GameApp::onDone);

@@ -198,7 +198,7 @@ protected:
         ASSERT_TRUE(Shows("GameMain"));
     }
 
-    GameMain& Main() { return *App().gameMain; }
+    GameMain& Main() { return *App().GetScreen<GameMain>("GameMain"); }
     // The log's messages as `log` writes them, one JSON line each.
     std::vector<std::string> LogLines()
     {

@@ -23,7 +23,7 @@ TEST(HeadlessGame, TheControllerHoldsTheHiddenMainScreenBelowIt)
     ASSERT_NE(game.app, nullptr);
     ASSERT_NE(game.main, nullptr);
     EXPECT_EQ(GameApp::Instance(), game.app);
-    EXPECT_EQ(game.app->gameMain, game.main);
+    EXPECT_EQ(game.app->GetScreen<GameMain>("GameMain"), game.main);
     const engine::GameObject& screen = game.main->GetGameObject();
     EXPECT_EQ(screen.GetParent(), &game.app->GetGameObject());
     EXPECT_FALSE(screen.ActiveSelf());
