@@ -10,7 +10,6 @@
 #include "core/CompositeFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutSettings.h"
-#include "engine/scene/NextFrame.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/HttpRequest.h"
@@ -105,6 +104,9 @@ void ConfigUpdater::Update()
             mCurrentStatus = Next(mCurrentStatus);
             break;
     }
+    if (Climbing()) {
+        RequestNextFrame();  // the counter moves once a frame
+    }
 }
 
 std::unique_ptr<engine::Component> ConfigUpdater::Clone() const
@@ -149,16 +151,9 @@ bool ConfigUpdater::Climbing() const
 void ConfigUpdater::SetCounter(Status status)
 {
     mCurrentStatus = status;
-    // Routines run only on an enabled component; OnEnable comes back here.
-    if (Climbing() && IsEnabled() && !IsRoutineRunning(frameKeeper)) {
-        frameKeeper = StartRoutine(KeepFramesComing());
-    }
-}
-
-engine::Routine ConfigUpdater::KeepFramesComing()
-{
-    while (Climbing()) {
-        co_await engine::NextFrame{};
+    // Update runs only on an enabled component; OnEnable comes back here.
+    if (Climbing() && IsEnabled()) {
+        RequestNextFrame();
     }
 }
 

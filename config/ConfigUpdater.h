@@ -112,14 +112,12 @@ private:
     // Whether the status step changes the counter at the next frame (it is neither idle nor
     // waiting for a download).
     bool Climbing() const;
-    // Sets the counter and, if it now climbs, makes sure frames keep coming.
+    // Sets the counter and, if it now climbs, asks for the next frame (Update asks for each
+    // one after it while the counter climbs).
     void SetCounter(Status status);
-    // A routine that waits frame after frame while the counter climbs.
-    engine::Routine KeepFramesComing();
 
     // ---- State.
     Status mCurrentStatus = Status::unknow;
-    int frameKeeper = 0;
     std::optional<std::string> configBinMD5;
     std::optional<std::string> configBinFile;
 };

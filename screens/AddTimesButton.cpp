@@ -39,6 +39,7 @@ void AddTimesButton::Update()
     if (!isPointerDown) {
         return;
     }
+    RequestNextFrame();  // the hold is timed until the pointer goes up
     trigEventWait += engine::Time::DeltaTime();
     if (!hadTrigEvent) {
         if (trigEventWait >= trigEventTimeSpanFirst) {

@@ -41,6 +41,7 @@ void AutoAdvanceToggle::Update()
         toggle->SetIsOn(false);
         return;
     }
+    RequestNextFrame();  // pressing on while the switch stays on
     waited += engine::Time::DeltaTime();
     if (waited < interval) {
         return;

@@ -45,6 +45,7 @@ void Tipping::Update()
         SetAlpha(1.0f);
     }
     mShowTime = std::max(t - engine::Time::DeltaTime(), 0.0f);
+    RequestNextFrame();  // the count goes on until the frame that hides the tip
 }
 
 void Tipping::Show(const std::optional<std::string>& content, float time)
@@ -56,6 +57,7 @@ void Tipping::Show(const std::optional<std::string>& content, float time)
     mShowTime = time;
     SetAlpha(1.0f);
     GetGameObject().SetActive(true);
+    RequestNextFrame();
 }
 
 std::string Tipping::GetText() const

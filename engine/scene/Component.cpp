@@ -55,6 +55,11 @@ void Component::StopRoutine(int routineId)
     PurgeStoppedRoutines();
 }
 
+void Component::RequestNextFrame()
+{
+    Scene::Instance().RequestFrame();
+}
+
 void Component::StopAllRoutines()
 {
     for (RoutineSlot& slot : routines) {

@@ -101,6 +101,9 @@ public:
 
 protected:
     Component();
+    // Asks for the next frame (Scene::RequestFrame): a component that counts time in Update
+    // calls it on every frame until it is done, or a sleeping window would never run its count.
+    static void RequestNextFrame();
     // A copy starts unattached and fresh: the lifecycle state is not copied.
     Component(const Component& other);
 

@@ -66,6 +66,7 @@ void Scene::Step(float deltaTime)
         throw std::logic_error("a frame cannot be run from inside a frame");
     }
     const RaisedFlag frame(inFrame);
+    frameRequested = false;  // this is the frame asked for; asks from now on are for the next
     Time::BeginFrame(deltaTime);
     Application::RunLoadEntriesOnce();
     const int frameNumber = Time::FrameCount();
@@ -122,8 +123,11 @@ void Scene::SetRenderHook(std::function<void()> hook)
     renderHook = std::move(hook);
 }
 
-std::optional<double> Scene::NextRoutineWake() const
+std::optional<double> Scene::NextWake() const
 {
+    if (frameRequested) {
+        return 0.0;
+    }
     std::optional<double> wake;
     for (const Component* component : active) {
         if (component == nullptr) {
@@ -327,6 +331,9 @@ void Scene::AddActive(Component& component)
     }
     component.activeIndex = static_cast<int>(active.size());
     active.push_back(&component);
+    if (inFrame) {
+        RequestFrame();  // enabled during a frame: its Start and Update come in the next one
+    }
 }
 
 void Scene::RemoveActive(Component& component)
@@ -490,6 +497,7 @@ void Scene::Reset()
     routinePurge.clear();
     routineDepth = 0;
     creationDepth = 0;
+    frameRequested = false;
     renderHook = nullptr;
     inFrame = false;
     Time::Reset();

@@ -32,10 +32,17 @@ public:
     bool InFrame() const { return inFrame; }
     // Code run once a frame after the dimension reports (the window backend draws here).
     void SetRenderHook(std::function<void()> hook);
-    // When the routines of enabled components next need a frame: absent when none is running,
-    // 0 when the next frame may resume one, else the summed frame time (Time::CurrentTime) the
-    // earliest timed wait ends at.
-    std::optional<double> NextRoutineWake() const;
+    // Frames on demand: a loop that sleeps (the window) runs a frame only for input or when
+    // something waits on time. Whatever counts time across frames (a countdown, a hold, a fade,
+    // a coasting scroll) asks for the next frame in each Update until it is done, with
+    // RequestFrame (Component::RequestNextFrame); a routine's wait asks by itself. Nothing else
+    // keeps frames coming, so an idle window costs nothing. A request made during a frame is for
+    // the next one; one made between frames, for the frame that comes next.
+    void RequestFrame() { frameRequested = true; }
+    // When the next frame is due: absent when nothing waits on time, 0 when a frame was asked
+    // for or a routine may resume at the next frame, else the summed frame time
+    // (Time::CurrentTime) the earliest timed wait of a routine ends at.
+    std::optional<double> NextWake() const;
 
     // --- objects
     // The root objects, in order.
@@ -113,6 +120,7 @@ private:
     std::vector<Component*> routinePurge;
     std::function<void()> renderHook;
     int creationDepth = 0;
+    bool frameRequested = false;
     bool inFrame = false;
     bool flushing = false;
 };

@@ -161,13 +161,14 @@ int SdlWindow::WaitBudget() const
     if (dirty) {
         return 0;
     }
-    const std::optional<double> wake = Scene::Instance().NextRoutineWake();
+    const std::optional<double> wake = Scene::Instance().NextWake();
     if (!wake) {
         return -1;
     }
     const double sinceFrame = std::chrono::duration<double>(Clock::now() - lastFrame).count();
-    // A routine waiting for the next frame: frames at about 60 a second. A timed wait: its
-    // end, measured as the frame time the next frame would add.
+    // A frame asked for (something counts time, a routine waits for the next frame): frames at
+    // about 60 a second. A timed wait: its end, measured as the frame time the next frame would
+    // add.
     const double due = *wake <= 0.0 ? kFrameMilliseconds / 1000.0 : *wake - Time::CurrentTime();
     const double remaining = due - sinceFrame;
     return remaining <= 0.0 ? 0 : static_cast<int>(std::ceil(remaining * 1000.0));

@@ -142,25 +142,25 @@ TEST_F(UpdaterTest, ItAsksForFramesWhileTheCounterClimbsAndForNoneWhenIdleOrPark
     // A frame loop that sleeps when no routine waits (the window's) learns it from here.
     engine::Scene& scene = engine::Scene::Instance();
     driver.Step();
-    EXPECT_FALSE(scene.NextRoutineWake().has_value());
+    EXPECT_FALSE(scene.NextWake().has_value());
     updater->SetStatus(Status::DownloadConfigMD5Start);  // what the start screen does
-    EXPECT_EQ(scene.NextRoutineWake(), 0.0);
+    EXPECT_EQ(scene.NextWake(), 0.0);
     int frames = 0;
     while (updater->CurrentStatus() != Status::unknow && frames < 100) {
-        EXPECT_EQ(scene.NextRoutineWake(), 0.0) << "at " << Value(updater->CurrentStatus());
+        EXPECT_EQ(scene.NextWake(), 0.0) << "at " << Value(updater->CurrentStatus());
         driver.Step();
         ++frames;
     }
     EXPECT_EQ(updater->CurrentStatus(), Status::unknow);
-    EXPECT_FALSE(scene.NextRoutineWake().has_value());
+    EXPECT_FALSE(scene.NextWake().has_value());
 
     // Parked with nothing in flight: no frames asked for; a counter set while the object was
     // inactive climbs once it is active again.
     updater->SetStatus(Status::DownloadConfigBinWait);
     driver.Step();
-    EXPECT_FALSE(scene.NextRoutineWake().has_value());
+    EXPECT_FALSE(scene.NextWake().has_value());
     updater->GetGameObject().SetActive(false);
     updater->SetStatus(static_cast<Status>(40));
     updater->GetGameObject().SetActive(true);
-    EXPECT_EQ(scene.NextRoutineWake(), 0.0);
+    EXPECT_EQ(scene.NextWake(), 0.0);
 }

@@ -202,17 +202,17 @@ TEST_F(Routines, StartingOnAnInactiveObjectLogsAndStartsNothingWhileTheOthersSta
 TEST_F(Routines, TheSceneTellsWhenTheNextRoutineIsDue)
 {
     engine::Scene& scene = engine::Scene::Instance();
-    EXPECT_FALSE(scene.NextRoutineWake().has_value());  // nothing running: no frame needed
+    EXPECT_FALSE(scene.NextWake().has_value());  // nothing running: no frame needed
     const int timed = runner->StartRoutine(runner->Seconds(1.0));
-    ASSERT_TRUE(scene.NextRoutineWake().has_value());
-    EXPECT_DOUBLE_EQ(*scene.NextRoutineWake(), 1.0);  // game time when the wait ends
+    ASSERT_TRUE(scene.NextWake().has_value());
+    EXPECT_DOUBLE_EQ(*scene.NextWake(), 1.0);  // game time when the wait ends
     bool flag = false;
     const int polled = runner->StartRoutine(runner->Until(flag));
-    EXPECT_DOUBLE_EQ(*scene.NextRoutineWake(), 0.0);  // a condition is checked every frame
+    EXPECT_DOUBLE_EQ(*scene.NextWake(), 0.0);  // a condition is checked every frame
     runner->StopRoutine(polled);
     driver.Step();
-    EXPECT_DOUBLE_EQ(*scene.NextRoutineWake(), 1.0);
+    EXPECT_DOUBLE_EQ(*scene.NextWake(), 1.0);
     driver.Step(4);
     EXPECT_FALSE(runner->IsRoutineRunning(timed));
-    EXPECT_FALSE(scene.NextRoutineWake().has_value());
+    EXPECT_FALSE(scene.NextWake().has_value());
 }

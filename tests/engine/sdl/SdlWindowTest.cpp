@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/WaitForSeconds.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/text/FixedFont.h"
@@ -31,6 +32,25 @@ public:
         done = true;
     }
     bool done = false;
+};
+
+// Counts its time in Update, as a fade or a hold does, asking for frames until it is over.
+class Countdown : public engine::Component {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Countdown>(*this); }
+    void Update() override
+    {
+        if (left <= 0.0f) {
+            return;
+        }
+        left -= engine::Time::DeltaTime();
+        ++updates;
+        if (left > 0.0f) {
+            RequestNextFrame();
+        }
+    }
+    float left = 0.5f;
+    int updates = 0;
 };
 
 const char* kScreen = R"({ "objects": [ { "name": "Button", "rect": { "sizeDelta": [200, 100] },
@@ -114,6 +134,29 @@ TEST_F(SdlWindowTest, ATimedWaitWakesTheWindowOnTime)
     EXPECT_LT(waited, 1.5);
     // The wait was slept through, not run frame by frame.
     EXPECT_LT(window->FramesDrawn(), 10);
+}
+
+TEST_F(SdlWindowTest, TimeCountedInUpdateRunsOutWithoutInputAndThenTheWindowSleeps)
+{
+    Countdown* countdown = driver.Get("Button").AddComponent<Countdown>();
+    const auto start = std::chrono::steady_clock::now();
+    while (countdown->left > 0.0f && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        window->RunOnce(1000);
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_LE(countdown->left, 0.0f) << "the count stopped after " << countdown->updates << " frames";
+    EXPECT_GE(waited, 0.4);
+    EXPECT_LT(waited, 2.0);
+    EXPECT_GE(countdown->updates, 10);  // frame after frame, not one long one
+    // Done: nothing more asks for frames.
+    for (int i = 0; i < 3; ++i) {
+        window->RunOnce(50);
+    }
+    const long settled = window->FramesDrawn();
+    for (int i = 0; i < 4; ++i) {
+        window->RunOnce(100);
+    }
+    EXPECT_EQ(window->FramesDrawn(), settled);
 }
 
 TEST_F(SdlWindowTest, ClosingTheWindowEndsTheLoop)
