@@ -164,8 +164,8 @@ TEST_F(DisplayModes, CtrlCEndsALongPressInTheWindowAtOnce)
     Write("hold.txt", "hold StartButton 600\nprint StartButton\n");
     // Ctrl-C after a second and a half; had the window not seen it, the kill five seconds later
     // would end the program instead (status 137 from timeout).
-    const ProgramRun run = Game({"--script", Path("hold.txt")},
-                                "env ASAN_OPTIONS=detect_leaks=0 timeout -k 5 --signal=INT 1.5");
+    const ProgramRun run =
+        Game({"--script", Path("hold.txt")}, "env ASAN_OPTIONS=detect_leaks=0 timeout -k 5 --signal=INT 1.5");
     EXPECT_EQ(run.status, 124) << run.err;
     // The script ended with the press: its next line was not played.
     EXPECT_EQ(run.out, "");
