@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -104,6 +105,8 @@ void GameCreateRole::OnNextClicked()
     const int sex = GetSelectSex();
     const std::string surname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
     const std::string name = nameInput != nullptr ? nameInput->GetText() : std::string();
+    // The new life and the talents' price reach the store in one write.
+    const engine::SettingsStore::WriteBatch oneWrite(engine::SettingsStore::Instance());
     if (const std::optional<std::string> refusal =
             gameData.InitRoleData(surname, name, sex, selectedTalent)) {
         ShowTip(*refusal);

@@ -91,25 +91,62 @@ std::optional<Buffer> ReadRegularFile(const std::string& path, std::string& fail
     return content;
 }
 
+// Writes `size` bytes to `fd`; false when the descriptor takes no more.
+bool WriteAllTo(int fd, const char* data, size_t size)
+{
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes through to a target that is not a regular file: a character device (/dev/null,
+// /dev/stdout) or a FIFO with a reader gets the bytes as they are; anything else (a folder, a
+// block device, a socket, a FIFO nobody reads) is refused. Nothing is renamed over it.
+bool WriteThrough(const std::string& path, const struct stat& info, const char* data, size_t size)
+{
+    if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+        return false;
+    }
+    // O_NONBLOCK: a FIFO without a reader is refused at once instead of waiting for one.
+    const Descriptor target{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (target.fd < 0) {
+        return false;
+    }
+    const int flags = ::fcntl(target.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(target.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return false;
+    }
+    return WriteAllTo(target.fd, data, size);
+}
+
 // Writes `size` bytes to a temporary file beside the file `path` reaches, syncs it and renames
-// it over that file.
+// it over that file. A target that exists and is not a regular file is written through or
+// refused, never replaced.
 bool WriteAtomically(const std::string& requestedPath, const char* data, size_t size)
 {
     const std::string path = FileSystem::WriteTarget(requestedPath);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return WriteThrough(path, info, data, size);
+    }
     const std::string temporary = path + kTemporaryMarker + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(n);
+    if (!WriteAllTo(fd, data, size)) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
     }
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);

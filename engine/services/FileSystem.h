@@ -25,7 +25,10 @@ public:
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path, std::string& failure);
     // Replaces the file's content atomically (temporary file, flush, rename). A path that is a
     // symbolic link is written through: the file it points to gets the new content and the
-    // link stays. False on failure; no temporary file is left behind.
+    // link stays. A target that exists and is not a regular file is never replaced: a
+    // character device (/dev/null, /dev/stdout) or a FIFO that has a reader is written through,
+    // anything else (a folder, a block device, a socket, a FIFO nobody reads) is refused. False
+    // on failure; no temporary file is left behind.
     static bool WriteAllText(const std::string& path, std::string_view content);
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& content);
     // Removes the temporary files that writes to `path` left behind when their process died

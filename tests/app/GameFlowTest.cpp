@@ -2,6 +2,7 @@
 // the start screen, role creation with each refusal shown as a fading tip, attribute
 // allocation with press-and-hold, a life, the game-over summary, a restart and the exit.
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
 #include "engine/scene/Application.h"
+#include "engine/services/FileSystem.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Toggle.h"
 #include "screens/GameCreateRole.h"
@@ -104,6 +107,23 @@ TEST_F(GameFlow, EachRefusalOfRoleCreationShowsAsATipForTwoSecondsFadingAtTheEnd
     Play("click NextButton");
     EXPECT_TRUE(Shows("GameInitAttribute"));
     EXPECT_EQ(Data().GetMerits(), 0);
+}
+
+TEST_F(GameFlow, CreatingARoleWritesTheStoreOnceWithTheNewLifeAndThePrice)
+{
+    OpenCreation(40);
+    const std::string paid = Talent(Slots(true).front());
+    const int cost = Cost(Slots(true).front());
+    Play("type SurnameInput 林\ntype NameInput 清远\nclick " + paid);
+    engine::SettingsStore& store = engine::SettingsStore::Instance();
+    const int64_t writes = store.Writes();
+    const int loop = Data().GetAttrValue(AttrEntryShowType::role_loop);
+    Play("click NextButton");
+    ASSERT_TRUE(Shows("GameInitAttribute"));
+    EXPECT_EQ(store.Writes() - writes, 1);
+    const engine::SettingsStore::Content stored =
+        engine::SettingsStore::Parse(engine::FileSystem::ReadAllText(store.Path()).value_or(""));
+    EXPECT_EQ(stored.values, (std::map<std::string, int32_t>{{"loop", loop + 1}, {"merits", 40 - cost}}));
 }
 
 TEST_F(GameFlow, FiveTalentsMayBeChosenTheSixthIsRefusedAndTheCostFollowsTheChoice)

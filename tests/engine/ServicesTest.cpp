@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <array>
 #include <climits>
@@ -65,6 +70,45 @@ TEST(FileSystem, WholeFileReadsAndAtomicWrites)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+TEST(FileSystem, AnAtomicWriteNeverReplacesATargetThatIsNotARegularFile)
+{
+    engine_test::TempFolder folder;
+    // A FIFO someone reads takes the bytes as they are and stays a FIFO.
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(FileSystem::WriteAllText(fifo, "统计"));
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 6);
+    EXPECT_EQ(std::string(got), "统计");
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // Nobody reads the FIFO, a folder, a socket: refused at once, each left as it is.
+    const std::string socketPath = folder.File("socket");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_directory(folder.File("folder"));
+    const std::vector<std::pair<std::string, std::filesystem::file_type>> refused = {
+        {fifo, std::filesystem::file_type::fifo},
+        {socketPath, std::filesystem::file_type::socket},
+        {folder.File("folder"), std::filesystem::file_type::directory},
+    };
+    for (const auto& [target, type] : refused) {
+        EXPECT_FALSE(FileSystem::WriteAllBytes(target, {1, 2, 3})) << target;
+        EXPECT_EQ(std::filesystem::status(target).type(), type) << target;
+    }
+    ::close(listening);
+    // No temporary file is left beside any of them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              3);
 }
 
 TEST(FileSystem, PersistentDataPathFollowsXdgDataHome)

@@ -293,3 +293,79 @@ TEST_F(SettingsStoreFile, AStoreThatIsALinkIsWrittenThrough)
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(FileSystem::ReadAllText(target), "{\n  \"merits\": 2\n}\n");
 }
+
+TEST_F(SettingsStoreFile, TwoProcessesCountingInOneStoreKeepEachOthersCounts)
+{
+    // Two processes count lives in one store at once, one writing every change, the other every
+    // tenth; each also keeps a key of its own. No count of either is lost.
+    constexpr int kLives = 150;
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            store.Open(path);
+            store.SetDeferredWrites(child == 1);
+            const std::string own = "process" + std::to_string(child);
+            for (int life = 1; life <= kLives; ++life) {
+                store.SetInt("loop", store.GetInt("loop") + 1);
+                store.SetInt(own, life);
+                if (life % 10 == 0) {
+                    store.Save();
+                }
+            }
+            store.SetDeferredWrites(false);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    store.Open(path);
+    EXPECT_EQ(store.GetInt("loop"), 2 * kLives);
+    EXPECT_EQ(store.GetInt("process0"), kLives);
+    EXPECT_EQ(store.GetInt("process1"), kLives);
+}
+
+TEST_F(SettingsStoreFile, AStoreReplacedMeanwhileGetsOnlyThisProcesssChanges)
+{
+    store.Open(path);
+    store.SetInt("loop", 10);
+    store.SetInt("merits", 500);
+    store.SetDeferredWrites(true);
+    store.SetInt("loop", 12);
+    // Another process (or a person) puts a different store in its place.
+    ASSERT_TRUE(FileSystem::WriteAllText(path, R"({"loop": 110, "merits": 9915, "note": "theirs"})"));
+    store.SetDeferredWrites(false);
+    EXPECT_EQ(FileSystem::ReadAllText(path),
+              "{\n  \"loop\": 112,\n  \"merits\": 9915,\n  \"note\": \"theirs\"\n}\n");
+    // A key deleted here is deleted there, whatever it holds now.
+    ASSERT_TRUE(FileSystem::WriteAllText(path, R"({"loop": 7, "merits": 1})"));
+    store.DeleteKey("merits");
+    EXPECT_EQ(FileSystem::ReadAllText(path), "{\n  \"loop\": 7\n}\n");
+}
+
+TEST_F(SettingsStoreFile, ManyForeignMembersAreReportedInAFewLinesAndKeptAsTheyStand)
+{
+    constexpr int kForeign = 100000;
+    std::string text = "{\"merits\": 1";
+    for (int i = 0; i < kForeign; ++i) {
+        text += ", \"note" + std::to_string(i) + "\": \"x\"";
+    }
+    ASSERT_TRUE(FileSystem::WriteAllText(path, text + "}"));
+    engine::LogCapture log;
+    store.Open(path);
+    const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 4u);
+    EXPECT_EQ(warnings.back(),
+              "settings store " + path + ": " + std::to_string(kForeign - 3) +
+                  " more members are not integers or past 32 bits; kept as the first ones are");
+    EXPECT_TRUE(store.SetInt("merits", 2));
+    EXPECT_TRUE(store.SetInt("loop", 1));
+    const SettingsStore::Content written = SettingsStore::Parse(FileSystem::ReadAllText(path).value_or(""));
+    EXPECT_EQ(written.kept.size(), static_cast<size_t>(kForeign));
+    EXPECT_EQ(written.values, (std::map<std::string, int32_t>{{"loop", 1}, {"merits", 2}}));
+}

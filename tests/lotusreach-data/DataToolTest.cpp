@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -165,6 +166,18 @@ TEST_F(DataTool, PacksListsExtractsAndVerifies)
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
     EXPECT_EQ(engine::FileSystem::ReadAllText(Path("text.out")), "TXT_A:甲\n");
+    // A FIFO that someone reads gets the entry through it and stays a FIFO.
+    ASSERT_EQ(::mkfifo(Path("entry.fifo").c_str(), 0600), 0);
+    const int reader = ::open(Path("entry.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ToolRun toFifo =
+        Tool({"extract", Path("out/config.bin"), "textConfig.txt", "-o", Path("entry.fifo")});
+    ASSERT_EQ(toFifo.status, 0) << toFifo.err;
+    char got[32] = {};
+    EXPECT_EQ(std::string(got, static_cast<size_t>(std::max<ssize_t>(0, ::read(reader, got, sizeof got)))),
+              "TXT_A:甲\n");
+    ::close(reader);
+    EXPECT_TRUE(fs::is_fifo(Path("entry.fifo")));
 
     // Every entry is whole, but the package lacks the files the game reads besides these two.
     const ToolRun verify = Tool({"verify", Path("out/config.bin")});
@@ -334,6 +347,7 @@ TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)
          Path("linked/passwd"),
          "is a symbolic link",
          "linked.bin"},
+        {{"pack", Path("small"), "-o", Path("fifo.bin")}, Path("fifo.bin"), "is not a regular file", ""},
         {{"pack", Path("small"), "-o", Path("md5-blocked/config.bin")},
          Path("md5-blocked/config.md5"),
          "cannot be written",

@@ -73,10 +73,14 @@ void WriteBoth(const std::string& firstPath, const std::vector<std::uint8_t>& fi
         }
     };
     try {
-        // A folder in a target's place would refuse the rename after the other one went through.
+        // A folder in a target's place would refuse the rename after the other one went through,
+        // and a device or a FIFO is never replaced by a file: both are refused before writing.
         for (const auto& [staged, target] : moves) {
-            if (fs::is_directory(target, ignored)) {
-                throw CommandError(staged, "cannot be written: is a directory");
+            const fs::file_status status = fs::status(target, ignored);
+            if (fs::exists(status) && !fs::is_regular_file(status)) {
+                throw CommandError(staged, fs::is_directory(status)
+                                               ? "cannot be written: is a directory"
+                                               : "cannot be written: is not a regular file");
             }
         }
         WriteFile(moves[0].first, first);
