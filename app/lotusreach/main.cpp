@@ -7,12 +7,12 @@
 #include "app/lotusreach/DisplayOptions.h"
 #include "app/lotusreach/GameCommandLine.h"
 #include "app/lotusreach/HeadlessRun.h"
-#include "app/lotusreach/InstalledResources.h"
 #include "app/lotusreach/Screenshots.h"
 #include "app/lotusreach/TerminalPlay.h"
 #include "app/lotusreach/WindowRun.h"
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/services/InstalledResources.h"
 
 int main(int argc, char** argv)
 {
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     if (const std::optional<int> status = commandLine.Parse(argc, argv)) {
         return *status;
     }
-    InstalledResources::Use();
+    engine::InstalledResources::Use();
     if (commandLine.headless || display.screenshot) {
         const auto [width, height] =
             display.PictureSize(HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight);

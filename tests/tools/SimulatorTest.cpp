@@ -56,8 +56,8 @@ protected:
         const fs::path err = folder / "err.txt";
         const fs::path in = folder / "in.txt";
         std::ofstream(in, std::ios::binary) << input.value_or("");
-        const std::string command = environment + " '" + LOTUS_SIM_PATH + "' " + arguments + " <'" +
-                                    in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = environment + " '" + program + "' " + arguments + " <'" + in.string() +
+                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         SimRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -69,6 +69,8 @@ protected:
     std::string Fixture() const { return "--configs '" + kFixture + "' "; }
 
     fs::path folder;
+    // The simulator program Start runs.
+    std::string program = LOTUS_SIM_PATH;
 };
 
 std::vector<nlohmann::json> Lines(const std::string& text)
@@ -845,3 +847,25 @@ TEST_F(Simulator, TheReportOpensInABrowserWithoutConsoleMessages)
     EXPECT_EQ(ReadFile(log).find("CONSOLE"), std::string::npos) << ReadFile(log);
     EXPECT_GT(std::filesystem::file_size(screenshot), 10000u);
 }
+
+namespace {
+
+TEST_F(Simulator, AnInstalledSimulatorReadsTheDataInstalledBesideIt)
+{
+    // An installed tree: bin/lotusreach-sim and share/lotusreach/resources/configs, holding the
+    // fixture's data rather than the shipped one so that the output tells which was read.
+    const fs::path prefix = folder / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/lotusreach/resources");
+    fs::copy_file(LOTUS_SIM_PATH, prefix / "bin/lotusreach-sim");
+    fs::copy(kFixture, prefix / "share/lotusreach/resources/configs", fs::copy_options::recursive);
+    program = (prefix / "bin/lotusreach-sim").string();
+    const SimRun fromInstall = Start("--seed 3 --lives 1 --format jsonl", std::nullopt, "cd / &&");
+    program = LOTUS_SIM_PATH;
+    const SimRun fromFixture = Start(Fixture() + "--seed 3 --lives 1 --format jsonl");
+    ASSERT_EQ(fromInstall.status, 0) << fromInstall.err;
+    ASSERT_EQ(fromFixture.status, 0) << fromFixture.err;
+    EXPECT_EQ(fromInstall.out, fromFixture.out);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/services/FileSystem.h"
+#include "engine/services/InstalledResources.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
@@ -253,6 +254,9 @@ int main(int argc, char** argv)
     options.format = format == "jsonl"  ? SimOptions::OutputFormat::jsonl
                      : format == "none" ? SimOptions::OutputFormat::none
                                         : SimOptions::OutputFormat::text;
+
+    // An installed simulator reads the data installed beside it.
+    engine::InstalledResources::Use();
 
     // One seed replays the whole run: the start-up from it, each life from it and the life's number.
     const uint64_t runSeed = options.seed.value_or(
