@@ -24,6 +24,9 @@ separated by " ; ":
     w N, next G, h HEADER, id N        weight, chain, header, explicit id
     once | rep | flag NAME             one-time (the default of a `once` group) or repeatable
     nosum                              no reward summary at the end of the text
+    p PERSON STATE                     the event names PERSON (父亲 母亲 道侣 师父 子女 知己 仇敌
+                                       徒弟), who must be in STATE: met, with, gone, dead, alive
+                                       (met, with or gone), lost (gone or dead), known (any of them)
 
 Every event with a text gets its age and realm band as attribute conditions (age, then realm,
 each with a lower and an upper bound): the event's own band, else the group's, else the union
@@ -46,6 +49,15 @@ CONFIGS = os.path.join(ROOT, "resources", "configs")
 
 TOP_AGE = 1000000
 TOP_REALM = 13
+# The recurring people of a life: each has a state variable "NAME态" that lasts, 0 never met,
+# 1 met, 2 with you, 3 gone (parted, left home, settled), 4 dead.
+PEOPLE = ("父亲", "母亲", "道侣", "师父", "子女", "知己", "仇敌", "徒弟")
+PERSON_STATES = {"met": ["==1"], "with": ["==2"], "gone": ["==3"], "dead": ["==4"], "alive": [">=1", "<=3"],
+                 "lost": [">=3"], "known": [">=1"]}
+# The people who came at a year of the role's life ("NAME年", the role's age then), whose
+# "NAME龄" counts the years since, worked out at every year's first step.
+# "境年" and "境龄" do the same for the realm reached last.
+AGED_PEOPLE = ("子女", "徒弟", "师父", "境")
 NAMES = {1: "颜值", 2: "悟性", 3: "根骨", 4: "气运", 6: "武力", 100: "功德", 101: "修为", 105: "寿元"}
 OPS = {"==": 0, ">": 1, "<": 2, ">=": 3, "<=": 4}
 
@@ -120,7 +132,8 @@ def parse_event(line, group, where):
         header = group.option_header
     e = {"text": text.strip(), "rewards": [], "vars": [], "conds": [], "attrs": [], "talents": [],
          "age": None, "realm": None, "sex": None, "w": group.weight, "next": group.next, "header": header,
-         "id": None, "once": group.once, "flag": None, "sum": True, "rt": 0, "where": where}
+         "id": None, "once": group.once, "flag": None, "sum": True, "rt": 0, "where": where,
+         "people": []}
     if group.silent and text.strip() == "-":
         e["text"] = ""
     for d in [x.strip() for x in rest.split(" ; ")] if rest else []:
@@ -167,6 +180,12 @@ def parse_event(line, group, where):
             e["once"] = True
         elif key == "nosum":
             e["sum"] = False
+        elif key == "p":
+            words = val.split()
+            if len(words) != 2 or words[0] not in PEOPLE or words[1] not in PERSON_STATES:
+                sys.exit(f"{where}: bad person [{d}] (p PERSON STATE)")
+            e["people"].append((words[0], words[1]))
+            e["conds"] += [f"{words[0]}态{op}" for op in PERSON_STATES[words[1]]]
         else:
             sys.exit(f"{where}: unknown directive [{d}]")
     return e
@@ -292,7 +311,7 @@ def life_span_groups(groups):
             continue
         e = parse_event("", g, "generated")
         e.update(id=REALM_LIFE_GROUP * 100 + row["id"], next=REMAINING_GROUP, w=10, attrs=[(103, 0, row["id"])],
-                 conds=[f"寿境<{row['id']}"], vars=[f"寿境={row['id']}", f"寿数+={row['life']}"])
+                 conds=[f"寿境<{row['id']}"], vars=[f"寿境={row['id']}", f"寿数+={row['life']}", "境年=VAR_岁数", "临终=0"])
         g.events.append(e)
     fallback = parse_event("", g, "generated")
     fallback.update(id=REALM_LIFE_GROUP * 100 + 99, next=REMAINING_GROUP, w=0)
@@ -302,7 +321,8 @@ def life_span_groups(groups):
     g = Group(REMAINING_GROUP, "余寿", "generated")
     g.inherit = True
     e = parse_event("", g, "generated")
-    e.update(id=REMAINING_GROUP * 100 + 1, next=7, w=10, vars=["岁数+=1", "余寿=VAR_寿数", "余寿-=VAR_岁数"])
+    ages = [s for who in AGED_PEOPLE for s in (f"{who}龄=VAR_岁数", f"{who}龄-=VAR_{who}年")]
+    e.update(id=REMAINING_GROUP * 100 + 1, next=7, w=10, vars=["岁数+=1", "余寿=VAR_寿数", "余寿-=VAR_岁数"] + ages)
     g.events.append(e)
     groups.append(g)
     for g in groups:
