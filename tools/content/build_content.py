@@ -287,7 +287,8 @@ def summary(rewards):
 
 LIFE_SPAN_GROUPS = (8, 9, 4)  # the life span at birth: 1-99, 100-198, 199-297
 REALM_LIFE_GROUP = 90  # a year's first step: the life span a new realm added
-REMAINING_GROUP = 91  # then the remaining years, then the signs of the end (group 7)
+REMAINING_GROUP = 91
+DYING = "临终"  # set by the farewell signs of group 7  # then the remaining years, then the signs of the end (group 7)
 
 
 def life_span_groups(groups):
@@ -397,6 +398,14 @@ def main():
                     if new != (age, realm):
                         bands[tg.gid] = new
                         changed = True
+
+    # Once a farewell sign has set 临终, a life shows only its end: the yearly groups fall
+    # silent (a breakthrough that lengthens the life clears it again).
+    for g in groups:
+        if any(t["moment"] == 0 for t in g.triggers):
+            for e in g.events:
+                if e["text"]:
+                    e["conds"].append(f"{DYING}==0")
 
     events = []
     triggers = []
