@@ -215,12 +215,36 @@ INSTANTIATE_TEST_SUITE_P(
                    [](json& r) { r["desc"] = r["desc"].get<std::string>() + "你的朋友有{VAR_好友}。"; }, "prints the list"},
         BrokenCase{"PronounOfUnfixedSex", "EventTmpl", FirstEvent,
                    [](json& r) {
-                       r["varCdt"] = "有道侣==1";
+                       r["varCdt"] = "道侣态==2";
                        r["desc"] = "{VAR_道侣}回来了，他带了一壶酒。";
                    },
                    "does not fix"},
         BrokenCase{"PronounAgainstSex", "EventTmpl", FirstEvent,
                    [](json& r) { r["desc"] = "母亲{VAR_母亲}回来了，他带了一壶酒。"; }, "every person it names is a woman"},
+        BrokenCase{"PersonNamedUntested", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r.erase("varCdt");
+                       r["desc"] = "{VAR_仇敌}托人送来一封信。";
+                   },
+                   "names [仇敌] without testing 仇敌态"},
+        BrokenCase{"PersonNamedByPhraseUntested", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r.erase("varCdt");
+                       r["desc"] = "你的孩子学会了走路。";
+                   },
+                   "names [子女] without testing 子女态"},
+        BrokenCase{"PersonTestedOnlyForNeverMet", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r["varCdt"] = "师父态<=4";
+                       r["desc"] = "{VAR_师父}喝醉了。";
+                   },
+                   "names [师父] without testing 师父态"},
+        BrokenCase{"PersonGivenAFixedText", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r["varCdt"] = "仇敌==无";
+                       r["changeVar"] = "仇敌=伤者之兄;仇敌态=2";
+                   },
+                   "gives [仇敌] the fixed text [伤者之兄]"},
         BrokenCase{"RewardUntold", "EventTmpl", FirstEvent, [](json& r) { r["rewardAttr"] = json::array({3, 1, 1}); },
                    "without telling \"根骨+1\""},
         BrokenCase{"OldAttributeName", "EventTmpl", FirstEvent,
@@ -228,6 +252,57 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TalentWithoutAttributeName", "RoleTalent", [](const json& r) { return r["id"] == 26; },
                    [](json& r) { r["describe"] = "看过的书都记得。"; }, "without naming it 悟性"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// The offer shows one drawn name and its outcome stores another: the player reads of one person
+// and the life goes on with a second.
+TEST(DataCheck, AnOutcomeThatDrawsAPersonAnewIsReported)
+{
+    BrokenCopy copy;
+    int offered = 0;
+    copy.EditRow(
+        "EventTmpl",
+        [](const json& r) {
+            return r.contains("desc") && r["desc"].get<std::string>().find("媒婆") != std::string::npos;
+        },
+        [&](json& r) {
+            std::string desc = r["desc"];
+            desc.replace(desc.find("{VAR_新友}"), std::string("{VAR_新友}").size(), "{randomRoleName_3}");
+            r["desc"] = desc;
+            offered = std::stoi(desc.substr(desc.find("<link=evt:") + 10));
+        });
+    ASSERT_NE(offered, 0);
+    copy.EditRow(
+        "EventTmpl", [&](const json& r) { return r["eventGroupId"] == offered; },
+        [](json& r) { r["changeVar"] = "道侣=randomRoleName_3;道侣态=2"; });
+    DataCheck check;
+    EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "draws [道侣] anew after showing a drawn name"));
+}
+
+// An outcome says nothing of the person's state itself: the offer that leads to it does.
+TEST(DataCheck, AnOutcomeIsGuardedByItsOffer)
+{
+    const auto offer = [](const json& r) {
+        return r.contains("desc") && r["desc"].get<std::string>().find("想学剑还是学丹") != std::string::npos;
+    };
+    for (const bool offerTests : {true, false}) {
+        BrokenCopy copy;
+        int offered = 0;
+        copy.EditRow("EventTmpl", offer, [&](json& r) {
+            const std::string desc = r["desc"];
+            offered = std::stoi(desc.substr(desc.find("<link=evt:") + 10));
+            if (!offerTests) {
+                r["varCdt"] = "往事<师问";
+            }
+        });
+        ASSERT_NE(offered, 0);
+        copy.EditRow(
+            "EventTmpl", [&](const json& r) { return r["eventGroupId"] == offered; },
+            [](json& r) { r["desc"] = "{VAR_师父}扔给你一根竹枝。"; });
+        DataCheck check;
+        EXPECT_EQ(Mentions(check.Run(copy.Folder()), "names [师父] without testing 师父态"), !offerTests)
+            << (offerTests ? "the offer tests the state" : "the offer does not test the state");
+    }
+}
 
 TEST(DataCheck, AGroupNoOneDrawsIsReported)
 {

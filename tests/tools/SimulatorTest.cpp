@@ -224,6 +224,62 @@ TEST_F(Simulator, StatisticsCountLivesYearsEventsAndLogLines)
     EXPECT_NE(run.err.find("lives 20"), std::string::npos);
 }
 
+// A copy of the fixture whose quiet yearly event names an enemy it never tests for, and whose
+// chained event names one only after the enemy was met: the first is counted out of state
+// every time it shows, the second never.
+TEST_F(Simulator, ContinuityCountsPeopleNamedOutOfStateAndRepeatsByLifeSpan)
+{
+    const fs::path data = folder / "data";
+    fs::copy(kFixture, data);
+    const auto edit = [&](const std::string& table, const std::function<void(nlohmann::json&)>& change) {
+        const fs::path file = data / (table + ".json");
+        nlohmann::json rows = nlohmann::json::parse(ReadFile(file));
+        change(rows["data"]);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << rows.dump();
+    };
+    edit("VarTmpl", [](nlohmann::json& rows) {
+        rows.push_back({{"name", "仇敌"}, {"varType", 2}, {"initValue", "无"}});
+        rows.push_back({{"name", "仇敌态"}, {"varType", 1}, {"initValue", "0"}});
+    });
+    edit("EventTmpl", [](nlohmann::json& rows) {
+        for (nlohmann::json& row : rows) {
+            if (row["id"] == 201) {
+                row["desc"] = "{VAR_仇敌}又来寻仇。";
+            } else if (row["id"] == 202) {
+                row["changeVar"] = "善缘+=1;仇敌=randomRoleName_1;仇敌态=2";
+            } else if (row["id"] == 211) {
+                row["desc"] = "你又想起了你的仇家。";
+                row["varCdt"] = "善缘>0&&仇敌态==2";
+            }
+        }
+    });
+    const std::string stats = (folder / "stats.json").string();
+    const SimRun run =
+        Start("--configs '" + data.string() + "' --seed 4 --lives 20 --format none --stats '" + stats + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(stats));
+    const nlohmann::json& enemy = report["continuity"]["people"]["仇敌"];
+    const int untested = report["eventsShown"]["201"].get<int>();
+    const int tested = report["eventsShown"]["211"].get<int>();
+    ASSERT_GT(untested, 0);
+    ASSERT_GT(tested, 0);
+    EXPECT_EQ(enemy["named"].get<int>(), untested + tested);
+    // Before the first meeting of a life 201 names no one; after it, someone met and alive.
+    EXPECT_GT(enemy["outOfState"].get<int>(), 0);
+    EXPECT_LT(enemy["outOfState"].get<int>(), untested);
+    int lives = 0;
+    for (const auto& [band, counts] : report["continuity"]["repeatShareByLifeSpan"].items()) {
+        lives += counts["lives"].get<int>();
+        EXPECT_GE(counts["medianRepeatShare"].get<double>(), 0.0) << band;
+        EXPECT_LE(counts["medianRepeatShare"].get<double>(), 1.0) << band;
+    }
+    EXPECT_EQ(lives, 20);
+    EXPECT_NE(run.err.find("people named out of state: 仇敌 " +
+                           std::to_string(enemy["outOfState"].get<int>()) + "/"),
+              std::string::npos)
+        << run.err;
+}
+
 // Each case breaks one row of a copy of the fixture. The press that meets the row logs the
 // error and stops; the later presses go on, so the life still ends with its summary.
 TEST_F(Simulator, BrokenRowsAreLoggedAndTheLifeGoesOn)
@@ -811,6 +867,13 @@ TEST_F(Simulator, TheReportsChartsCarryTheNumbersOfTheStatistics)
         EXPECT_GE(share, 0.0) << band;
         EXPECT_LE(share, 1.0) << band;
     }
+    // One bar per life-span band with lives: the median repeat share of the statistics.
+    std::map<std::string, double> repeats;
+    for (const auto& [band, counts] : report["continuity"]["repeatShareByLifeSpan"].items()) {
+        repeats[band] = counts["medianRepeatShare"].get<double>();
+    }
+    EXPECT_FALSE(repeats.empty());
+    EXPECT_EQ(ChartBars(html, "repeatShares"), repeats);
     // Self-contained: nothing is fetched and nothing runs.
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("http"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
+#include "tools/lotusreach-check/PeopleInTexts.h"
 
 using namespace config::export_::excel;
 
@@ -133,6 +134,8 @@ void ContentRules::Run()
         CheckLists(*evt);
         CheckPronouns(*evt);
         CheckRewardNames(*evt);
+        CheckPeople(*evt);
+        CheckPersonDraws(*evt);
     }
     CheckTalentNames();
     CheckConstantSizes();
@@ -527,6 +530,72 @@ void ContentRules::CheckConstantSizes()
                                            std::to_string(kDrawnGroupMinSize) + ")");
         }
     }
+}
+
+void ContentRules::CheckPeople(const EventTmpl& evt)
+{
+    for (const std::string& person : PeopleInTexts::Named(*evt.desc)) {
+        const std::string state = PeopleInTexts::StateVariable(person);
+        if (!variables.contains(state)) {
+            Problem(evt, "names [" + person + "], whose state " + state + " VarTmpl does not declare");
+        } else if (!PersonGuarded(evt, person, 0)) {
+            Problem(evt, "names [" + person + "] without testing " + state +
+                             ": the person may never have been met, or be gone or dead");
+        }
+    }
+}
+
+void ContentRules::CheckPersonDraws(const EventTmpl& evt)
+{
+    for (const PeopleInTexts::Person& person : PeopleInTexts::People()) {
+        if (!person.drawn) {
+            continue;
+        }
+        for (const Piece& s : Statements(evt)) {
+            if (s.name != person.name || s.op != "=" || s.value == kNone || s.value.starts_with("VAR_")) {
+                continue;
+            }
+            if (!s.value.starts_with("randomRoleName") && !s.value.starts_with("randomConstantValue")) {
+                Problem(evt, "gives [" + person.name + "] the fixed text [" + s.value +
+                                 "]: a person is drawn (a name key) or copied from a shown draw");
+            } else if (ShowsDrawnName(evt)) {
+                Problem(evt, "draws [" + person.name +
+                                 "] anew after showing a drawn name: keep the shown draw in a "
+                                 "scratch variable and copy it");
+            }
+        }
+    }
+}
+
+bool ContentRules::PersonGuarded(const EventTmpl& evt, const std::string& person, int depth) const
+{
+    constexpr int kDeepestChain = 8;
+    if (PeopleInTexts::Met(PeopleInTexts::AllowedStates(evt.varCdt.value_or(""), person)) ||
+        !PeopleInTexts::AssignedStates(evt, person).empty()) {
+        return true;
+    }
+    const auto leads = leadsTo.find(evt.eventGroupId);
+    if (triggered.contains(evt.eventGroupId) || leads == leadsTo.end() || depth >= kDeepestChain) {
+        return false;
+    }
+    return std::all_of(leads->second.begin(), leads->second.end(),
+                       [&](const EventTmpl* e) { return PersonGuarded(*e, person, depth + 1); });
+}
+
+bool ContentRules::ShowsDrawnName(const EventTmpl& evt) const
+{
+    const auto shows = [](const EventTmpl& e) {
+        const std::vector<std::string> keys = Keys(e.desc.value_or(""));
+        return std::any_of(keys.begin(), keys.end(),
+                           [](const std::string& key) { return key.starts_with("randomRoleName"); });
+    };
+    if (shows(evt)) {
+        return true;
+    }
+    const auto leads = leadsTo.find(evt.eventGroupId);
+    return !triggered.contains(evt.eventGroupId) && leads != leadsTo.end() &&
+           std::any_of(leads->second.begin(), leads->second.end(),
+                       [&](const EventTmpl* e) { return shows(*e); });
 }
 
 void ContentRules::Problem(const EventTmpl& evt, const std::string& what)

@@ -17,8 +17,10 @@ class EventTmpl;
 // is assigned only while it is still 无) and shown through its variable, never as a second draw; scratch
 // variables are shown only by the events that set them or by what those lead to; prose prints no list;
 // pronouns agree with the sex of the people a text names; reward summaries and talent descriptions use the
-// attribute names of the text table; constant groups drawn from hold at least twelve values. Each problem
-// goes to the reporter as "where", "what".
+// attribute names of the text table; constant groups drawn from hold at least twelve values; a text names
+// a recurring person only where its conditions (or those of everything leading to it) test the person's
+// state, and a person is drawn once, never anew beside a name the player has just read. Each problem goes
+// to the reporter as "where", "what".
 class ContentRules {
 public:
     using Reporter = std::function<void(const std::string& where, const std::string& what)>;
@@ -48,6 +50,8 @@ private:
     void CheckLists(const EventTmpl& evt);
     void CheckPronouns(const EventTmpl& evt);
     void CheckRewardNames(const EventTmpl& evt);
+    void CheckPeople(const EventTmpl& evt);
+    void CheckPersonDraws(const EventTmpl& evt);
     void CheckTalentNames();
     void CheckConstantSizes();
 
@@ -55,6 +59,11 @@ private:
     // when the text names no one of known sex.
     std::set<int> PersonSexes(const std::string& key, const EventTmpl& evt) const;
     void Problem(const EventTmpl& evt, const std::string& what);
+    // Whether `evt` tests or sets the state of `person` so that it has been met, or every event
+    // leading to it (when only chains and options do) does.
+    bool PersonGuarded(const EventTmpl& evt, const std::string& person, int depth) const;
+    // Whether `evt`, or an event leading to it when only chains and options do, shows a drawn name.
+    bool ShowsDrawnName(const EventTmpl& evt) const;
 
     Reporter reporter;
     // Variable name to its kind and initial value.

@@ -1,4 +1,5 @@
 #include "tools/lotusreach-sim/HtmlReport.h"
+#include "tools/lotusreach-sim/SimStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -411,6 +412,40 @@ std::string MeritsSection(const nlohmann::ordered_json& report)
                    ColumnChart("merits", bars, "一世获得的功德", "世数"), Table({"功德", "世数"}, rows));
 }
 
+// The recurring people named out of the state their texts need, and the repeat share of the
+// lives by life span.
+std::string ContinuitySection(const nlohmann::ordered_json& report)
+{
+    const nlohmann::ordered_json& continuity = report.at("continuity");
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [person, counts] : continuity.at("people").items()) {
+        const int64_t named = counts.at("named").get<int64_t>();
+        const int64_t out = counts.at("outOfState").get<int64_t>();
+        rows.push_back({person, std::to_string(named), std::to_string(out),
+                        Percent(named == 0 ? 0.0 : static_cast<double>(out) / static_cast<double>(named))});
+    }
+    std::vector<Bar> bars;
+    const std::vector<int> bands(std::begin(SimStatistics::kLifeSpanBands),
+                                 std::end(SimStatistics::kLifeSpanBands));
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const std::string key = std::to_string(bands[i]);
+        if (!continuity.at("repeatShareByLifeSpan").contains(key)) {
+            continue;
+        }
+        const nlohmann::ordered_json& band = continuity.at("repeatShareByLifeSpan").at(key);
+        const double share = band.at("medianRepeatShare").get<double>();
+        const std::string label =
+            i + 1 < bands.size() ? key + "-" + std::to_string(bands[i + 1] - 1) : key + "+";
+        bars.push_back({label, key, share,
+                        Percent(share) + "（" + std::to_string(band.at("lives").get<int64_t>()) + " 世）"});
+    }
+    return Section("人物与重复",
+                   "每类人物被文字提到的次数，以及提到时其状态（相识、相伴、离散、亡故）不合文字所需的次数；"
+                   "按寿数分段，每一世的消息中重复已出现事件的比例（中位数）。",
+                   ColumnChart("repeatShares", bars, "寿数（岁）", "重复比例", true),
+                   Table({"人物", "提及", "状态不合", "占比"}, rows));
+}
+
 std::string TalentsSection(const nlohmann::ordered_json& report)
 {
     const std::map<int, int64_t> realms = Counts(report.at("realms"));
@@ -531,5 +566,6 @@ std::string HtmlReport::Render(const nlohmann::ordered_json& report)
     html += OptionsSection(report);
     html += MeritsSection(report);
     html += TalentsSection(report);
+    html += ContinuitySection(report);
     return html + "</body></html>\n";
 }

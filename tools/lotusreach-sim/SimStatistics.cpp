@@ -1,6 +1,7 @@
 #include "tools/lotusreach-sim/SimStatistics.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <type_traits>
 
@@ -8,6 +9,7 @@
 #include "events/GameEventExecutor.h"
 #include "events/GameEventHelper.h"
 #include "role/GameData.h"
+#include "tools/lotusreach-check/PeopleInTexts.h"
 
 namespace {
 
@@ -125,6 +127,11 @@ void SimStatistics::OnEventShown(const EventTmpl& evt)
         ++optionFollows[pendingOption][evt.id];
         pendingOption = 0;
     }
+    ++lifeMessages;
+    if (!lifeEvents.insert(evt.id).second) {
+        ++lifeRepeats;
+    }
+    CountPeople(evt);
     const GameData& role = GameData::Instance();
     const int age = role.GetAttrValue(AttrEntryShowType::role_age);
     const int realm = role.GetAttrValue(AttrEntryShowType::role_realm);
@@ -136,12 +143,55 @@ void SimStatistics::OnEventShown(const EventTmpl& evt)
     }
 }
 
+void SimStatistics::CountPeople(const EventTmpl& evt)
+{
+    const GameVarContext& vars = GameData::Instance().GetVarContext();
+    for (const std::string& person : PeopleInTexts::Named(evt.desc.value_or(""))) {
+        ++peopleNamed[person];
+        const GameVar* state = vars.GetVar(PeopleInTexts::StateVariable(person));
+        // The observer sees the event before its statements run: the state it was drawn in.
+        std::set<int> allowed = PeopleInTexts::AllowedStates(evt.varCdt.value_or(""), person);
+        if (allowed.size() == PeopleInTexts::kStates && PeopleInTexts::AssignedStates(evt, person).empty()) {
+            allowed = {1, 2, 3};
+        }
+        if (state == nullptr || !allowed.contains(state->IntValue())) {
+            ++peopleOutOfState[person];
+        }
+    }
+}
+
+int SimStatistics::MedianShare(const std::map<int, int64_t>& shares)
+{
+    int64_t total = 0;
+    for (const auto& [share, count] : shares) {
+        total += count;
+    }
+    int64_t seen = 0;
+    for (const auto& [share, count] : shares) {
+        seen += count;
+        if (2 * seen >= total) {
+            return share;
+        }
+    }
+    return 0;
+}
+
 void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned,
                                 const std::vector<int>& talents)
 {
     ++lives;
     ++optionsPerLife[optionsClicked];
     pendingOption = 0;
+    if (!abandoned && lifeMessages > 0) {
+        int band = 0;
+        for (const int from : kLifeSpanBands) {
+            band = age >= from ? from : band;
+        }
+        ++repeatShares[band][static_cast<int>(lifeRepeats * 1000 / lifeMessages)];
+    }
+    lifeEvents.clear();
+    lifeMessages = 0;
+    lifeRepeats = 0;
     if (abandoned) {
         ++abandonedLives;
         return;
@@ -210,6 +260,28 @@ nlohmann::ordered_json SimStatistics::Report() const
     report["optionFollows"] = Histograms(optionFollows);
     // Talent id to {realm reached by the lives that ended holding it: count}.
     report["talentRealms"] = Histograms(talentRealms);
+    // For each kind of person: the texts that named one, and those that named one who was not in
+    // the state the text needs; the median repeat share of the lives by life span, and the raw
+    // shares (band lower bound to {share per mille: lives}).
+    nlohmann::ordered_json continuity;
+    nlohmann::ordered_json people = nlohmann::ordered_json::object();
+    for (const auto& [person, named] : peopleNamed) {
+        const auto out = peopleOutOfState.find(person);
+        people[person] = {{"named", named}, {"outOfState", out == peopleOutOfState.end() ? 0 : out->second}};
+    }
+    continuity["people"] = people;
+    nlohmann::ordered_json medians = nlohmann::ordered_json::object();
+    for (const auto& [band, shares] : repeatShares) {
+        int64_t count = 0;
+        for (const auto& [share, n] : shares) {
+            count += n;
+        }
+        medians[std::to_string(band)] = {{"lives", count},
+                                         {"medianRepeatShare", MedianShare(shares) / 1000.0}};
+    }
+    continuity["repeatShareByLifeSpan"] = medians;
+    continuity["repeatShares"] = Histograms(repeatShares);
+    report["continuity"] = continuity;
     report["errors"] = Histogram(errors);
     report["warnings"] = Histogram(warnings);
     return report;
@@ -243,6 +315,12 @@ void SimStatistics::AddReport(const nlohmann::json& report)
     AddHistogram(optionPicks, report.at("optionPicks"));
     AddHistograms(optionFollows, report.at("optionFollows"));
     AddHistograms(talentRealms, report.at("talentRealms"));
+    const nlohmann::json& continuity = report.at("continuity");
+    for (const auto& [person, counts] : continuity.at("people").items()) {
+        peopleNamed[person] += counts.at("named").get<int64_t>();
+        peopleOutOfState[person] += counts.at("outOfState").get<int64_t>();
+    }
+    AddHistograms(repeatShares, continuity.at("repeatShares"));
     AddHistogram(errors, report.at("errors"));
     AddHistogram(warnings, report.at("warnings"));
 }
@@ -267,6 +345,16 @@ std::string SimStatistics::Summary() const
         << ", mean merits per life " << Mean(meritsPerLife) << "\n";
     out << "distinct events shown " << eventsShown.size() << ", trigger rows fired " << triggersFired.size()
         << "\n";
+    out << "people named out of state:";
+    for (const auto& [person, named] : peopleNamed) {
+        const auto it = peopleOutOfState.find(person);
+        out << " " << person << " " << (it == peopleOutOfState.end() ? 0 : it->second) << "/" << named;
+    }
+    out << "\nmedian repeat share by life span:";
+    for (const auto& [band, shares] : repeatShares) {
+        out << " " << band << "+ " << MedianShare(shares) / 10.0 << "%";
+    }
+    out << "\n";
     out << "error lines " << errorLines << " (" << errors.size() << " distinct), warning lines "
         << warningLines << " (" << warnings.size() << " distinct)\n";
     return out.str();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,8 +48,16 @@ public:
     // A few lines for a human reader.
     std::string Summary() const;
 
+    // The life-span bands of the repeat shares: their lower bounds in years.
+    static constexpr int kLifeSpanBands[] = {0, 100, 200, 500};
+
 private:
     void OnLog(engine::LogLevel level, std::string_view text);
+    // Counts the recurring people `evt` names, and those not in a state its conditions allow; a
+    // text that neither tests nor sets a person's state needs one met and alive.
+    void CountPeople(const EventTmpl& evt);
+    // The median repeat share (per mille) of the lives of one band; 0 without lives.
+    static int MedianShare(const std::map<int, int64_t>& shares);
 
     int64_t lives = 0;
     int64_t abandonedLives = 0;
@@ -76,6 +85,16 @@ private:
     std::map<int, std::map<int, int64_t>> talentRealms;
     // The option clicked last, until the next event shows; 0 for none.
     int pendingOption = 0;
+    // ---- Continuity.
+    // Kind of person to the texts that named one, and to those that named one out of state.
+    std::map<std::string, int64_t, std::less<>> peopleNamed;
+    std::map<std::string, int64_t, std::less<>> peopleOutOfState;
+    // Band of life span (its lower bound) to {repeat share per mille: lives}.
+    std::map<int, std::map<int, int64_t>> repeatShares;
+    // The life being played: the events it has shown, its messages and the repeats among them.
+    std::unordered_set<int> lifeEvents;
+    int64_t lifeMessages = 0;
+    int64_t lifeRepeats = 0;
     std::map<std::string, int64_t, std::less<>> errors;
     std::map<std::string, int64_t, std::less<>> warnings;
     int listenerId = 0;
