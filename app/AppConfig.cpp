@@ -43,29 +43,26 @@ AppConfig& AppConfig::Instance()
 void AppConfig::InitInstance()
 {
     const std::string name = ResourceName();
+    const std::string source = CompositeFormat::Format("[Resources/{0}]", name);
     const std::optional<std::string> packaged = engine::Resources::LoadText(name);
     if (!packaged) {
-        engine::Log::Error(CompositeFormat::Format("InitAppConfig failed! [Resources/{0}]", name));
+        engine::Log::Error("InitAppConfig failed! " + source);
+    } else if (const std::optional<std::string> problem = TryOverwriteInstance(packaged)) {
+        // Malformed settings leave the defaults in force; the start goes on.
+        engine::Log::Error("InitAppConfig failed! " + source);
+        engine::Log::Warning(name + ": " + *problem);
     } else {
-        engine::Log::Info(CompositeFormat::Format("InitAppConfig! [Resources/{0}]", name));
-        OverwriteInstance(packaged);
+        engine::Log::Info("InitAppConfig! " + source);
     }
 
     if (engine::Platform::Current() == engine::RuntimePlatform::WindowsPlayer &&
         engine::FileSystem::Exists(kLocalOverridePath)) {
-        OverwriteInstance(engine::FileSystem::ReadAllText(kLocalOverridePath));
-        engine::Log::Info(CompositeFormat::Format("OverwriteAppConfig [{0}]", kLocalOverridePath));
+        OverwriteFromFile(kLocalOverridePath);
     }
 
     const std::string& commandLineFile = CommandLineFile();
     if (!commandLineFile.empty()) {
-        const std::optional<std::string> text = engine::FileSystem::ReadAllText(commandLineFile);
-        if (!text) {
-            engine::Log::Error(CompositeFormat::Format("OverwriteAppConfig failed! [{0}]", commandLineFile));
-            return;
-        }
-        OverwriteInstance(text);
-        engine::Log::Info(CompositeFormat::Format("OverwriteAppConfig [{0}]", commandLineFile));
+        OverwriteFromFile(commandLineFile);
     }
 }
 
@@ -119,10 +116,31 @@ void AppConfig::ResetForTesting()
     CommandLineFile().clear();
 }
 
-void AppConfig::OverwriteInstance(const std::optional<std::string>& fileContent)
+std::optional<std::string> AppConfig::TryOverwriteInstance(const std::optional<std::string>& fileContent)
 {
     if (!fileContent || fileContent->empty()) {
+        return std::nullopt;
+    }
+    // Read into a copy first, so a text that fails half-way changes nothing.
+    AppConfig scratch = Instance();
+    try {
+        JsonHelper::Overwrite(*fileContent, scratch);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    Instance() = scratch;
+    return std::nullopt;
+}
+
+void AppConfig::OverwriteFromFile(const std::string& path)
+{
+    const std::optional<std::string> text = engine::FileSystem::ReadAllText(path);
+    const std::optional<std::string> problem =
+        text ? TryOverwriteInstance(text) : std::optional<std::string>("cannot be read");
+    if (problem) {
+        engine::Log::Error(CompositeFormat::Format("OverwriteAppConfig failed! [{0}]", path));
+        engine::Log::Warning(path + ": " + *problem);
         return;
     }
-    JsonHelper::Overwrite(*fileContent, Instance());
+    engine::Log::Info(CompositeFormat::Format("OverwriteAppConfig [{0}]", path));
 }

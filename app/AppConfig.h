@@ -32,8 +32,10 @@ public:
     // The single settings object, made with the defaults on first use.
     static AppConfig& Instance();
     // Overwrites the settings from the packaged resource of the running platform (an error-log
-    // line when it is missing), then on the Windows desktop player from the local override,
-    // then from the settings file given on the command line, if any.
+    // line when it is missing or malformed, and the defaults stay), then on the Windows desktop
+    // player from the local override, then from the settings file given on the command line, if
+    // any. Nothing throws: a file that cannot be read or is malformed is logged and changes
+    // nothing.
     static void InitInstance();
     // Names a settings file read last by InitInstance, on every platform, with the local
     // override's rule (members it names win, the others stay); empty: none. The game's
@@ -52,5 +54,8 @@ private:
     AppConfig() = default;
     static std::string& CommandLineFile();
     // Overwrites the fields named in one settings text; an absent or empty text does nothing.
-    static void OverwriteInstance(const std::optional<std::string>& fileContent);
+    // A text that is not a settings object changes nothing and gives the reason.
+    static std::optional<std::string> TryOverwriteInstance(const std::optional<std::string>& fileContent);
+    // Overwrites the settings from the file at `path`, with a log line either way.
+    static void OverwriteFromFile(const std::string& path);
 };

@@ -137,6 +137,12 @@ std::vector<std::uint8_t> ConfigFileUnpack::GetRecordBytes(const EntryRecord& re
     return output->ToArray();
 }
 
+std::int32_t ConfigFileUnpack::DecompressRecord(const EntryRecord& record, MemoryStream& output,
+                                                const LZMAHelper::ProgressChanged& progressChanged) const
+{
+    return DecompressRange(record.name, record.range, output, progressChanged);
+}
+
 std::int32_t ConfigFileUnpack::UncompressedSize(const EntryRecord& record) const
 {
     return LZMAHelper::ReadUncompressedSize(Area(record.name, record.range));
@@ -153,11 +159,12 @@ std::optional<std::int32_t> ConfigFileUnpack::Decompress(const std::string& file
 }
 
 std::int32_t ConfigFileUnpack::DecompressRange(const std::string& fileName, const FileRange& range,
-                                               MemoryStream& output) const
+                                               MemoryStream& output,
+                                               const LZMAHelper::ProgressChanged& progressChanged) const
 {
     const std::span<const std::uint8_t> area = Area(fileName, range);
     try {
-        return LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), output);
+        return LZMAHelper::Decompress(area, static_cast<std::int64_t>(area.size()), output, progressChanged);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("entry " + fileName + ": " + error.what());
     }

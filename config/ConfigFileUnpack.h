@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/LZMAHelper.h"
 #include "core/MemoryStream.h"
 
 // Reader of a configuration package ("config.bin"): a header that lists the entries by name
@@ -52,6 +53,11 @@ public:
     // The data area of `record` decompressed; also reaches a record that a later one of the
     // same name hides. Throws like a request would.
     std::vector<std::uint8_t> GetRecordBytes(const EntryRecord& record) const;
+    // Decompresses the data area of `record` into `output` (a stream of the caller's, not the
+    // shared stream cache, so it may run off the main thread) and returns its size; throws like
+    // a request would, or whatever `progressChanged` throws.
+    std::int32_t DecompressRecord(const EntryRecord& record, kiln::CoreModule::MemoryStream& output,
+                                  const LZMAHelper::ProgressChanged& progressChanged = {}) const;
     // The whole package.
     const std::vector<std::uint8_t>& BinData() const { return binData; }
 
@@ -63,7 +69,8 @@ private:
                                            kiln::CoreModule::MemoryStream& output) const;
     // Decompresses the data area `range` of the entry `fileName` into `output`; returns U.
     std::int32_t DecompressRange(const std::string& fileName, const FileRange& range,
-                                 kiln::CoreModule::MemoryStream& output) const;
+                                 kiln::CoreModule::MemoryStream& output,
+                                 const LZMAHelper::ProgressChanged& progressChanged = {}) const;
     // The data area of `range`, checked to lie inside binData.
     std::span<const std::uint8_t> Area(const std::string& fileName, const FileRange& range) const;
 

@@ -1,11 +1,13 @@
 #include "config/ConfigUpdater.h"
 
-#include <exception>
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
-#include "config/ConfigFileUnpack.h"
+#include "config/ConfigPackageCheck.h"
 #include "config/ConfigsLoader.h"
 #include "config/GameVersion.h"
+#include "config/PackageStoreJob.h"
 #include "config/StringConfig.h"
 #include "core/CompositeFormat.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -69,13 +71,29 @@ std::optional<std::string> ConfigUpdater::DownloadBase()
 
 bool ConfigUpdater::IsPlainFileName(std::string_view text)
 {
-    // A NUL would end the name early for the file system ("..\0x" would name the parent).
-    return !text.empty() && text != "." && text != ".." &&
-           text.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+    if (text.empty() || text.size() > kMaxNameBytes || text == "." || text == "..") {
+        return false;
+    }
+    // Printable ASCII only: no NUL that ends the name early for the file system, no line end or
+    // terminal escape that reaches a log, no bytes that are no text.
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || byte == '/' || byte == '\\') {
+            return false;
+        }
+    }
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // Temporary files are named "<name>.tmp-<pid>"; the data folder also holds the settings
+    // store's files and the logs.
+    return lower.find(".tmp-") == std::string::npos && !lower.starts_with("settings.json") &&
+           !lower.starts_with("lotusreach");
 }
 
 void ConfigUpdater::Start()
 {
+    SweepTemporaries();
     if (mEngineVersion != nullptr) {
         mEngineVersion->SetText(
             StringConfig::GetFormatValue("Update_0", std::string(GameVersion::engineVersion)));
@@ -178,15 +196,8 @@ void ConfigUpdater::StartDownloadConfigBin()
     const std::string md5 = *configBinMD5;
     const std::string file = engine::FileSystem::PersistentDataPath() + "/" + md5;
     configBinFile = file;
-    if (engine::FileSystem::Exists(file)) {
-        Finish(file, md5);
-        return;
-    }
-    if (const auto packaged = engine::Resources::LoadBytes(md5)) {
-        if (const auto problem = StorePackage(*packaged, file)) {
-            engine::Log::Error(StringConfig::GetFormatValue("Update_7", *problem));
-            return;
-        }
+    if (ConfigsLoader::Instance().HasFileProviderForBin(file, md5)) {
+        // Already the source in force: nothing to read, check or load.
         Finish(file, md5);
         return;
     }
@@ -195,16 +206,17 @@ void ConfigUpdater::StartDownloadConfigBin()
 
 engine::Routine ConfigUpdater::DownloadConfigMD5(std::string url)
 {
-    const std::shared_ptr<engine::HttpRequest> request =
-        engine::HttpRequest::Get(url, engine::HttpRequest::Timeouts{connectTimeout, timeout});
+    const std::shared_ptr<engine::HttpRequest> request = engine::HttpRequest::Get(
+        url, engine::HttpRequest::Timeouts{connectTimeout, timeout}, kMaxMD5TextBytes);
     co_await request->WaitForCompletion();
     if (request->IsHttpError() || request->IsNetworkError()) {
-        engine::Log::Error(StringConfig::GetFormatValue("Update_6", request->Error().value_or("")));
+        engine::Log::Error(StringConfig::GetFormatValue(
+            "Update_6", ForLog(request->Error().value_or(""), kLogProblemBytes)));
         co_return;
     }
     std::string body = request->Text();
     if (!IsPlainFileName(body)) {
-        engine::Log::Error(StringConfig::GetFormatValue("Update_6", body));
+        engine::Log::Error(StringConfig::GetFormatValue("Update_6", ForLog(body)));
         co_return;
     }
     configBinMD5 = std::move(body);
@@ -213,52 +225,95 @@ engine::Routine ConfigUpdater::DownloadConfigMD5(std::string url)
 
 engine::Routine ConfigUpdater::DownloadConfigBin(std::string url, std::string file, std::string md5)
 {
-    const std::shared_ptr<engine::HttpRequest> request =
-        engine::HttpRequest::Get(url, engine::HttpRequest::Timeouts{connectTimeout, timeout});
-    co_await request->WaitForCompletion();
-    if (request->IsHttpError() || request->IsNetworkError() || request->Bytes().empty()) {
-        // An empty body has no error text: it fills in as nothing.
-        engine::Log::Error(StringConfig::GetFormatValue("Update_7", request->Error().value_or("")));
-        co_return;
-    }
-    if (const auto problem = StorePackage(request->Bytes(), file)) {
-        engine::Log::Error(StringConfig::GetFormatValue("Update_7", *problem));
-        co_return;
-    }
-    Finish(file, md5);
-}
-
-std::optional<std::string> ConfigUpdater::CheckPackage(const std::vector<std::uint8_t>& package)
-{
-    try {
-        const ConfigFileUnpack unpack(package);
-        for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
-            unpack.GetRecordBytes(record);
+    if (engine::FileSystem::Exists(file)) {
+        const std::unique_ptr<PackageStoreJob> stored = PackageStoreJob::Reread(file, md5);
+        co_await stored->WaitForCompletion();
+        PackageStoreJob::Result result = stored->TakeResult();
+        if (result.package) {
+            Finish(file, md5, std::move(result.package));
+            co_return;
         }
-    } catch (const std::exception& error) {
-        return std::string("config.bin: ") + error.what();
+        // A file an earlier version kept without checking it: never loaded, fetched again.
+        engine::Log::Warning("the stored config package " + file +
+                             " is not used: " + ForLog(result.problem.value_or(""), kLogProblemBytes));
     }
-    return std::nullopt;
-}
-
-std::optional<std::string> ConfigUpdater::StorePackage(const std::vector<std::uint8_t>& package,
-                                                       const std::string& file)
-{
-    if (std::optional<std::string> problem = CheckPackage(package)) {
-        return problem;
+    std::vector<std::uint8_t> package;
+    if (std::optional<std::vector<std::uint8_t>> packaged = engine::Resources::LoadBytes(md5)) {
+        package = std::move(*packaged);
+    } else {
+        const std::shared_ptr<engine::HttpRequest> request =
+            engine::HttpRequest::Get(url, engine::HttpRequest::Timeouts{connectTimeout, timeout},
+                                     ConfigPackageCheck::kMaxPackageBytes);
+        co_await request->WaitForCompletion();
+        if (request->IsHttpError() || request->IsNetworkError() || request->Bytes().empty()) {
+            // An empty body has no error text: it fills in as nothing.
+            engine::Log::Error(StringConfig::GetFormatValue(
+                "Update_7", ForLog(request->Error().value_or(""), kLogProblemBytes)));
+            co_return;
+        }
+        package = request->TakeBytes();
     }
-    if (!engine::FileSystem::WriteAllBytes(file, package)) {
+    const std::unique_ptr<PackageStoreJob> store = PackageStoreJob::Store(std::move(package), md5, file);
+    co_await store->WaitForCompletion();
+    PackageStoreJob::Result result = store->TakeResult();
+    if (result.writeFailed) {
         throw std::runtime_error("cannot write the config package " + file);
     }
+    if (!result.package) {
+        engine::Log::Error(StringConfig::GetFormatValue(
+            "Update_7", ForLog("config.bin: " + result.problem.value_or(""), kLogProblemBytes)));
+        co_return;
+    }
+    Finish(file, md5, std::move(result.package));
+}
+
+std::optional<std::string> ConfigUpdater::CheckPackage(std::vector<std::uint8_t> package,
+                                                       std::string_view md5Text)
+{
+    std::string problem;
+    if (!ConfigPackageCheck::Open(std::move(package), md5Text, problem)) {
+        return "config.bin: " + problem;
+    }
     return std::nullopt;
 }
 
-void ConfigUpdater::Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5)
+std::string ConfigUpdater::ForLog(std::string_view text, std::size_t maxBytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text.substr(0, maxBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0x0F];
+        }
+    }
+    if (text.size() > maxBytes) {
+        shown += "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return shown;
+}
+
+void ConfigUpdater::SweepTemporaries()
+{
+    PackageStoreJob::SweepTemporaries(engine::FileSystem::PersistentDataPath(),
+                                      &ConfigUpdater::IsPlainFileName);
+}
+
+void ConfigUpdater::Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5,
+                           std::optional<ConfigFileUnpack> package)
 {
     SetCounter(Status::Complete);
     if (file) {
         ConfigsLoader& loader = ConfigsLoader::Instance();
-        loader.InitFileProviderForBin(*file, md5.value_or(""));
+        if (package) {
+            loader.InitFileProviderForBin(*file, md5.value_or(""), std::move(*package));
+        } else {
+            loader.InitFileProviderForBin(*file, md5.value_or(""));
+        }
         loader.LoadAllConfigs();
     }
     engine::Log::Error("更新config成功");

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/ConfigFileUnpack.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -31,9 +32,15 @@ class Text;
 // loop that sleeps when nothing needs it (the window's) goes on running frames; parked or idle,
 // it asks for none.
 //
-// A package is stored only whole: it must open and every entry must decompress, and it is
-// written to a temporary file that is renamed over its name, so neither a cut download nor a
-// crash leaves a damaged file that later passes would find and use.
+// A package is stored and loaded only when it is one the game can run on (ConfigPackageCheck:
+// it holds every file the game reads, every entry decompresses, it has the MD5 its MD5 text
+// names when that text is an MD5, and it is no larger than a package may be). It is written to
+// a temporary file that is renamed over its name, so neither a cut download nor a crash leaves
+// a damaged file; a stored file is checked again before it is used, and temporary files of
+// processes that died while writing are swept before the first pass. The check, the reading
+// and the writing run on a worker thread (PackageStoreJob) while the frames go on. Both
+// downloads are capped while they arrive, and what is logged of a body is a short prefix with
+// every byte that is not printable ASCII written as \xNN.
 class ConfigUpdater : public engine::Component {
 public:
     // The counter's named values; it also takes every value in between.
@@ -56,12 +63,27 @@ public:
     // The download base: UpdateConfigURL + "lotusreach" + "/" + "1.0.0"; absent when the
     // setting is absent or empty.
     static std::optional<std::string> DownloadBase();
-    // Whether an MD5 text may serve as a file name in the data folder: not empty, no "/", "\"
-    // or NUL, neither "." nor "..".
+    // The most bytes taken for the MD5 text, and for a package name.
+    static constexpr std::int64_t kMaxMD5TextBytes = 256;
+    static constexpr std::size_t kMaxNameBytes = 128;
+    // The most bytes of a body, and of a problem (an error text, what a check found), that a
+    // log line shows.
+    static constexpr std::size_t kLogPrefixBytes = 64;
+    static constexpr std::size_t kLogProblemBytes = 200;
+
+    // Whether an MD5 text may serve as a package's file name in the data folder: 1 to
+    // kMaxNameBytes printable ASCII characters other than space, "/" and "\", neither "." nor
+    // "..", without the temporary files' marker ".tmp-", and naming none of the game's own
+    // files there (the settings store "settings.json" and what goes with it, the logs
+    // "lotusreach*.log"), whatever the case.
     static bool IsPlainFileName(std::string_view text);
-    // Why `package` is not a whole package (its header does not read, or an entry does not
-    // decompress); absent when it is whole.
-    static std::optional<std::string> CheckPackage(const std::vector<std::uint8_t>& package);
+    // Why `package`, named by `md5Text`, is not a package the game may store and run on;
+    // absent when it is one (what the worker checks, here on the calling thread).
+    static std::optional<std::string> CheckPackage(std::vector<std::uint8_t> package,
+                                                   std::string_view md5Text);
+    // At most `maxBytes` of `text` for a log line, every byte outside printable ASCII as \xNN,
+    // and the whole length when it was cut.
+    static std::string ForLog(std::string_view text, std::size_t maxBytes = kLogPrefixBytes);
 
     // ---- Engine hooks.
     // Shows the version text on the label, if there is one.
@@ -98,15 +120,15 @@ private:
     void StartDownloadConfigBin();
     // Downloads the MD5 text; on success stores it and sets the status to 31.
     engine::Routine DownloadConfigMD5(std::string url);
-    // Downloads the package into `file`, then finishes with it.
+    // Finds the package named `md5` (stored as `file`, shipped as a resource, or downloaded
+    // from `url`), checks it, keeps it as `file` and finishes with it.
     engine::Routine DownloadConfigBin(std::string url, std::string file, std::string md5);
-    // Checks that `package` is whole and stores it as `file`; the problem when it is not whole
-    // (nothing is written then). Throws std::runtime_error when the file cannot be written.
-    static std::optional<std::string> StorePackage(const std::vector<std::uint8_t>& package,
-                                                   const std::string& file);
+    // Sweeps the temporary files of package writes that died before their rename.
+    static void SweepTemporaries();
     // Ends the package stage: status Complete, then the package `file` (if any) installed as
-    // the source and loaded.
-    void Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5);
+    // the source (from `package` when it was just checked) and loaded.
+    void Finish(const std::optional<std::string>& file, const std::optional<std::string>& md5,
+                std::optional<ConfigFileUnpack> package = std::nullopt);
 
     // ---- Frames.
     // Whether the status step changes the counter at the next frame (it is neither idle nor

@@ -5,6 +5,12 @@ ConfigsFileProviderForBin::ConfigsFileProviderForBin(std::string filePath, std::
 {
 }
 
+ConfigsFileProviderForBin::ConfigsFileProviderForBin(std::string filePath, std::string configBinMD5,
+                                                     ConfigFileUnpack package)
+    : configBinFilePath(std::move(filePath)), configVersion(std::move(configBinMD5)), impl(std::move(package))
+{
+}
+
 std::optional<std::vector<uint8_t>> ConfigsFileProviderForBin::TryGetHotFixScriptFileData(
     const std::string& fileName) const
 {

@@ -16,6 +16,8 @@ public:
     // Reads the package file `filePath`; throws std::runtime_error when it cannot be read or
     // its header is damaged.
     ConfigsFileProviderForBin(std::string filePath, std::string configBinMD5);
+    // Serves the package `package` already read (and checked) from `filePath`.
+    ConfigsFileProviderForBin(std::string filePath, std::string configBinMD5, ConfigFileUnpack package);
 
     // The entry named exactly `fileName` as bytes.
     std::optional<std::vector<uint8_t>> TryGetHotFixScriptFileData(

@@ -63,13 +63,29 @@ ConfigsLoader::FileProvider& ConfigsLoader::GetFileProvider()
 
 void ConfigsLoader::InitFileProviderForBin(const std::string& configBinFile, const std::string& configBinMD5)
 {
-    if (fileProviderForBin && fileProviderForBin->configBinFilePath == configBinFile &&
-        fileProviderForBin->configVersion == configBinMD5) {
+    if (HasFileProviderForBin(configBinFile, configBinMD5)) {
         return;
     }
     // Built first: a package that cannot be read leaves the installed provider in place.
     auto provider = std::make_unique<ConfigsFileProviderForBin>(configBinFile, configBinMD5);
     fileProviderForBin = std::move(provider);
+}
+
+void ConfigsLoader::InitFileProviderForBin(const std::string& configBinFile, const std::string& configBinMD5,
+                                           ConfigFileUnpack package)
+{
+    if (HasFileProviderForBin(configBinFile, configBinMD5)) {
+        return;
+    }
+    fileProviderForBin =
+        std::make_unique<ConfigsFileProviderForBin>(configBinFile, configBinMD5, std::move(package));
+}
+
+bool ConfigsLoader::HasFileProviderForBin(const std::string& configBinFile,
+                                          const std::string& configBinMD5) const
+{
+    return fileProviderForBin && fileProviderForBin->configBinFilePath == configBinFile &&
+           fileProviderForBin->configVersion == configBinMD5;
 }
 
 void ConfigsLoader::InitFileProviderForFolder(const std::string& folder)

@@ -9,6 +9,7 @@
 
 #include "config/tables/JsonFileProvider.h"
 
+class ConfigFileUnpack;
 class ConfigsFileProviderForPC;
 class ConfigsFileProviderForResources;
 class ConfigsFileProviderForBin;
@@ -48,6 +49,12 @@ public:
     // file that cannot be read or whose header is damaged throws std::runtime_error and the
     // previous provider stays.
     void InitFileProviderForBin(const std::string& configBinFile, const std::string& configBinMD5);
+    // The same with the package already read from `configBinFile` (the updater's, checked on
+    // its worker), so the file is not read a second time.
+    void InitFileProviderForBin(const std::string& configBinFile, const std::string& configBinMD5,
+                                ConfigFileUnpack package);
+    // Whether the installed package provider has exactly this path and version.
+    bool HasFileProviderForBin(const std::string& configBinFile, const std::string& configBinMD5) const;
     // Makes the loose files of `folder` the source in force, above any package and the packaged
     // resources (tools given a configuration folder install it before the first load, so nothing
     // else is read). A folder that does not exist throws std::runtime_error.

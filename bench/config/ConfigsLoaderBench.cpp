@@ -314,7 +314,7 @@ void BM_CheckPackage_Package(benchmark::State& state)
 {
     const TableSet& set = Set();
     for (auto _ : state) {
-        if (ConfigUpdater::CheckPackage(set.package)) {
+        if (ConfigUpdater::CheckPackage(set.package, "")) {
             state.SkipWithError("the package is not whole");
         }
     }

@@ -201,18 +201,28 @@ bool FileSystem::WriteAllBytes(const std::string& path, const std::vector<uint8_
 int FileSystem::RemoveStaleTemporaries(const std::string& path)
 {
     const std::filesystem::path target(WriteTarget(path));
-    const std::string prefix = target.filename().string() + kTemporaryMarker;
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string name = target.filename().string();
+    return RemoveStaleTemporariesIn(target.parent_path().string(),
+                                    [&name](std::string_view candidate) { return candidate == name; });
+}
+
+int FileSystem::RemoveStaleTemporariesIn(const std::string& folderPath,
+                                         const std::function<bool(std::string_view name)>& isTarget)
+{
+    const std::filesystem::path folder = folderPath.empty() ? "." : folderPath;
     std::error_code error;
     std::vector<std::filesystem::path> stale;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+        const size_t marker = name.rfind(kTemporaryMarker);
+        if (marker == std::string::npos || marker == 0 ||
+            !isTarget(std::string_view(name).substr(0, marker))) {
             continue;
         }
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) {
+        const std::string digits = name.substr(marker + std::strlen(kTemporaryMarker));
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+            digits.size() > 9) {
             continue;
         }
         // This process writes one file at a time and is not writing now, so a file of its own

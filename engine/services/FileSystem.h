@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,10 @@ public:
     // before the rename; those of a process still running are left alone. Returns how many
     // were removed.
     static int RemoveStaleTemporaries(const std::string& path);
+    // The same for every file of `folder` whose name `isTarget` takes: the temporary files of
+    // writes to those files are removed when their process died before the rename.
+    static int RemoveStaleTemporariesIn(const std::string& folder,
+                                        const std::function<bool(std::string_view name)>& isTarget);
     // The file a write to `path` reaches: `path` itself, or the end of its chain of symbolic
     // links.
     static std::string WriteTarget(const std::string& path);

@@ -22,8 +22,15 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url)
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, Timeouts timeouts)
 {
+    return Get(url, timeouts, -1);
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, Timeouts timeouts,
+                                              std::int64_t maxBodyBytes)
+{
     HttpClient& client = HttpClient::Instance();
     std::shared_ptr<HttpRequest> request(new HttpRequest(url));
+    request->maxBody = maxBodyBytes;
     CURL* easy = curl_easy_init();
     if (easy == nullptr) {
         request->Fail("libcurl could not make a request");
@@ -47,6 +54,11 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, Timeouts t
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+    if (maxBodyBytes >= 0) {
+        // A declared length over the cap is refused before any of the body comes; OnBody holds
+        // the cap for a body without one.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+    }
     if (!client.Add(*request)) {
         request->Fail("libcurl could not start the request");
         return request;
@@ -86,6 +98,12 @@ size_t HttpRequest::OnBody(char* data, size_t size, size_t count, void* self)
 {
     auto* request = static_cast<HttpRequest*>(self);
     const size_t bytes = size * count;
+    if (request->maxBody >= 0 && static_cast<std::int64_t>(request->body.size() + bytes) > request->maxBody) {
+        // Fewer bytes taken than given ends the transfer.
+        request->bodyTooLarge = true;
+        request->body = std::vector<std::uint8_t>();
+        return 0;
+    }
     request->body.insert(request->body.end(), data, data + bytes);
     return bytes;
 }
@@ -111,6 +129,12 @@ void HttpRequest::Complete(int resultCode)
     CURL* easy = static_cast<CURL*>(handle);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
     done = true;
+    if (resultCode == CURLE_FILESIZE_EXCEEDED || bodyTooLarge) {
+        networkError = true;
+        body = std::vector<std::uint8_t>();
+        error = "the response is larger than the " + std::to_string(maxBody) + " bytes it may have";
+        return;
+    }
     if (resultCode != CURLE_OK) {
         networkError = true;
         const std::string detail = errorBuffer.c_str();

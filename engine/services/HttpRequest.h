@@ -18,8 +18,10 @@ class HttpClient;
 // a network error (no whole response: bad address, refused or dropped connection, a timeout, a
 // body cut short, a certificate that does not verify), an HTTP error (a whole response with a
 // status of 400 or more), or success. Redirects are followed (at most five, HTTP and HTTPS
-// only); TLS peers and host names are verified. Destroying the request (or Abort) ends the
-// transfer.
+// only); TLS peers and host names are verified. A request may cap its body: a response that
+// declares a larger length, or whose bytes pass the cap while they arrive, ends the transfer
+// there as a network error, so no more than the cap is ever held. Destroying the request (or
+// Abort) ends the transfer.
 class HttpRequest {
 public:
     // Limits of one request, in seconds.
@@ -32,6 +34,9 @@ public:
 
     // Sends a GET for `url` (only http:// and https:// addresses are fetched).
     static std::shared_ptr<HttpRequest> Get(const std::string& url, Timeouts timeouts);
+    // The same with a body of at most `maxBodyBytes` bytes.
+    static std::shared_ptr<HttpRequest> Get(const std::string& url, Timeouts timeouts,
+                                            std::int64_t maxBodyBytes);
     static std::shared_ptr<HttpRequest> Get(const std::string& url);
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
@@ -57,6 +62,8 @@ public:
     long ResponseCode() const { return responseCode; }
     // The body as received.
     const std::vector<std::uint8_t>& Bytes() const { return body; }
+    // The body, moved out of the request (it is empty afterwards).
+    std::vector<std::uint8_t> TakeBytes() { return std::move(body); }
     // The body as text (its bytes unchanged).
     std::string Text() const { return std::string(body.begin(), body.end()); }
     // The address asked for.
@@ -79,6 +86,9 @@ private:
     void* handle = nullptr;  // CURL*
     std::string errorBuffer;
     std::string statusLine;
+    // The body cap (negative: none) and whether a response went past it.
+    std::int64_t maxBody = -1;
+    bool bodyTooLarge = false;
 
     // ---- Result.
     bool done = false;

@@ -159,12 +159,38 @@ TEST_F(AppConfigTest, MissingLocalFileIsNotReportedAndEmptySettingsChangeNothing
     EXPECT_FALSE(AppConfig::Instance().UpdateConfigURL.has_value());
 }
 
-TEST_F(AppConfigTest, MalformedSettingsFailTheLoad)
+TEST_F(AppConfigTest, MalformedSettingsAreLoggedAndChangeNothing)
 {
-    engine::Platform::SetCurrentForTesting(RuntimePlatform::WindowsPlayer);
-    WriteLocalOverride("{\"LoginAddr\": ");
-    engine::LogCapture log;
-    EXPECT_THROW(AppConfig::InitInstance(), std::runtime_error);
+    // Not JSON, not an object, and a member of the wrong kind after a good one (which must not
+    // stay applied either).
+    for (const std::string& text :
+         {std::string("{\"LoginAddr\": "), std::string("[1, 2]"),
+          std::string(R"({"UpdateConfigURL": "http://half.test/", "LoginAddr": 5})")}) {
+        SCOPED_TRACE(text);
+        AppConfig::ResetForTesting();
+        std::filesystem::create_directories("packaged");
+        std::ofstream("packaged/appConfig.json") << text;
+        engine::Resources::SetRoot((folder / "packaged").string());
+        engine::Platform::SetCurrentForTesting(RuntimePlatform::Other);
+        engine::LogCapture log;
+        EXPECT_NO_THROW(AppConfig::InitInstance());
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  std::vector<std::string>{"InitAppConfig failed! [Resources/appConfig]"});
+        EXPECT_FALSE(AppConfig::Instance().UpdateConfigURL.has_value());
+        EXPECT_FALSE(AppConfig::Instance().LoginAddr.has_value());
+
+        // The Windows player's local file the same way; the packaged settings stay in force.
+        AppConfig::ResetForTesting();
+        engine::Resources::SetRoot(kFixtures + "/resources");
+        engine::Platform::SetCurrentForTesting(RuntimePlatform::WindowsPlayer);
+        WriteLocalOverride(text);
+        log.Clear();
+        EXPECT_NO_THROW(AppConfig::InitInstance());
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  std::vector<std::string>{"OverwriteAppConfig failed! [./appConfig.json]"});
+        EXPECT_EQ(AppConfig::Instance().UpdateConfigURL, "http://updates.test/win/");
+        std::filesystem::remove("appConfig.json");
+    }
 }
 
 TEST_F(AppConfigTest, ACommandLineFileWinsForTheMembersItNamesOnEveryPlatform)

@@ -93,9 +93,13 @@ TEST(ConfigUpdaterNames, OnlyPlainNamesServeAsFileNames)
         bool plain;
     } cases[] = {
         {"0123456789abcdef0123456789abcdef", true},
-        {"abc\n", true},  // used as it stands: the line end is part of the name
+        {"0123456789ABCDEF0123456789ABCDEF", true},
         {"a.b", true},
         {"...", true},
+        {"release-2_b+c~", true},
+        {std::string(ConfigUpdater::kMaxNameBytes, 'a'), true},
+        {std::string(ConfigUpdater::kMaxNameBytes + 1, 'a'), false},
+        {std::string(250, 'a'), false},  // its temporary file's name would pass 255 bytes
         {"", false},
         {".", false},
         {"..", false},
@@ -105,10 +109,56 @@ TEST(ConfigUpdaterNames, OnlyPlainNamesServeAsFileNames)
         {"..\\x", false},
         {std::string("..\0x", 4), false},
         {std::string("abc\0", 4), false},
+        // No line ends, spaces, terminal escapes or bytes that are no ASCII text.
+        {"abc\n", false},
+        {"abc\r", false},
+        {"a b", false},
+        {"\x1b[2Jabc", false},
+        {"abc\x7f", false},
+        {"\xe9\x85\x8d\xe7\xbd\xae", false},
+        {"\xff\xfe", false},
+        // The game's own files in the data folder, and names that look like a temporary file.
+        {"settings.json", false},
+        {"Settings.JSON", false},
+        {"settings.json.lock", false},
+        {"lotusreach.log", false},
+        {"lotusreach-prev.log", false},
+        {"abc.tmp-123", false},
+        {"abc.TMP-x", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ConfigUpdater::IsPlainFileName(c.text), c.plain) << '"' << c.text << '"';
+        EXPECT_EQ(ConfigUpdater::IsPlainFileName(c.text), c.plain) << ConfigUpdater::ForLog(c.text);
     }
+}
+
+TEST(ConfigUpdaterNames, LogsShowAShortPrefixOfPrintableText)
+{
+    EXPECT_EQ(ConfigUpdater::ForLog("plain text"), "plain text");
+    EXPECT_EQ(ConfigUpdater::ForLog("\x1b]0;x\x07\n\\"), "\\x1b]0;x\\x07\\x0a\\x5c");
+    EXPECT_EQ(ConfigUpdater::ForLog("\xe9\x85\x8d"), "\\xe9\\x85\\x8d");
+    const std::string shown = ConfigUpdater::ForLog(std::string(1 << 20, 'z'));
+    EXPECT_EQ(shown, std::string(ConfigUpdater::kLogPrefixBytes, 'z') + "... (1048576 bytes)");
+    EXPECT_EQ(ConfigUpdater::ForLog("abcdef", 3), "abc... (6 bytes)");
+}
+
+TEST_F(UpdaterTest, TemporaryPackageFilesOfDeadWritersAreSweptAtStart)
+{
+    // 999999998 is above any process id; process 1 always runs.
+    const std::string md5 = "0123456789abcdef0123456789abcdef";
+    for (const std::string& name :
+         std::vector<std::string>{md5 + ".tmp-999999998", md5 + ".tmp-1", "release-2.tmp-999999998",
+                                  "settings.json.tmp-999999998", md5, "notes.txt"}) {
+        std::ofstream(dataFolder / name) << "x";
+    }
+    driver.Step();  // the updater's Start
+    const std::map<std::string, std::string> left = DataFiles();
+    std::vector<std::string> names;
+    for (const auto& [name, content] : left) {
+        names.push_back(name);
+    }
+    // The settings store sweeps its own temporary files.
+    EXPECT_EQ(names,
+              (std::vector<std::string>{md5, md5 + ".tmp-1", "notes.txt", "settings.json.tmp-999999998"}));
 }
 
 TEST_F(UpdaterTest, TheLabelShowsTheVersionBeforeTheFirstFrame)

@@ -14,9 +14,11 @@
 
 #include "app/AppConfig.h"
 #include "config/ConfigFilePack.h"
+#include "config/ConfigFileUnpack.h"
 #include "config/ConfigUpdater.h"
 #include "config/ConfigsLoader.h"
 #include "config/GAMECFG.h"
+#include "config/LZMAHelper.h"
 #include "config/StringConfig.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/SurName.h"
@@ -26,6 +28,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/LogCapture.h"
 #include "engine/services/Resources.h"
+#include "tests/config/PackageFixture.h"
 
 // The configuration downloader on a "GameApp" object of a headless scene, with the packaged
 // configuration loaded, a fresh persistent data folder of its own and the update address taken
@@ -78,6 +81,26 @@ inline std::vector<std::uint8_t> ConfigPackage(int tradeTax)
         pack.AddFile(file.filename().string(), std::vector<std::uint8_t>(content.begin(), content.end()));
     }
     return pack.ToBytes();
+}
+
+// The packaged configuration as a package (as ConfigPackage) followed by `pads` entries of
+// 64 MiB of zeros each, which the game never reads but a check must decompress: a package
+// whose check takes a while.
+inline std::vector<std::uint8_t> SlowToCheckPackage(int tradeTax, int pads)
+{
+    const ConfigFileUnpack whole(ConfigPackage(tradeTax));
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
+    for (const ConfigFileUnpack::EntryRecord& record : whole.Records()) {
+        const auto start = whole.BinData().begin() + record.range.start;
+        entries.emplace_back(record.name, std::vector<std::uint8_t>(start, start + record.range.length));
+    }
+    kiln::CoreModule::MemoryStream area;
+    const std::vector<std::uint8_t> zeros(LZMAHelper::kMaxUncompressedSize, 0);
+    LZMAHelper::Compress(zeros, static_cast<std::int64_t>(zeros.size()), area);
+    for (int i = 0; i < pads; ++i) {
+        entries.emplace_back("pad" + std::to_string(i) + ".bin", area.ToArray());
+    }
+    return packagefixture::Package(entries);
 }
 
 class UpdaterTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // HTTP GETs against servers on loopback: bodies as text and bytes, HTTP errors, network errors
 // (refused, dropped, cut short, too slow, not a web address, a certificate that does not
-// verify), redirects, aborting, and a routine that awaits a request across frames.
+// verify), redirects, aborting, a cap on the body, and a routine that awaits a request across
+// frames.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -124,6 +125,29 @@ TEST(HttpRequest, NoWholeResponseIsANetworkError)
         EXPECT_TRUE(request->Error().has_value() && !request->Error()->empty()) << address;
     }
     server.Release();
+}
+
+TEST(HttpRequest, ABodyPastItsCapEndsTheTransferThere)
+{
+    constexpr std::int64_t kCap = 64 * 1024;
+    loopback::LoopbackServer server;
+    // 2 GiB that are never held: declared up front, or chunked without a length.
+    constexpr size_t kHuge = size_t{2} << 30;
+    server.Serve("/declared", Reply::Streamed(std::string(4096, '\0'), kHuge, true));
+    server.Serve("/chunked", Reply::Streamed(std::string(4096, '\0'), kHuge, false));
+    server.Serve("/one-over", Reply::Whole(200, std::string(kCap + 1, 'x')));
+    server.Serve("/at-the-cap", Reply::Whole(200, std::string(kCap, 'x')));
+    for (const char* path : {"declared", "chunked", "one-over"}) {
+        const auto request = HttpRequest::Get(server.Url() + path, HttpRequest::Timeouts{2.0f, 20.0f}, kCap);
+        Finish(*request);
+        EXPECT_TRUE(request->IsNetworkError()) << path;
+        EXPECT_EQ(request->Error(), "the response is larger than the 65536 bytes it may have") << path;
+        EXPECT_TRUE(request->Bytes().empty()) << path;
+    }
+    const auto whole = HttpRequest::Get(server.Url() + "at-the-cap", kShort, kCap);
+    Finish(*whole);
+    EXPECT_FALSE(whole->IsNetworkError());
+    EXPECT_EQ(whole->Bytes().size(), static_cast<size_t>(kCap));
 }
 
 TEST(HttpRequest, RedirectsAreFollowedToWebAddressesOnly)

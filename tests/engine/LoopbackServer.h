@@ -12,12 +12,13 @@
 
 // An HTTP server on 127.0.0.1 at a free port, run on its own threads while a test lives. Each
 // path is answered as its Reply says: whole, cut short after part of the body (the whole
-// length declared, then the connection closed), or held until the test releases it. Paths
-// without a reply get a 404. It counts the requests of each path.
+// length declared, then the connection closed), held until the test releases it, or streamed
+// (a piece sent over and over up to a total that need not fit in memory, with or without its
+// length declared). Paths without a reply get a 404. It counts the requests of each path.
 namespace loopback {
 
 struct Reply {
-    enum class Way { Whole, Cut, Held };
+    enum class Way { Whole, Cut, Held, Streamed };
     int status = 200;
     std::string body;
     Way way = Way::Whole;
@@ -25,6 +26,9 @@ struct Reply {
     size_t cutAfter = 0;
     // Sent as the Location header when not empty (redirects).
     std::string location;
+    // Streamed: the bytes sent in all, and whether that length is declared (else chunked).
+    size_t streamTotal = 0;
+    bool declareLength = false;
 
     static Reply Whole(int status, std::string body) { return Make(status, std::move(body), Way::Whole); }
     // A 200 whose whole length is declared but only `sent` bytes arrive.
@@ -36,6 +40,14 @@ struct Reply {
     }
     // A 200 answered only once the test releases it.
     static Reply Held(std::string body) { return Make(200, std::move(body), Way::Held); }
+    // A 200 whose body is `piece` repeated up to `total` bytes, made as it is sent.
+    static Reply Streamed(std::string piece, size_t total, bool declareLength)
+    {
+        Reply reply = Make(200, std::move(piece), Way::Streamed);
+        reply.streamTotal = total;
+        reply.declareLength = declareLength;
+        return reply;
+    }
     static Reply Redirect(std::string to)
     {
         Reply reply = Make(302, "", Way::Whole);
@@ -137,6 +149,10 @@ private:
         if (!reply.location.empty()) {
             response.set_header("Location", reply.location);
         }
+        if (reply.way == Reply::Way::Streamed) {
+            Stream(reply, response);
+            return;
+        }
         if (reply.way != Reply::Way::Cut) {
             response.set_content(reply.body, "application/octet-stream");
             return;
@@ -151,6 +167,32 @@ private:
                                           sink.write(body.data() + offset, std::min(length, cut - offset));
                                           return true;
                                       });
+    }
+
+    static void Stream(const Reply& reply, httplib::Response& response)
+    {
+        const std::string piece = reply.body;
+        const size_t total = reply.streamTotal;
+        // Writes the bytes from `offset` on, a piece at a time; false once all are sent or the
+        // client has gone.
+        auto send = [piece, total](size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            const size_t start = offset % piece.size();
+            const size_t length = std::min(piece.size() - start, total - offset);
+            return sink.write(piece.data() + start, length);
+        };
+        if (reply.declareLength) {
+            response.set_content_provider(
+                total, "application/octet-stream",
+                [send](size_t offset, size_t, httplib::DataSink& sink) { return send(offset, sink); });
+            return;
+        }
+        response.set_chunked_content_provider(
+            "application/octet-stream",
+            [send](size_t offset, httplib::DataSink& sink) { return send(offset, sink); });
     }
 
     httplib::Server server;

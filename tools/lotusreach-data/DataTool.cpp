@@ -1,6 +1,5 @@
 #include "DataTool.h"
 
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 
 #include "config/ConfigFilePack.h"
 #include "config/ConfigFileUnpack.h"
-#include "config/ConfigsLoader.h"
+#include "config/ConfigPackageCheck.h"
 #include "config/LZMAHelper.h"
 #include "engine/services/FileSystem.h"
 
@@ -189,7 +188,7 @@ int DataTool::Pack(const std::string& directory, const std::string& outputFile)
         } catch (const std::length_error& error) {
             throw CommandError(directory, error.what());
         }
-        const std::string md5 = Md5Hex(bytes);
+        const std::string md5 = ConfigPackageCheck::Md5Hex(bytes);
         WriteBoth(outputFile, bytes, md5File.string(), std::vector<std::uint8_t>(md5.begin(), md5.end()));
         mOut << md5 << '\n';
     });
@@ -236,46 +235,19 @@ int DataTool::Verify(const std::string& packageFile, const std::optional<std::st
             const std::vector<std::uint8_t> text = ReadFile(*md5File);
             std::string expected(text.begin(), text.end());
             expected.erase(expected.find_last_not_of(" \t\r\n") + 1);
-            const std::string actual = Md5Hex(unpack.BinData());
+            const std::string actual = ConfigPackageCheck::Md5Hex(unpack.BinData());
             if (expected != actual) {
                 throw CommandError(packageFile, "MD5 " + actual + " differs from the " + expected + " that " +
                                                     *md5File + " names");
             }
         }
-        for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
-            unpack.GetRecordBytes(record);
-        }
-        std::string missing;
-        for (const std::string& name : ConfigsLoader::ExpectedFiles()) {
-            if (unpack.FilesData().count(name) == 0) {
-                missing += (missing.empty() ? "" : ", ") + name;
-            }
-        }
-        if (!missing.empty()) {
-            throw CommandError(packageFile, "no entry for a file the game reads: " + missing);
+        // The check the game's updater makes before it stores or loads a package.
+        if (const std::optional<std::string> problem = ConfigPackageCheck::Check(unpack, "")) {
+            throw CommandError(packageFile, *problem);
         }
         mOut << packageFile << ": " << unpack.Records().size() << " entries, all whole"
              << (md5File ? ", MD5 as " + *md5File + " names" : std::string()) << "\n";
     });
-}
-
-std::string DataTool::Md5Hex(std::span<const std::uint8_t> bytes)
-{
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
-        EVP_DigestFinal_ex(context.get(), digest, &size) != 1) {
-        throw std::runtime_error("MD5 is not available");
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kDigits[digest[i] >> 4];
-        hex += kDigits[digest[i] & 0x0F];
-    }
-    return hex;
 }
 
 int DataTool::Run(const std::string& file, const std::function<void()>& command)

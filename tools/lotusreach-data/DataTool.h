@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
 
 // The commands of the lotusreach-data program, which builds and inspects configuration
@@ -28,13 +27,11 @@ public:
     // stream when it is absent.
     int Extract(const std::string& packageFile, const std::string& name,
                 const std::optional<std::string>& outputFile);
-    // Decompresses every entry record; succeeds when all of them are whole, the package holds
-    // an entry for every file the game reads, and (when `md5File` is given) the package's MD5
+    // Succeeds when the package is one the game's updater would store and load
+    // (ConfigPackageCheck: every entry record decompresses, an entry for every file the game
+    // reads, no larger than a package may be) and (when `md5File` is given) the package's MD5
     // is the one that file names.
     int Verify(const std::string& packageFile, const std::optional<std::string>& md5File = std::nullopt);
-
-    // The MD5 of `bytes` as 32 lowercase hexadecimal digits.
-    static std::string Md5Hex(std::span<const std::uint8_t> bytes);
 
 private:
     // Runs one command: 0 when it returns, else the failure printed as by Fail (naming `file`
