@@ -27,17 +27,27 @@ void GameEventConditionTable::Add(const EventTmpl& evt)
         talentTests.resize(talentStart);
         row.attrBegin = row.attrEnd = row.talentBegin = row.talentEnd = 0;
     }
+    const std::optional<std::string>& text = evt.varCdt;
+    row.varCondition = text && !text->empty() ? GameVarConditionParser::Instance().Parse(*text) : nullptr;
     rows.push_back(row);
+}
+
+void GameEventConditionTable::ReadRole(const GameData& gameData)
+{
+    kindValues.resize(kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        kindValues[i] = gameData.GetAttrValue(kinds[i]);
+    }
 }
 
 bool GameEventConditionTable::Match(size_t index, GameData& gameData)
 {
-    Row& row = rows[index];
+    const Row& row = rows[index];
     if (!row.compact) {
         return gameData.MatchAttrCondition(*row.evt) && MatchVarCondition(row, gameData) &&
                gameData.MatchTalentCondition(*row.evt);
     }
-    return MatchAttrs(row, gameData) && MatchVarCondition(row, gameData) && MatchTalents(row, gameData);
+    return MatchAttrs(row) && MatchVarCondition(row, gameData) && MatchTalents(row, gameData);
 }
 
 bool GameEventConditionTable::ReadLists(const EventTmpl& evt, Row& row)
@@ -52,7 +62,7 @@ bool GameEventConditionTable::ReadLists(const EventTmpl& evt, Row& row)
             if (!IsKnownComparison(triples[i + 1])) {
                 return false;
             }
-            attrTests.push_back(AttrTest{triples[i], triples[i + 1], triples[i + 2]});
+            attrTests.push_back(AttrTest{KindSlot(triples[i]), triples[i + 1], triples[i + 2]});
         }
     }
     row.attrEnd = static_cast<uint32_t>(attrTests.size());
@@ -73,11 +83,41 @@ bool GameEventConditionTable::ReadLists(const EventTmpl& evt, Row& row)
     return true;
 }
 
-bool GameEventConditionTable::MatchAttrs(const Row& row, const GameData& gameData) const
+uint32_t GameEventConditionTable::KindSlot(int32_t attrType)
+{
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] == attrType) {
+            return static_cast<uint32_t>(i);
+        }
+    }
+    kinds.push_back(attrType);
+    return static_cast<uint32_t>(kinds.size() - 1);
+}
+
+bool GameEventConditionTable::MatchAttrs(const Row& row) const
 {
     for (uint32_t i = row.attrBegin; i < row.attrEnd; ++i) {
         const AttrTest& test = attrTests[i];
-        if (!gameData.MatchAttrCondition(test.attrType, test.cdtType, test.value)) {
+        const int32_t current = kindValues[test.kindSlot];
+        bool holds = false;
+        switch (test.cdtType) {
+            case 0:
+                holds = current == test.value;
+                break;
+            case 1:
+                holds = current > test.value;
+                break;
+            case 2:
+                holds = current < test.value;
+                break;
+            case 3:
+                holds = current >= test.value;
+                break;
+            default:
+                holds = current <= test.value;
+                break;
+        }
+        if (!holds) {
             return false;
         }
     }
@@ -95,12 +135,7 @@ bool GameEventConditionTable::MatchTalents(const Row& row, const GameData& gameD
     return true;
 }
 
-bool GameEventConditionTable::MatchVarCondition(Row& row, GameData& gameData)
+bool GameEventConditionTable::MatchVarCondition(const Row& row, const GameData& gameData) const
 {
-    if (!row.varConditionKnown) {
-        const std::optional<std::string>& text = row.evt->varCdt;
-        row.varCondition = text && !text->empty() ? GameVarConditionParser::Instance().Parse(*text) : nullptr;
-        row.varConditionKnown = true;
-    }
     return row.varCondition == nullptr || row.varCondition->MatchCondition(gameData.GetVarContext());
 }

@@ -9,28 +9,33 @@
 class GameData;
 class GameVarConditionGroup;
 
-// The conditions of one group's events, read out of the event rows once into flat arrays kept
-// with the group, so a draw tests them without visiting the rows themselves. A row's attribute
-// triples and talent pairs are checked when it is added; a row whose lists are malformed (a
-// length that does not divide, an unknown comparison code) is tested through the role model's
-// own row tests instead, which report the configuration error at the moment they always did.
-// The variable condition is looked up in the parse cache at the row's first test and kept.
+// The conditions of one group's events, read out of the event rows once (when the tables are
+// loaded) into flat arrays kept with the group, so a draw tests them without visiting the rows
+// themselves. A row's attribute triples and talent pairs are checked when it is added; a row
+// whose lists are malformed (a length that does not divide, an unknown comparison code) is
+// tested through the role model's own row tests instead, which report the configuration error
+// at the moment they always did. The variable condition is parsed when the row is added. Each
+// attribute kind the rows compare is read from the role once per draw (ReadRole), not once per
+// comparison.
 class GameEventConditionTable {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
 
     // Appends the conditions of `evt`, which must outlive the table (the group keeps it).
     void Add(const EventTmpl& evt);
+    // Reads the role's values of the attribute kinds the rows compare; a draw starts with it.
+    void ReadRole(const GameData& gameData);
     // Whether the attribute, variable and talent conditions of row `index` hold for the role,
-    // tested in that order.
+    // tested in that order; the attribute values are the ones ReadRole read.
     bool Match(size_t index, GameData& gameData);
     // The draw weight of row `index`.
     int32_t Weight(size_t index) const { return rows[index].weight; }
 
 private:
-    // One attribute triple: the kind's value compared with `value` by code 0 to 4.
+    // One attribute triple: the value of the kind in slot `kindSlot` of `kinds` compared with
+    // `value` by code 0 to 4.
     struct AttrTest {
-        int32_t attrType;
+        uint32_t kindSlot;
         int32_t cdtType;
         int32_t value;
     };
@@ -49,17 +54,21 @@ private:
         int32_t weight;
         // The lists were read out whole; otherwise the row is tested through the role model.
         bool compact;
-        bool varConditionKnown;
     };
 
     // Reads the attribute triples and talent pairs of `evt` into `row`; false when malformed.
     bool ReadLists(const EventTmpl& evt, Row& row);
+    // The slot of `attrType` in `kinds`, added when it has none.
+    uint32_t KindSlot(int32_t attrType);
     // The compact lists of a row that was read out whole.
-    bool MatchAttrs(const Row& row, const GameData& gameData) const;
+    bool MatchAttrs(const Row& row) const;
     bool MatchTalents(const Row& row, const GameData& gameData) const;
-    bool MatchVarCondition(Row& row, GameData& gameData);
+    bool MatchVarCondition(const Row& row, const GameData& gameData) const;
 
     std::vector<Row> rows;
     std::vector<AttrTest> attrTests;
     std::vector<TalentTest> talentTests;
+    // The attribute kinds the compact rows compare, and their values as ReadRole read them.
+    std::vector<int32_t> kinds;
+    std::vector<int32_t> kindValues;
 };

@@ -21,6 +21,7 @@ void GameEventGroup::AddEvent(EventPtr e)
 GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
 {
     _cache_evtList.clear();
+    conditions.ReadRole(gameData);
     int64_t totalWeight = 0;
     for (size_t i = 0; i < evtList.size(); ++i) {
         if (conditions.Match(i, gameData)) {

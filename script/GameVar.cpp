@@ -13,15 +13,6 @@
 
 using kiln::CoreModule::CompositeFormat;
 
-namespace {
-
-std::optional<int32_t> ParseInt(std::optional<std::string_view> value)
-{
-    return value ? IntegerText::Parse(*value) : std::nullopt;
-}
-
-}  // namespace
-
 GameVar::GameVar(std::string name, VarType varType, std::optional<std::string> initValueStr,
                  IVarValueEscaper* escaper)
     : name(std::move(name)), varType(varType), initValueStr(std::move(initValueStr)), escaper(escaper)
@@ -31,6 +22,60 @@ GameVar::GameVar(std::string name, VarType varType, std::optional<std::string> i
 GameVar::GameVar(const config::export_::excel::VarTmpl& tmpl, IVarValueEscaper* escaper)
     : GameVar(tmpl.name.value_or(std::string()), static_cast<VarType>(tmpl.varType), tmpl.initValue, escaper)
 {
+}
+
+// ---- Operators and operands ----
+
+GameVar::CompareOp GameVar::ToCompareOp(std::string_view op)
+{
+    if (op == "==") {
+        return CompareOp::eq;
+    }
+    if (op == ">") {
+        return CompareOp::gt;
+    }
+    if (op == "<") {
+        return CompareOp::lt;
+    }
+    if (op == ">=") {
+        return CompareOp::ge;
+    }
+    if (op == "<=") {
+        return CompareOp::le;
+    }
+    return CompareOp::other;
+}
+
+GameVar::AssignOp GameVar::ToAssignOp(std::string_view op)
+{
+    if (op == "=") {
+        return AssignOp::set;
+    }
+    if (op == "+=") {
+        return AssignOp::add;
+    }
+    if (op == "-=") {
+        return AssignOp::sub;
+    }
+    return AssignOp::other;
+}
+
+GameVar::ValueText GameVar::ValueText::Read(std::string_view text, bool enterElement)
+{
+    ValueText value;
+    value.text = std::string(text);
+    value.mayBeKey = IVarValueEscaper::HasKeyPrefix(text);
+    if (!value.mayBeKey) {
+        value.number = IntegerText::Parse(text);
+        value.elementId = enterElement ? std::optional<int32_t>(ElementIds().Intern(text)) : ElementIds().Find(text);
+    }
+    return value;
+}
+
+TextIdTable& GameVar::ElementIds()
+{
+    static TextIdTable table;
+    return table;
 }
 
 // ---- Placeholder keys ----
@@ -49,6 +94,18 @@ GameVar::Value GameVar::Resolve(std::string_view value, std::string& storage) co
             break;
     }
     return std::string_view(storage);
+}
+
+GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& storage) const
+{
+    if (!value.mayBeKey) {
+        return Operand{std::string_view(value.text), value.number, value.elementId};
+    }
+    const Value text = Resolve(value.text, storage);
+    if (!text) {
+        return Operand{};
+    }
+    return Operand{text, IntegerText::Parse(*text), ElementIds().Find(*text)};
 }
 
 std::string GameVar::ResolveElement(std::string_view element) const
@@ -73,17 +130,23 @@ std::optional<std::string> GameVar::InitValue()
 
 std::optional<std::string> GameVar::SetValue(std::string_view op, std::string_view opv)
 {
+    return SetValue(ToAssignOp(op), op, ValueText::Read(opv, false));
+}
+
+std::optional<std::string> GameVar::SetValue(AssignOp op, std::string_view opText, const ValueText& value)
+{
     std::string storage;
-    const Value value = Resolve(opv, storage);
+    const Operand operand = ResolveOperand(value, storage);
+    const Assign assign{op, opText};
     switch (varType) {
         case VarType::_auto:
-            return SetAutoValue(op, value);
+            return SetAutoValue(assign, operand);
         case VarType::_int:
-            return SetIntValue(op, value);
+            return SetIntValue(assign, operand);
         case VarType::_str:
-            return SetStrValue(op, value);
+            return SetStrValue(assign, operand);
         case VarType::_list:
-            return SetListValue(op, value);
+            return SetListValue(assign, operand);
     }
     return std::string("varType error!");
 }
@@ -101,7 +164,9 @@ bool GameVar::InitListValue(Value value)
     intValue = 0;
     ClearList();
     for (const std::string& element : texts) {
-        AppendToList(ResolveElement(element));
+        std::string resolved = ResolveElement(element);
+        const std::optional<int32_t> id = ElementIds().Find(resolved);
+        AppendToList(std::move(resolved), id);
     }
     return true;
 }
@@ -127,10 +192,10 @@ void GameVar::InitAutoValue(Value value)
     }
 }
 
-std::optional<std::string> GameVar::SetAutoValue(std::string_view op, Value value)
+std::optional<std::string> GameVar::SetAutoValue(Assign op, const Operand& value)
 {
-    if (op == "=") {
-        InitAutoValue(value);
+    if (op.op == AssignOp::set) {
+        InitAutoValue(value.text);
         return std::nullopt;
     }
     if (HoldsList()) {
@@ -142,50 +207,59 @@ std::optional<std::string> GameVar::SetAutoValue(std::string_view op, Value valu
     return SetIntValue(op, value);
 }
 
-std::optional<std::string> GameVar::SetIntValue(std::string_view op, Value value)
+std::optional<std::string> GameVar::SetIntValue(Assign op, const Operand& value)
 {
-    const auto number = ParseInt(value);
+    const auto& number = value.number;
     if (!number) {
-        return CompositeFormat::Format("值[{1}]转换整形失败!", op, value);
+        return CompositeFormat::Format("值[{1}]转换整形失败!", op.text, value.text);
     }
-    if (op == "=") {
-        intValue = *number;
-    } else if (op == "+=") {
-        intValue = WrappingInt::Add(intValue, *number);
-    } else if (op == "-=") {
-        intValue = WrappingInt::Sub(intValue, *number);
-    } else {
-        return CompositeFormat::Format("整形变量赋值操作不支持[{0}]!", op);
+    switch (op.op) {
+        case AssignOp::set:
+            intValue = *number;
+            return std::nullopt;
+        case AssignOp::add:
+            intValue = WrappingInt::Add(intValue, *number);
+            return std::nullopt;
+        case AssignOp::sub:
+            intValue = WrappingInt::Sub(intValue, *number);
+            return std::nullopt;
+        case AssignOp::other:
+            break;
     }
-    return std::nullopt;
+    return CompositeFormat::Format("整形变量赋值操作不支持[{0}]!", op.text);
 }
 
-std::optional<std::string> GameVar::SetStrValue(std::string_view op, Value value)
+std::optional<std::string> GameVar::SetStrValue(Assign op, const Operand& value)
 {
-    if (op != "=") {
-        return CompositeFormat::Format("字符串变量赋值操作不支持[{0}]!", op);
+    if (op.op != AssignOp::set) {
+        return CompositeFormat::Format("字符串变量赋值操作不支持[{0}]!", op.text);
     }
-    strValue = value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
+    strValue = value.text ? std::optional<std::string>(std::string(*value.text)) : std::nullopt;
     return std::nullopt;
 }
 
-std::optional<std::string> GameVar::SetListValue(std::string_view op, Value value)
+std::optional<std::string> GameVar::SetListValue(Assign op, const Operand& value)
 {
     if (!listValue) {
         listValue.emplace();
     }
     // An absent element value counts as the empty text.
-    const std::string_view element = value.value_or(std::string_view());
-    if (op == "=") {
-        InitListValue(value);
-    } else if (op == "+=") {
-        AppendToList(std::string(element));
-    } else if (op == "-=") {
-        RemoveFromList(element);
-    } else {
-        return CompositeFormat::Format("列表变量赋值操作不支持[{0}]!", op);
+    const std::string_view element = value.text.value_or(std::string_view());
+    const std::optional<int32_t> elementId = value.text ? value.elementId : ElementIds().Find(element);
+    switch (op.op) {
+        case AssignOp::set:
+            InitListValue(value.text);
+            return std::nullopt;
+        case AssignOp::add:
+            AppendToList(std::string(element), elementId);
+            return std::nullopt;
+        case AssignOp::sub:
+            RemoveFromList(element, elementId);
+            return std::nullopt;
+        case AssignOp::other:
+            break;
     }
-    return std::nullopt;
+    return CompositeFormat::Format("列表变量赋值操作不支持[{0}]!", op.text);
 }
 
 // ---- List content ----
@@ -197,48 +271,91 @@ void GameVar::ClearList()
     } else {
         listValue.emplace();
     }
-    listCounts.clear();
+    elementCounts.clear();
+    countedIds = ElementIds().Size();
 }
 
 void GameVar::ResetList()
 {
     listValue.reset();
-    listCounts.clear();
+    elementCounts.clear();
+    countedIds = ElementIds().Size();
 }
 
-void GameVar::AppendToList(std::string element)
+void GameVar::AppendToList(std::string element, std::optional<int32_t> elementId)
 {
-    ++listCounts[element];
     listValue->push_back(std::move(element));
+    if (elementId && *elementId < countedIds) {
+        const auto id = static_cast<size_t>(*elementId);
+        if (id >= elementCounts.size()) {
+            elementCounts.resize(id + 1, 0);
+        }
+        ++elementCounts[id];
+    }
 }
 
-void GameVar::RemoveFromList(std::string_view element)
+void GameVar::RemoveFromList(std::string_view element, std::optional<int32_t> elementId)
 {
-    const auto counted = listCounts.find(element);
-    if (counted == listCounts.end()) {
+    const auto found = std::find(listValue->begin(), listValue->end(), element);
+    if (found == listValue->end()) {
         return;
     }
-    listValue->erase(std::find(listValue->begin(), listValue->end(), element));
-    if (--counted->second == 0) {
-        listCounts.erase(counted);
+    listValue->erase(found);
+    if (elementId && *elementId < countedIds) {
+        --elementCounts[static_cast<size_t>(*elementId)];
     }
 }
 
-bool GameVar::ListContains(std::string_view element) const
+bool GameVar::ListContains(const Operand& element) const
 {
-    return listCounts.contains(element);
+    if (!element.text) {
+        return false;
+    }
+    if (!element.elementId) {
+        // A text without a number was never entered in a list by number: look for it as text.
+        return std::find(listValue->begin(), listValue->end(), *element.text) != listValue->end();
+    }
+    const int32_t id = *element.elementId;
+    if (id >= countedIds) {
+        CountElements();
+    }
+    const auto index = static_cast<size_t>(id);
+    return index < elementCounts.size() && elementCounts[index] > 0;
+}
+
+void GameVar::CountElements() const
+{
+    const TextIdTable& ids = ElementIds();
+    elementCounts.clear();
+    countedIds = ids.Size();
+    if (!listValue) {
+        return;
+    }
+    for (const std::string& element : *listValue) {
+        if (const std::optional<int32_t> id = ids.Find(element)) {
+            const auto index = static_cast<size_t>(*id);
+            if (index >= elementCounts.size()) {
+                elementCounts.resize(index + 1, 0);
+            }
+            ++elementCounts[index];
+        }
+    }
 }
 
 // ---- Comparison ----
 
 bool GameVar::MatchCondition(std::string_view op, std::string_view value) const
 {
-    std::string storage;
-    const Value expanded = Resolve(value, storage);
-    return MatchResolvedCondition(op, CompareValue{expanded, ParseInt(expanded)});
+    return MatchCondition(ToCompareOp(op), op, ValueText::Read(value, false));
 }
 
-bool GameVar::MatchResolvedCondition(std::string_view op, const CompareValue& value) const
+bool GameVar::MatchCondition(CompareOp op, std::string_view opText, const ValueText& value) const
+{
+    std::string storage;
+    return MatchOperand(Compare{op, opText}, ResolveOperand(value, storage));
+}
+
+bool GameVar::MatchOperand(Compare op, const Operand& value) const
 {
     switch (varType) {
         case VarType::_auto:
@@ -248,15 +365,15 @@ bool GameVar::MatchResolvedCondition(std::string_view op, const CompareValue& va
         case VarType::_str:
             return MatchStrCondition(op, value.text, true);
         case VarType::_list:
-            return MatchListCondition(op, value.text, true);
+            return MatchListCondition(op, value, true);
     }
     return false;
 }
 
-bool GameVar::MatchAutoCondition(std::string_view op, const CompareValue& value) const
+bool GameVar::MatchAutoCondition(Compare op, const Operand& value) const
 {
     if (HoldsList()) {
-        return MatchListCondition(op, value.text, false);
+        return MatchListCondition(op, value, false);
     }
     if (HoldsText()) {
         return MatchStrCondition(op, value.text, false);
@@ -264,45 +381,44 @@ bool GameVar::MatchAutoCondition(std::string_view op, const CompareValue& value)
     return MatchIntCondition(op, value, false);
 }
 
-bool GameVar::MatchIntCondition(std::string_view op, const CompareValue& value, bool printError) const
+bool GameVar::MatchIntCondition(Compare op, const Operand& value, bool printError) const
 {
     const auto& number = value.number;
     if (!number) {
         if (printError) {
-            engine::Log::Error(CompositeFormat::Format("{0}只能用于整数!, 值[{1}]转换失败!", op, value.text));
+            engine::Log::Error(
+                CompositeFormat::Format("{0}只能用于整数!, 值[{1}]转换失败!", op.text, value.text));
         }
         return false;
     }
-    if (op == "==") {
-        return intValue == *number;
-    }
-    if (op == ">") {
-        return intValue > *number;
-    }
-    if (op == "<") {
-        return intValue < *number;
-    }
-    if (op == ">=") {
-        return intValue >= *number;
-    }
-    if (op == "<=") {
-        return intValue <= *number;
+    switch (op.op) {
+        case CompareOp::eq:
+            return intValue == *number;
+        case CompareOp::gt:
+            return intValue > *number;
+        case CompareOp::lt:
+            return intValue < *number;
+        case CompareOp::ge:
+            return intValue >= *number;
+        case CompareOp::le:
+            return intValue <= *number;
+        case CompareOp::other:
+            break;
     }
     if (printError) {
-        engine::Log::Error(CompositeFormat::Format("整形变量条件不支持的操作[{0}]!", op));
+        engine::Log::Error(CompositeFormat::Format("整形变量条件不支持的操作[{0}]!", op.text));
     }
     return false;
 }
 
-bool GameVar::MatchStrCondition(std::string_view op, Value value, bool printError) const
+bool GameVar::MatchStrCondition(Compare op, Value value, bool printError) const
 {
-    if (op == "==") {
+    if (op.op == CompareOp::eq) {
         return value && *value == strValue.value_or(std::string());
     }
-    const bool ordering = op == ">" || op == "<" || op == ">=" || op == "<=";
-    if (!ordering) {
+    if (op.op == CompareOp::other) {
         if (printError) {
-            engine::Log::Error(CompositeFormat::Format("字符串变量条件不支持的操作[{0}]!", op));
+            engine::Log::Error(CompositeFormat::Format("字符串变量条件不支持的操作[{0}]!", op.text));
         }
         return false;
     }
@@ -310,29 +426,28 @@ bool GameVar::MatchStrCondition(std::string_view op, Value value, bool printErro
     const std::optional<std::string_view> text =
         strValue ? std::optional<std::string_view>(*strValue) : std::nullopt;
     const int order = TextCollation::Compare(value, text);
-    if (op == ">") {
-        return order > 0;
+    switch (op.op) {
+        case CompareOp::gt:
+            return order > 0;
+        case CompareOp::lt:
+            return order < 0;
+        case CompareOp::ge:
+            return order >= 0;
+        default:
+            return order <= 0;
     }
-    if (op == "<") {
-        return order < 0;
-    }
-    if (op == ">=") {
-        return order >= 0;
-    }
-    return order <= 0;
 }
 
-bool GameVar::MatchListCondition(std::string_view op, Value value, bool printError) const
+bool GameVar::MatchListCondition(Compare op, const Operand& value, bool printError) const
 {
-    const auto contains = [&] { return listValue && value && ListContains(*value); };
-    if (op == ">") {
-        return contains();
+    if (op.op == CompareOp::gt) {
+        return listValue && ListContains(value);
     }
-    if (op == "<") {
-        return !contains();
+    if (op.op == CompareOp::lt) {
+        return !(listValue && ListContains(value));
     }
     if (printError) {
-        engine::Log::Error(CompositeFormat::Format("列表变量条件不支持的操作[{0}]!", op));
+        engine::Log::Error(CompositeFormat::Format("列表变量条件不支持的操作[{0}]!", op.text));
     }
     return false;
 }

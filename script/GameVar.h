@@ -4,11 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "script/IVarValueEscaper.h"
-#include "script/TextHash.h"
+#include "script/TextIdTable.h"
 
 namespace config::export_::excel {
 class VarTmpl;
@@ -34,22 +33,49 @@ public:
     // A variable made from a template row (its name, kind and initial value).
     GameVar(const config::export_::excel::VarTmpl& tmpl, IVarValueEscaper* escaper);
 
+    // Comparison operators, read once from their text ("==", ">", "<", ">=", "<="); any other
+    // text is `other`, which no kind supports.
+    enum class CompareOp : uint8_t { eq, gt, lt, ge, le, other };
+    // Assignment operators ("=", "+=", "-="); any other text is `other`.
+    enum class AssignOp : uint8_t { set, add, sub, other };
+    // The operator of a text.
+    static CompareOp ToCompareOp(std::string_view op);
+    static AssignOp ToAssignOp(std::string_view op);
+
+    // An operand after placeholder resolution: its text (absent when the key's value is
+    // absent), its number when the text is an integer text, and its list element number
+    // (ElementIds) when it has one.
+    struct Operand {
+        std::optional<std::string_view> text;
+        std::optional<int32_t> number;
+        std::optional<int32_t> elementId;
+    };
+    // A value text as a statement or comparison writes it, read once. A text that starts like a
+    // placeholder key is resolved at every use; any other text carries its number and list
+    // element number with it.
+    struct ValueText {
+        // Reads `text`; `enterElement` gives it a list element number when it has none yet.
+        static ValueText Read(std::string_view text, bool enterElement);
+
+        std::string text;
+        bool mayBeKey = false;
+        std::optional<int32_t> number;
+        std::optional<int32_t> elementId;
+    };
+    // The numbers of the texts that stand in lists; a list counts its elements by these.
+    static TextIdTable& ElementIds();
+
     // Resets the content and applies the initial value text; a message when it is refused.
     std::optional<std::string> InitValue();
     // Applies one assignment ("=", "+=" or "-=" as the kind allows); absent on success.
     std::optional<std::string> SetValue(std::string_view op, std::string_view opv);
-    // A comparison value after placeholder resolution: its text (absent when the key's value is
-    // absent) and its number when the text is an integer text.
-    struct CompareValue {
-        std::optional<std::string_view> text;
-        std::optional<int32_t> number;
-    };
+    // The same with the operator and value read once; `opText` is the operator as written.
+    std::optional<std::string> SetValue(AssignOp op, std::string_view opText, const ValueText& value);
 
     // Tests one comparison ("==", ">", "<", ">=", "<=" as the kind allows).
     bool MatchCondition(std::string_view op, std::string_view value) const;
-    // Tests one comparison with a value already resolved (conditions prepare values that can
-    // be no placeholder key once).
-    bool MatchResolvedCondition(std::string_view op, const CompareValue& value) const;
+    // The same with the operator and value read once; `opText` is the operator as written.
+    bool MatchCondition(CompareOp op, std::string_view opText, const ValueText& value) const;
     // The content written as text: absent only for a text variable that holds no text.
     std::optional<std::string> ValueString() const;
     // Appends the written content to `out`; false (nothing appended) when it is absent.
@@ -71,10 +97,20 @@ public:
 
 private:
     using Value = std::optional<std::string_view>;
+    // An operator as read and as written (for messages).
+    template <typename Op>
+    struct Operator {
+        Op op;
+        std::string_view text;
+    };
+    using Compare = Operator<CompareOp>;
+    using Assign = Operator<AssignOp>;
 
     // `value` resolved as a placeholder key: itself when it is no key, absent when the key's
     // value is absent, else the value, kept in `storage` (which must be empty).
     Value Resolve(std::string_view value, std::string& storage) const;
+    // `value` as an operand: read as it was, or resolved (into `storage`) and read now.
+    Operand ResolveOperand(const ValueText& value, std::string& storage) const;
     // One list element resolved on its own; an absent value becomes the empty text.
     std::string ResolveElement(std::string_view element) const;
 
@@ -83,23 +119,26 @@ private:
     void InitAutoValue(Value value);
 
     // Assignment by kind.
-    std::optional<std::string> SetAutoValue(std::string_view op, Value value);
-    std::optional<std::string> SetIntValue(std::string_view op, Value value);
-    std::optional<std::string> SetStrValue(std::string_view op, Value value);
-    std::optional<std::string> SetListValue(std::string_view op, Value value);
+    std::optional<std::string> SetAutoValue(Assign op, const Operand& value);
+    std::optional<std::string> SetIntValue(Assign op, const Operand& value);
+    std::optional<std::string> SetStrValue(Assign op, const Operand& value);
+    std::optional<std::string> SetListValue(Assign op, const Operand& value);
 
     // Comparison by kind; typed variables log their failures, auto variables do not.
-    bool MatchAutoCondition(std::string_view op, const CompareValue& value) const;
-    bool MatchIntCondition(std::string_view op, const CompareValue& value, bool printError) const;
-    bool MatchStrCondition(std::string_view op, Value value, bool printError) const;
-    bool MatchListCondition(std::string_view op, Value value, bool printError) const;
+    bool MatchOperand(Compare op, const Operand& value) const;
+    bool MatchAutoCondition(Compare op, const Operand& value) const;
+    bool MatchIntCondition(Compare op, const Operand& value, bool printError) const;
+    bool MatchStrCondition(Compare op, Value value, bool printError) const;
+    bool MatchListCondition(Compare op, const Operand& value, bool printError) const;
 
     // List content: every change goes through these, which keep the element counts in step.
     void ClearList();
     void ResetList();
-    void AppendToList(std::string element);
-    void RemoveFromList(std::string_view element);
-    bool ListContains(std::string_view element) const;
+    void AppendToList(std::string element, std::optional<int32_t> elementId);
+    void RemoveFromList(std::string_view element, std::optional<int32_t> elementId);
+    bool ListContains(const Operand& element) const;
+    // Counts the elements again by number (after texts were numbered that the counts miss).
+    void CountElements() const;
 
     // Which content an auto variable holds.
     bool HoldsList() const { return listValue.has_value(); }
@@ -109,12 +148,13 @@ private:
     int32_t intValue = 0;
     std::optional<std::string> strValue;
     std::optional<std::vector<std::string>> listValue;
-    // How often each element stands in the list: conditions ask whether a list holds an
-    // element many times a year, and lists such as a life's past events grow long.
-    std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>> listCounts;
+    // How often each element number stands in the list (none past the end): conditions ask
+    // whether a list holds an element many times a year, and lists such as a life's past events
+    // grow long. The counts are whole for the numbers below `countedIds`; a number given out
+    // later makes the next test that asks for it count again.
+    mutable std::vector<int32_t> elementCounts;
+    mutable int32_t countedIds = 0;
 
     // Where placeholder keys in value texts resolve.
     IVarValueEscaper* escaper;
 };
-#include "script/IVarValueEscaper.h"
-#include "script/TextHash.h"

@@ -3,15 +3,21 @@
 #include "core/CompositeFormat.h"
 #include "engine/services/Log.h"
 #include "script/GameVarContext.h"
-#include "script/IVarValueEscaper.h"
-#include "script/IntegerText.h"
 #include "script/StatementText.h"
 
 std::optional<GameVarCondition> GameVarCondition::Parse(std::string_view str, bool bOr)
 {
+    std::optional<GameVarCondition> cdt = Read(str, bOr);
+    if (!cdt) {
+        engine::Log::Error(RefusalText(str));
+    }
+    return cdt;
+}
+
+std::optional<GameVarCondition> GameVarCondition::Read(std::string_view str, bool bOr)
+{
     const auto parts = StatementText::Cut(str, kVarCdt_split);
     if (!parts) {
-        engine::Log::Error(kiln::CoreModule::CompositeFormat::Format("[{0}]VarCondition无法解析!", str));
         return std::nullopt;
     }
     GameVarCondition cdt;
@@ -19,31 +25,21 @@ std::optional<GameVarCondition> GameVarCondition::Parse(std::string_view str, bo
     cdt.op = std::string(parts->op);
     cdt.value = std::string(parts->value);
     cdt.bOr = bOr;
-    cdt.valueHasKeyPrefix = IVarValueEscaper::HasKeyPrefix(cdt.value);
-    if (!cdt.valueHasKeyPrefix) {
-        cdt.valueNumber = IntegerText::Parse(cdt.value);
-    }
+    cdt.nameId = GameVarContext::NameIds().Intern(cdt.name);
+    cdt.compareOp = GameVar::ToCompareOp(cdt.op);
+    // Only "a list holds" (">") and "a list lacks" ("<") ask for list elements.
+    const bool listTest = cdt.compareOp == GameVar::CompareOp::gt || cdt.compareOp == GameVar::CompareOp::lt;
+    cdt.valueText = GameVar::ValueText::Read(cdt.value, listTest);
     return cdt;
+}
+
+std::string GameVarCondition::RefusalText(std::string_view str)
+{
+    return kiln::CoreModule::CompositeFormat::Format("[{0}]VarCondition无法解析!", str);
 }
 
 bool GameVarCondition::MatchCondition(const GameVarContext& context) const
 {
-    const GameVar* var = FindVar(context);
-    if (var == nullptr) {
-        return false;
-    }
-    if (valueHasKeyPrefix) {
-        return var->MatchCondition(op, value);
-    }
-    return var->MatchResolvedCondition(op, GameVar::CompareValue{std::string_view(value), valueNumber});
-}
-
-const GameVar* GameVarCondition::FindVar(const GameVarContext& context) const
-{
-    if (cachedContext != &context || cachedGeneration != context.Generation()) {
-        cachedVar = context.GetVar(name);
-        cachedContext = &context;
-        cachedGeneration = context.Generation();
-    }
-    return cachedVar;
+    const GameVar* var = context.GetVar(nameId);
+    return var != nullptr && var->MatchCondition(compareOp, op, valueText);
 }

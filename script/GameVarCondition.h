@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
-class GameVar;
+#include "script/GameVar.h"
+
 class GameVarContext;
 
 // One parsed comparison of a condition text, "name op value", and the connective that follows
-// it in the text. Immutable once made. A value that starts like a placeholder key is kept as
-// written and resolved at every test; any other value is read (as an integer text too) once.
-// The variable found for a context is remembered until that context's set of variables changes.
+// it in the text. Immutable once made. The name, operator and value are read into numbers when
+// the comparison is made: the variable is found by its name's number, and a value that cannot
+// be a placeholder key carries its number and list element number; a value that starts like a
+// key is resolved at every test.
 class GameVarCondition {
 public:
     // The comparison operator characters.
@@ -20,6 +22,10 @@ public:
     // The comparison of `str` followed by the connective `bOr` ("||" when true, "&&" when
     // false), or absent when `str` holds no operator character; that refusal is logged.
     static std::optional<GameVarCondition> Parse(std::string_view str, bool bOr);
+    // The same without logging the refusal.
+    static std::optional<GameVarCondition> Read(std::string_view str, bool bOr);
+    // The log line of a comparison text that cannot be cut.
+    static std::string RefusalText(std::string_view str);
 
     // Whether the comparison holds for the variables of `context`; false for a missing variable.
     bool MatchCondition(const GameVarContext& context) const;
@@ -30,15 +36,8 @@ public:
     bool bOr = true;
 
 private:
-    // The variable of `name` in `context`, or null.
-    const GameVar* FindVar(const GameVarContext& context) const;
-
-    // The value read once, when it cannot be a placeholder key.
-    bool valueHasKeyPrefix = true;
-    std::optional<int32_t> valueNumber;
-
-    // The last lookup: the context, the state of its variables, and the variable found.
-    mutable const GameVarContext* cachedContext = nullptr;
-    mutable uint64_t cachedGeneration = 0;
-    mutable const GameVar* cachedVar = nullptr;
+    // The name's number among the variable names, the operator and the value, read once.
+    int32_t nameId = 0;
+    GameVar::CompareOp compareOp = GameVar::CompareOp::other;
+    GameVar::ValueText valueText;
 };

@@ -1,40 +1,57 @@
 #include "script/GameVarConditionGroup.h"
 
+#include "engine/services/Log.h"
+
 namespace {
 
 constexpr std::string_view kAnd = "&&";
 constexpr std::string_view kOr = "||";
+constexpr size_t npos = std::string_view::npos;
 
 }  // namespace
 
 GameVarConditionGroup::GameVarConditionGroup(std::string_view str)
 {
-    std::string_view remaining = str;
-    while (!remaining.empty()) {
-        const size_t a = remaining.find(kAnd);
-        const size_t o = remaining.find(kOr);
+    // The next "&&" and "||" at or after the start of the rest of the text: a position found
+    // stays the next one until the rest starts past it, so each is searched for again only
+    // then, and the text is gone over once for each connective.
+    size_t start = 0;
+    size_t nextAnd = FindConnective(str, kAnd, 0);
+    size_t nextOr = FindConnective(str, kOr, 0);
+    while (start < str.size()) {
+        if (nextAnd != npos && nextAnd < start) {
+            nextAnd = FindConnective(str, kAnd, start);
+        }
+        if (nextOr != npos && nextOr < start) {
+            nextOr = FindConnective(str, kOr, start);
+        }
         std::string_view comparison;
         bool bOr = true;
-        if (a != std::string_view::npos && a >= 1 && a < o) {
-            comparison = remaining.substr(0, a);
+        if (nextAnd != npos && nextAnd > start && nextAnd < nextOr) {
+            comparison = str.substr(start, nextAnd - start);
             bOr = false;
-            remaining.remove_prefix(a + kAnd.size());
-        } else if (o != std::string_view::npos && o >= 1 && o < a) {
-            comparison = remaining.substr(0, o);
-            remaining.remove_prefix(o + kOr.size());
+            start = nextAnd + kAnd.size();
+        } else if (nextOr != npos && nextOr > start && nextOr < nextAnd) {
+            comparison = str.substr(start, nextOr - start);
+            start = nextOr + kOr.size();
         } else {
             // The last comparison, also when a connective stands at the very start.
-            comparison = remaining;
-            remaining = std::string_view();
+            comparison = str.substr(start);
+            start = str.size();
         }
-        if (auto cdt = GameVarCondition::Parse(comparison, bOr)) {
+        if (auto cdt = GameVarCondition::Read(comparison, bOr)) {
             cdts.push_back(std::move(*cdt));
+        } else {
+            refusals.push_back(GameVarCondition::RefusalText(comparison));
         }
     }
 }
 
 bool GameVarConditionGroup::MatchCondition(const GameVarContext& context) const
 {
+    if (!refusals.empty()) {
+        LogRefusals();
+    }
     if (cdts.empty()) {
         return true;
     }
@@ -52,4 +69,19 @@ bool GameVarConditionGroup::MatchCondition(const GameVarContext& context) const
         }
     }
     return true;
+}
+
+size_t GameVarConditionGroup::FindConnective(std::string_view str, std::string_view connective, size_t from)
+{
+    const size_t found = str.find(connective, from);
+    searchedBytes += (found == npos ? str.size() : found + connective.size()) - from;
+    return found;
+}
+
+void GameVarConditionGroup::LogRefusals() const
+{
+    for (const std::string& refusal : refusals) {
+        engine::Log::Error(refusal);
+    }
+    refusals.clear();
 }

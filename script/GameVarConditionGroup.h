@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,14 +11,28 @@ class GameVarContext;
 
 // One parsed condition text: comparisons joined by "&&" or "||", without precedence or
 // grouping. The whole chain takes the connective that follows its first comparison. Immutable
-// once made.
+// once made, except that the comparisons that could not be cut are logged at the first test
+// (when a condition is first met, wherever it was parsed).
 class GameVarConditionGroup {
 public:
-    // Parses `str`; comparisons that cannot be cut are logged and left out.
+    // Parses `str`; comparisons that cannot be cut are left out (and logged at the first test).
     explicit GameVarConditionGroup(std::string_view str);
 
     // Whether the chain holds for `context`; a chain without comparisons holds.
     bool MatchCondition(const GameVarContext& context) const;
+    // How many bytes of the text the search for connectives went over while it was cut: each
+    // byte at most about once, however many connectives the text holds.
+    size_t SearchedBytes() const { return searchedBytes; }
 
     std::vector<GameVarCondition> cdts;
+
+private:
+    // The first `connective` at or after `from` in `str` (npos when none), counting the search.
+    size_t FindConnective(std::string_view str, std::string_view connective, size_t from);
+    // Logs the refusals once.
+    void LogRefusals() const;
+
+    // The log lines of the comparisons that could not be cut, until they are logged.
+    mutable std::vector<std::string> refusals;
+    size_t searchedBytes = 0;
 };

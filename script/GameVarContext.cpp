@@ -4,7 +4,7 @@
 #include "core/CompositeFormat.h"
 #include "engine/services/Log.h"
 #include "script/GameVarConditionParser.h"
-#include "script/StatementText.h"
+#include "script/GameVarStatementParser.h"
 
 using kiln::CoreModule::CompositeFormat;
 
@@ -56,35 +56,52 @@ const GameVar* GameVarContext::GetVar(std::string_view varName) const
 
 std::optional<std::string> GameVarContext::SetVar(std::string_view str)
 {
-    const auto statement = StatementText::Cut(str, kVarSet_split);
-    if (!statement) {
+    return Run(GameVarStatementList::ReadStatement(str));
+}
+
+std::optional<std::string> GameVarContext::SetVars(std::string_view str)
+{
+    return SetVars(GameVarStatementParser::Instance().Parse(str));
+}
+
+std::optional<std::string> GameVarContext::SetVars(const GameVarStatementList& list)
+{
+    for (const GameVarStatementList::Statement& statement : list.statements) {
+        if (const auto message = Run(statement)) {
+            return CompositeFormat::Format("{0}[{1}]", statement.text, *message);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameVarContext::Run(const GameVarStatementList::Statement& statement)
+{
+    if (!statement.cut) {
         return std::string("无法解析!");
     }
-    if (GameVar* var = GetVar(statement->name)) {
-        return var->SetValue(statement->op, statement->value);
+    if (GameVar* var = GetVar(statement.nameId)) {
+        return var->SetValue(statement.assignOp, statement.op, statement.value);
     }
-    auto var = std::make_unique<GameVar>(std::string(statement->name), GameVar::VarType::_auto, std::nullopt,
-                                         escaper);
-    if (auto message = var->SetValue(statement->op, statement->value)) {
+    auto var = std::make_unique<GameVar>(statement.name, GameVar::VarType::_auto, std::nullopt, escaper);
+    if (auto message = var->SetValue(statement.assignOp, statement.op, statement.value)) {
         return message;
     }
     PutVar(std::move(var));
     return std::nullopt;
 }
 
-std::optional<std::string> GameVarContext::SetVars(std::string_view str)
+TextIdTable& GameVarContext::NameIds()
 {
-    while (true) {
-        const size_t end = str.find(';');
-        const std::string_view statement = str.substr(0, end);
-        if (const auto message = SetVar(statement)) {
-            return CompositeFormat::Format("{0}[{1}]", statement, *message);
-        }
-        if (end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        str.remove_prefix(end + 1);
-    }
+    static TextIdTable table;
+    return table;
+}
+
+void GameVarContext::ForgetParsedTexts()
+{
+    GameVarConditionParser::Instance().ForgetAll();
+    GameVarStatementParser::Instance().ForgetAll();
+    NameIds().Clear();
+    GameVar::ElementIds().Clear();
 }
 
 bool GameVarContext::MatchVarsCondition(std::string_view varscdt) const
@@ -99,11 +116,17 @@ bool GameVarContext::MatchVarsCondition(std::string_view varscdt) const
 void GameVarContext::PutVar(std::unique_ptr<GameVar> var)
 {
     generation = NewGeneration();
+    const auto nameId = static_cast<size_t>(NameIds().Intern(var->name));
+    if (nameId >= slots.size()) {
+        slots.resize(nameId + 1, -1);
+    }
     const auto found = index.find(std::string_view(var->name));
     if (found != index.end()) {
         vars[found->second] = std::move(var);
+        slots[nameId] = static_cast<int32_t>(found->second);
         return;
     }
+    slots[nameId] = static_cast<int32_t>(vars.size());
     index.emplace(var->name, vars.size());
     vars.push_back(std::move(var));
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "script/GameVar.h"
+#include "script/GameVarStatementList.h"
+#include "script/TextIdTable.h"
 #include "script/TextHash.h"
 
 // The role's script variables by name, with the runner of statement lists (an event's
@@ -29,13 +32,30 @@ public:
     // The variable of this name, or null.
     GameVar* GetVar(std::string_view varName);
     const GameVar* GetVar(std::string_view varName) const;
+    // The variable whose name has this number (NameIds), or null.
+    GameVar* GetVar(int32_t nameId) { return const_cast<GameVar*>(std::as_const(*this).GetVar(nameId)); }
+    const GameVar* GetVar(int32_t nameId) const
+    {
+        const auto id = static_cast<size_t>(nameId);
+        return id < slots.size() && slots[id] >= 0 ? vars[static_cast<size_t>(slots[id])].get() : nullptr;
+    }
     // Runs one statement "name op value"; absent on success, else the reason.
     std::optional<std::string> SetVar(std::string_view str);
     // Runs a ";"-separated statement list up to its first failure; absent when all succeed,
-    // else "statement[message]" of the failing one.
+    // else "statement[message]" of the failing one. Each distinct list is parsed once.
     std::optional<std::string> SetVars(std::string_view str);
+    // Runs a parsed statement list the same way.
+    std::optional<std::string> SetVars(const GameVarStatementList& list);
     // Tests a condition text; an empty text holds.
     bool MatchVarsCondition(std::string_view varscdt) const;
+
+    // The numbers of variable names: conditions and statements find their variable by number.
+    static TextIdTable& NameIds();
+    // ---- For programs that feed endless distinct texts (fuzz targets); the game never calls
+    // this. Forgets every parsed condition and statement list and every number given to names
+    // and list elements; the contexts, variables and parsed texts of before must be gone with
+    // them (make a fresh role right after).
+    static void ForgetParsedTexts();
 
     // The variables in order, read-only.
     const std::vector<std::unique_ptr<GameVar>>& Vars() const { return vars; }
@@ -50,10 +70,14 @@ public:
 private:
     // Puts `var` under its name, replacing a variable of that name in its place.
     void PutVar(std::unique_ptr<GameVar> var);
+    // Runs one parsed statement; absent on success, else the reason.
+    std::optional<std::string> Run(const GameVarStatementList::Statement& statement);
 
     // Variables in the order their names first came, and the index of each name.
     std::vector<std::unique_ptr<GameVar>> vars;
     std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index;
+    // The index in `vars` of each name number's variable, -1 (or past the end) for none.
+    std::vector<int32_t> slots;
     uint64_t generation = 0;
     IVarValueEscaper* escaper;
 };

@@ -1,6 +1,6 @@
 // Feeds arbitrary statement lists, condition texts and text templates to the script variables
 // and the placeholder expansion. The input is cut at its first two newlines into the three.
-// The game's data bounds the condition cache and the variables statements make; endless
+// The game's data bounds the parsed texts and the variables statements make; endless
 // fuzz inputs do not, so both are dropped now and then to keep memory bounded.
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
 #include "role/TextFormator.h"
-#include "script/GameVarConditionParser.h"
+#include "script/GameVarContext.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ GameData& FuzzRole()
     (void)opened;
     static int inputs = 0;
     if (inputs++ % kInputsPerRole == 0) {
-        GameVarConditionParser::Instance().ForgetAll();
+        GameVarContext::ForgetParsedTexts();
         GameData::ResetInstance();
         GameData::Instance().InitRoleData("李", "逍遥", 1, {});
     }
