@@ -67,7 +67,8 @@ GameVar::ValueText GameVar::ValueText::Read(std::string_view text, bool enterEle
     value.mayBeKey = IVarValueEscaper::HasKeyPrefix(text);
     if (!value.mayBeKey) {
         value.number = IntegerText::Parse(text);
-        value.elementId = enterElement ? std::optional<int32_t>(ElementIds().Intern(text)) : ElementIds().Find(text);
+        value.elementId =
+            enterElement ? std::optional<int32_t>(ElementIds().Intern(text)) : ElementIds().Find(text);
     }
     return value;
 }

@@ -11,8 +11,8 @@
 
 #include "script/GameVar.h"
 #include "script/GameVarStatementList.h"
-#include "script/TextIdTable.h"
 #include "script/TextHash.h"
+#include "script/TextIdTable.h"
 
 // The role's script variables by name, with the runner of statement lists (an event's
 // `changeVar`, e.g. "宗门=randomConstantValue_12;次数+=1") and the entry for condition texts

@@ -29,7 +29,8 @@ GameVarStatementList::Statement GameVarStatementList::ReadStatement(std::string_
     statement.op = std::string(parts->op);
     statement.assignOp = GameVar::ToAssignOp(statement.op);
     // Appending to and removing from a list ask for list elements.
-    const bool listChange = statement.assignOp == GameVar::AssignOp::add || statement.assignOp == GameVar::AssignOp::sub;
+    const bool listChange =
+        statement.assignOp == GameVar::AssignOp::add || statement.assignOp == GameVar::AssignOp::sub;
     statement.value = GameVar::ValueText::Read(parts->value, listChange);
     return statement;
 }
