@@ -25,7 +25,7 @@ StandaloneOptimization::Limiter::~Limiter()
 
 std::unique_ptr<engine::Component> StandaloneOptimization::Limiter::Clone() const
 {
-    return std::make_unique<Limiter>();
+    return std::make_unique<Limiter>(*this);
 }
 
 void StandaloneOptimization::Limiter::Update()

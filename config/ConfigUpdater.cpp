@@ -127,12 +127,14 @@ void ConfigUpdater::Update()
     }
 }
 
+ConfigUpdater::ConfigUpdater(const ConfigUpdater& other)
+    : engine::Component(other), connectTimeout(other.connectTimeout), timeout(other.timeout)
+{
+}
+
 std::unique_ptr<engine::Component> ConfigUpdater::Clone() const
 {
-    auto copy = std::make_unique<ConfigUpdater>();
-    copy->connectTimeout = connectTimeout;
-    copy->timeout = timeout;
-    return copy;
+    return std::make_unique<ConfigUpdater>(*this);
 }
 
 void ConfigUpdater::DeclareReferences(engine::ReferenceFields& fields)

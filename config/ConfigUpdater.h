@@ -92,6 +92,10 @@ public:
     void OnEnable() override;
     // The status step.
     void Update() override;
+    ConfigUpdater() = default;
+    // A copy has the timeouts; Instantiate then gives it the (remapped) version label. A download
+    // in progress belongs to the original.
+    ConfigUpdater(const ConfigUpdater& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 

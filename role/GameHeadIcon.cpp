@@ -25,9 +25,7 @@ void GameHeadIcon::OnEnable()
 
 std::unique_ptr<engine::Component> GameHeadIcon::Clone() const
 {
-    auto copy = std::make_unique<GameHeadIcon>();
-    copy->emptySprite = emptySprite;
-    return copy;
+    return std::make_unique<GameHeadIcon>(*this);
 }
 
 void GameHeadIcon::DeclareReferences(engine::ReferenceFields& fields)

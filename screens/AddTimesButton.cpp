@@ -14,12 +14,16 @@ void AddTimesButton::Register(engine::ComponentRegistry& registry)
         });
 }
 
+AddTimesButton::AddTimesButton(const AddTimesButton& other)
+    : engine::Component(other),
+      trigEventTimeSpanFirst(other.trigEventTimeSpanFirst),
+      trigEventTimeSpan(other.trigEventTimeSpan)
+{
+}
+
 std::unique_ptr<engine::Component> AddTimesButton::Clone() const
 {
-    auto copy = std::make_unique<AddTimesButton>();
-    copy->trigEventTimeSpanFirst = trigEventTimeSpanFirst;
-    copy->trigEventTimeSpan = trigEventTimeSpan;
-    return copy;
+    return std::make_unique<AddTimesButton>(*this);
 }
 
 void AddTimesButton::OnPointerDown(engine::PointerEventData&)

@@ -26,6 +26,9 @@ public:
     // and "trigEventTimeSpan" (seconds).
     static void Register(engine::ComponentRegistry& registry);
 
+    AddTimesButton() = default;
+    // A copy has the delays; a press in progress and the button found belong to the original.
+    AddTimesButton(const AddTimesButton& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;

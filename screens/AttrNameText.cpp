@@ -23,9 +23,7 @@ std::optional<std::string> AttrNameText::NameOf(AttrEntryShowType kind)
 
 std::unique_ptr<engine::Component> AttrNameText::Clone() const
 {
-    auto copy = std::make_unique<AttrNameText>();
-    copy->attrType = attrType;
-    return copy;
+    return std::make_unique<AttrNameText>(*this);
 }
 
 void AttrNameText::OnEnable()

@@ -15,11 +15,14 @@ void AutoAdvanceToggle::Register(engine::ComponentRegistry& registry)
         });
 }
 
+AutoAdvanceToggle::AutoAdvanceToggle(const AutoAdvanceToggle& other)
+    : engine::Component(other), interval(other.interval)
+{
+}
+
 std::unique_ptr<engine::Component> AutoAdvanceToggle::Clone() const
 {
-    auto copy = std::make_unique<AutoAdvanceToggle>();
-    copy->interval = interval;
-    return copy;
+    return std::make_unique<AutoAdvanceToggle>(*this);
 }
 
 void AutoAdvanceToggle::OnDisable()

@@ -20,6 +20,9 @@ public:
     // Registers the type "AutoAdvanceToggle" with its layout setting "interval" (seconds).
     static void Register(engine::ComponentRegistry& registry);
 
+    AutoAdvanceToggle() = default;
+    // A copy has the interval; the toggle found and the time waited belong to the original.
+    AutoAdvanceToggle(const AutoAdvanceToggle& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void OnDisable() override;
     // While on: one press each interval, and off when the press opened options or ended the life.

@@ -14,14 +14,14 @@ void CreateRoleTalentItem::Register(engine::ComponentRegistry& registry)
     registry.Register<CreateRoleTalentItem>("CreateRoleTalentItem");
 }
 
+CreateRoleTalentItem::CreateRoleTalentItem(const CreateRoleTalentItem& other)
+    : engine::Component(other), data(other.data)
+{
+}
+
 std::unique_ptr<engine::Component> CreateRoleTalentItem::Clone() const
 {
-    auto copy = std::make_unique<CreateRoleTalentItem>();
-    copy->talentName = talentName;
-    copy->talentNeedMerits = talentNeedMerits;
-    copy->talentDescribe = talentDescribe;
-    copy->data = data;
-    return copy;
+    return std::make_unique<CreateRoleTalentItem>(*this);
 }
 
 void CreateRoleTalentItem::DeclareReferences(engine::ReferenceFields& fields)

@@ -26,6 +26,10 @@ public:
     // "talentNeedMerits" and "talentDescribe" (objects with a label).
     static void Register(engine::ComponentRegistry& registry);
 
+    CreateRoleTalentItem() = default;
+    // A copy has the talent; Instantiate then gives it the (remapped) labels, and it finds its
+    // toggle and screen when it wakes.
+    CreateRoleTalentItem(const CreateRoleTalentItem& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
     // Finds the toggle and the containing screen and listens to the toggle.

@@ -42,14 +42,11 @@ void GameCreateRole::Register(engine::ComponentRegistry& registry)
                                             &GameCreateRole::OnNextClicked);
 }
 
+GameCreateRole::GameCreateRole(const GameCreateRole& other) : GameScreen(other) {}
+
 std::unique_ptr<engine::Component> GameCreateRole::Clone() const
 {
-    auto copy = std::make_unique<GameCreateRole>();
-    copy->surnameInput = surnameInput;
-    copy->nameInput = nameInput;
-    copy->sexSelect = sexSelect;
-    copy->meritsInfo = meritsInfo;
-    return copy;
+    return std::make_unique<GameCreateRole>(*this);
 }
 
 void GameCreateRole::DeclareReferences(engine::ReferenceFields& fields)

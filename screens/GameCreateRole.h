@@ -35,6 +35,10 @@ public:
     // "meritsInfo" (an object with a label).
     static void Register(engine::ComponentRegistry& registry);
 
+    GameCreateRole() = default;
+    // A copy has no settings of its own; Instantiate then gives it the (remapped) widgets. The
+    // offer and the selection belong to the original.
+    GameCreateRole(const GameCreateRole& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 

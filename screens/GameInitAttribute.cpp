@@ -17,11 +17,11 @@ void GameInitAttribute::Register(engine::ComponentRegistry& registry)
                                                &GameInitAttribute::OnNextClicked);
 }
 
+GameInitAttribute::GameInitAttribute(const GameInitAttribute& other) : GameScreen(other) {}
+
 std::unique_ptr<engine::Component> GameInitAttribute::Clone() const
 {
-    auto copy = std::make_unique<GameInitAttribute>();
-    copy->lastPointsCount = lastPointsCount;
-    return copy;
+    return std::make_unique<GameInitAttribute>(*this);
 }
 
 void GameInitAttribute::DeclareReferences(engine::ReferenceFields& fields)

@@ -22,6 +22,10 @@ public:
     // object with a label).
     static void Register(engine::ComponentRegistry& registry);
 
+    GameInitAttribute() = default;
+    // A copy has no settings of its own; Instantiate then gives it the (remapped) label. The rows
+    // found belong to the original.
+    GameInitAttribute(const GameInitAttribute& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
     // Becoming visible shows the points of the role just created.

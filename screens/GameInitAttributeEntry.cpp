@@ -23,12 +23,14 @@ void GameInitAttributeEntry::Register(engine::ComponentRegistry& registry)
                                                     &GameInitAttributeEntry::OnReduceAttrPoint);
 }
 
+GameInitAttributeEntry::GameInitAttributeEntry(const GameInitAttributeEntry& other)
+    : engine::Component(other), attrType(other.attrType)
+{
+}
+
 std::unique_ptr<engine::Component> GameInitAttributeEntry::Clone() const
 {
-    auto copy = std::make_unique<GameInitAttributeEntry>();
-    copy->attrType = attrType;
-    copy->mText = mText;
-    return copy;
+    return std::make_unique<GameInitAttributeEntry>(*this);
 }
 
 void GameInitAttributeEntry::DeclareReferences(engine::ReferenceFields& fields)

@@ -21,6 +21,10 @@ public:
     // number) and "mText" (an object with a label).
     static void Register(engine::ComponentRegistry& registry);
 
+    GameInitAttributeEntry() = default;
+    // A copy has the attribute kind; Instantiate then gives it the (remapped) label. The screen
+    // found belongs to the original.
+    GameInitAttributeEntry(const GameInitAttributeEntry& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 

@@ -53,11 +53,11 @@ void GameMain::OnDestroy()
     Unregister();
 }
 
+GameMain::GameMain(const GameMain& other) : GameScreen(other), attrsFound(other.attrsFound) {}
+
 std::unique_ptr<engine::Component> GameMain::Clone() const
 {
-    auto copy = std::make_unique<GameMain>();
-    copy->attrsFound = attrsFound;
-    return copy;
+    return std::make_unique<GameMain>(*this);
 }
 
 void GameMain::DeclareReferences(engine::ReferenceFields& fields)

@@ -47,6 +47,9 @@ public:
     // destruction unregisters the screen from the role model.
     void Awake() override;
     void OnDestroy() override;
+    // A copy has whether its attribute entries were looked up; Instantiate then gives it the
+    // (remapped) log and entries. The executor and the life belong to the original.
+    GameMain(const GameMain& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 

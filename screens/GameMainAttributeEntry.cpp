@@ -19,10 +19,7 @@ void GameMainAttributeEntry::Register(engine::ComponentRegistry& registry)
 
 std::unique_ptr<engine::Component> GameMainAttributeEntry::Clone() const
 {
-    auto copy = std::make_unique<GameMainAttributeEntry>();
-    copy->attrType = attrType;
-    copy->mText = mText;
-    return copy;
+    return std::make_unique<GameMainAttributeEntry>(*this);
 }
 
 void GameMainAttributeEntry::DeclareReferences(engine::ReferenceFields& fields)

@@ -26,7 +26,7 @@ GameMainChatItem::GameMainChatItem(const GameMainChatItem& other) : UIKit::Scrol
 
 std::unique_ptr<engine::Component> GameMainChatItem::Clone() const
 {
-    return std::unique_ptr<engine::Component>(new GameMainChatItem(*this));
+    return std::make_unique<GameMainChatItem>(*this);
 }
 
 void GameMainChatItem::DeclareReferences(engine::ReferenceFields& fields)

@@ -23,6 +23,9 @@ class GameMainChatListPanel;
 class GameMainChatItem : public UIKit::ScrollItemsViewItem {
 public:
     GameMainChatItem() = default;
+    // A copy has the settings; Instantiate then gives it the (remapped) labels. The item bound and
+    // the panel found belong to the original.
+    GameMainChatItem(const GameMainChatItem& other);
     std::unique_ptr<engine::Component> Clone() const override;
     // The references: "chatHeader" and "chatContent".
     void DeclareReferences(engine::ReferenceFields& fields) override;
@@ -43,9 +46,6 @@ public:
     engine::Text* chatContent = nullptr;
     // The log among the row's ancestors, looked up at the first binding.
     GameMainChatListPanel* mChatListPanel = nullptr;
-
-protected:
-    GameMainChatItem(const GameMainChatItem& other);
 
 private:
     // Waits one frame, then reports the content label's height for the current message.

@@ -49,9 +49,7 @@ void GameMainChatItemContent::Register(engine::ComponentRegistry& registry)
 
 std::unique_ptr<engine::Component> GameMainChatItemContent::Clone() const
 {
-    auto copy = std::make_unique<GameMainChatItemContent>();
-    copy->mText = mText;
-    return copy;
+    return std::make_unique<GameMainChatItemContent>(*this);
 }
 
 void GameMainChatItemContent::DeclareReferences(engine::ReferenceFields& fields)

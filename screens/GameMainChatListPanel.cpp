@@ -21,7 +21,7 @@ GameMainChatListPanel::GameMainChatListPanel(const GameMainChatListPanel& other)
 
 std::unique_ptr<engine::Component> GameMainChatListPanel::Clone() const
 {
-    return std::unique_ptr<engine::Component>(new GameMainChatListPanel(*this));
+    return std::make_unique<GameMainChatListPanel>(*this);
 }
 
 void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)

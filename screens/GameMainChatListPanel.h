@@ -26,6 +26,9 @@ class Text;
 class GameMainChatListPanel : public UIKit::CustomListView, public ChatMsgSink {
 public:
     GameMainChatListPanel();
+    // A copy has the settings; the messages, the kept heights and the template found belong
+    // to the original.
+    GameMainChatListPanel(const GameMainChatListPanel& other);
     std::unique_ptr<engine::Component> Clone() const override;
     // Registers the type name "GameMainChatListPanel" with its settings.
     static void Register(engine::ComponentRegistry& registry);
@@ -50,7 +53,6 @@ public:
     engine::Text* chatTemplateContentItem = nullptr;
 
 protected:
-    GameMainChatListPanel(const GameMainChatListPanel& other);
     // The kept height of the message at `index`, from the memo by position when it is current.
     float GetItemSpaceAt(int index) override;
 

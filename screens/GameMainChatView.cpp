@@ -10,7 +10,7 @@ void GameMainChatView::Register(engine::ComponentRegistry& registry)
 
 std::unique_ptr<engine::Component> GameMainChatView::Clone() const
 {
-    return std::make_unique<GameMainChatView>();
+    return std::make_unique<GameMainChatView>(*this);
 }
 
 void GameMainChatView::OnPointerClick(engine::PointerEventData& eventData)

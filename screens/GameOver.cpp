@@ -15,12 +15,11 @@ void GameOver::Register(engine::ComponentRegistry& registry)
     registry.RegisterMethod<GameOver>("GameOver", "OnExitGame", &GameOver::OnExitGame);
 }
 
+GameOver::GameOver(const GameOver& other) : GameScreen(other), formatStr(other.formatStr) {}
+
 std::unique_ptr<engine::Component> GameOver::Clone() const
 {
-    auto copy = std::make_unique<GameOver>();
-    copy->gameInfo = gameInfo;
-    copy->formatStr = formatStr;
-    return copy;
+    return std::make_unique<GameOver>(*this);
 }
 
 void GameOver::DeclareReferences(engine::ReferenceFields& fields)

@@ -21,6 +21,9 @@ public:
     // Registers the type "GameOver" with its layout setting "gameInfo" (an object with a label).
     static void Register(engine::ComponentRegistry& registry);
 
+    GameOver() = default;
+    // A copy has the template taken so far; Instantiate then gives it the (remapped) label.
+    GameOver(const GameOver& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
 

@@ -10,6 +10,8 @@ void GameScreen::Register(engine::ComponentRegistry& registry)
     registry.RegisterMethod<GameScreen>("GameScreen", "Open", &GameScreen::Open);
 }
 
+GameScreen::GameScreen(const GameScreen& other) : engine::Component(other) {}
+
 void GameScreen::Awake()
 {
     TakeController();

@@ -19,6 +19,10 @@ public:
     // screen on the handler's target object.
     static void Register(engine::ComponentRegistry& registry);
 
+    GameScreen() = default;
+    // A copy takes its controller and role when it wakes, as the original did.
+    GameScreen(const GameScreen& other);
+
     // Engine hook: takes the controller above this object (none on its own, as in tests of one
     // screen) and its role, or the role model's single role without one.
     void Awake() override;

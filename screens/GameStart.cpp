@@ -11,7 +11,7 @@ void GameStart::Register(engine::ComponentRegistry& registry)
 
 std::unique_ptr<engine::Component> GameStart::Clone() const
 {
-    return std::make_unique<GameStart>();
+    return std::make_unique<GameStart>(*this);
 }
 
 void GameStart::OnEnable()

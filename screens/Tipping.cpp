@@ -18,13 +18,14 @@ void Tipping::Register(engine::ComponentRegistry& registry)
     });
 }
 
+Tipping::Tipping(const Tipping& other)
+    : engine::Component(other), fitTextPreferredWidth(other.fitTextPreferredWidth)
+{
+}
+
 std::unique_ptr<engine::Component> Tipping::Clone() const
 {
-    auto copy = std::make_unique<Tipping>();
-    copy->fitTextPreferredWidth = fitTextPreferredWidth;
-    copy->mText = mText;
-    copy->mCanvasGroup = mCanvasGroup;
-    return copy;
+    return std::make_unique<Tipping>(*this);
 }
 
 void Tipping::DeclareReferences(engine::ReferenceFields& fields)

@@ -27,6 +27,10 @@ public:
     // (an object with a label) and "mCanvasGroup" (an object with a canvas group).
     static void Register(engine::ComponentRegistry& registry);
 
+    Tipping() = default;
+    // A copy has the fitting setting; Instantiate then gives it the (remapped) label and group.
+    // A tip showing belongs to the original.
+    Tipping(const Tipping& other);
     std::unique_ptr<engine::Component> Clone() const override;
     void DeclareReferences(engine::ReferenceFields& fields) override;
     // While active: the opacity follows the time left, and the tip hides once it has run out.

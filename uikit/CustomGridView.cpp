@@ -12,7 +12,7 @@ namespace UIKit {
 
 std::unique_ptr<engine::Component> CustomGridView::Clone() const
 {
-    return std::unique_ptr<engine::Component>(new CustomGridView(*this));
+    return std::make_unique<CustomGridView>(*this);
 }
 
 void CustomGridView::Register(engine::ComponentRegistry& registry)

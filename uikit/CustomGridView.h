@@ -21,6 +21,8 @@ namespace UIKit {
 class CustomGridView : public ScrollItemsView {
 public:
     CustomGridView() = default;
+    // A copy has the settings (the layout state belongs to the original).
+    CustomGridView(const CustomGridView& other) = default;
     std::unique_ptr<engine::Component> Clone() const override;
     // Registers the type name "CustomGridView" with its settings.
     static void Register(engine::ComponentRegistry& registry);
@@ -33,7 +35,6 @@ public:
     float groupSize = 50.0f;
 
 protected:
-    CustomGridView(const CustomGridView& other) = default;
     engine::Vector2 RefreshItemsBound() override;
 };
 

@@ -16,7 +16,7 @@ CustomListView::CustomListView(const CustomListView& other) : ScrollItemsView(ot
 
 std::unique_ptr<engine::Component> CustomListView::Clone() const
 {
-    return std::unique_ptr<engine::Component>(new CustomListView(*this));
+    return std::make_unique<CustomListView>(*this);
 }
 
 void CustomListView::Register(engine::ComponentRegistry& registry)

@@ -25,6 +25,8 @@ public:
     using SizeFitter = std::function<float(CustomListView&, const ItemData&)>;
 
     CustomListView() = default;
+    // A copy has the settings; items, controls and callbacks belong to the original.
+    CustomListView(const CustomListView& other);
     std::unique_ptr<engine::Component> Clone() const override;
     // Registers the type name "CustomListView" with its settings.
     static void Register(engine::ComponentRegistry& registry);
@@ -40,7 +42,6 @@ public:
     float spacing = 0.0f;
 
 protected:
-    CustomListView(const CustomListView& other);
     engine::Vector2 RefreshItemsBound() override;
     // The extent of the item at `index` in this pass: GetItemSpace of its data, unless a
     // subclass remembers it by position.

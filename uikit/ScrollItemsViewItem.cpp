@@ -11,7 +11,7 @@ ScrollItemsViewItem::ScrollItemsViewItem(const ScrollItemsViewItem& other) : eng
 
 std::unique_ptr<engine::Component> ScrollItemsViewItem::Clone() const
 {
-    return std::unique_ptr<engine::Component>(new ScrollItemsViewItem(*this));
+    return std::make_unique<ScrollItemsViewItem>(*this);
 }
 
 void ScrollItemsViewItem::Register(engine::ComponentRegistry& registry)

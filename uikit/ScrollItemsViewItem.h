@@ -18,6 +18,8 @@ namespace UIKit {
 class ScrollItemsViewItem : public engine::Component {
 public:
     ScrollItemsViewItem() = default;
+    // A copy is bound to nothing yet.
+    ScrollItemsViewItem(const ScrollItemsViewItem& other);
     std::unique_ptr<engine::Component> Clone() const override;
     // Registers the type name "ScrollItemsViewItem".
     static void Register(engine::ComponentRegistry& registry);
@@ -36,9 +38,6 @@ public:
     virtual void OnItemSourceChanged() {}
     // Shows or hides the selected look; does nothing here.
     virtual void ShowSelect(bool isSelected);
-
-protected:
-    ScrollItemsViewItem(const ScrollItemsViewItem& other);
 
 private:
     ItemData itemSource;

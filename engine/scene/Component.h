@@ -27,23 +27,35 @@ class Scene;
 // - OnDestroy: when the component or its object is destroyed, if Awake ran.
 // Every call runs inside ErrorBoundary.
 //
-// A component type is copied by Instantiate through Clone (usually
-// `return std::make_unique<MyType>(*this);`). The references it holds to objects and components
-// (and the handlers bound to its events) are declared once, in DeclareReferences; the screen-set
-// loader reads them from a file by those names and Instantiate sets a copy's from the
-// original's, pointed into the copied subtree (see ReferenceFields):
+// A component type is copied by Instantiate through Clone, always
+// `return std::make_unique<MyType>(*this);`: what a copy carries is said by the type's copy
+// constructor. Where every member is a setting the implicit one serves; a type that keeps
+// run-time state (widgets found on first use, counters, caches, what it owns) writes its copy
+// constructor, which copies the plain settings only. The references it holds to objects and
+// components (and the handlers bound to its events) are never copied by hand: they are declared
+// once, in DeclareReferences; the screen-set loader reads them from a file by those names and
+// Instantiate sets a copy's from the original's, pointed into the copied subtree (see
+// ReferenceFields):
 //   class ChatRow : public engine::Component {
 //   public:
-//       std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ChatRow>(*this);
-//       } void DeclareReferences(engine::ReferenceFields& fields) override
+//       ChatRow() = default;
+//       // A copy has the settings; the row bound belongs to the original.
+//       ChatRow(const ChatRow& other) : engine::Component(other), maxLines(other.maxLines) {}
+//       std::unique_ptr<engine::Component> Clone() const override
+//       {
+//           return std::make_unique<ChatRow>(*this);
+//       }
+//       void DeclareReferences(engine::ReferenceFields& fields) override
 //       {
 //           fields.Field("mText", &ChatRow::mText);        // a Text on another object
 //           fields.List("mIcons", &ChatRow::mIcons);       // std::vector<engine::Image*>
 //           fields.Handlers("onPicked", &ChatRow::onPicked);  // an engine::Event<int>
 //       }
+//       int maxLines = 3;                    // a setting
 //       engine::Text* mText = nullptr;
 //       std::vector<engine::Image*> mIcons;
 //       engine::Event<int> onPicked;
+//       int boundIndex = -1;                 // run-time state
 //   };
 // The settings reader registered with the ComponentRegistry then reads only plain values.
 class Component {

@@ -7,13 +7,7 @@
 
 namespace engine {
 
-Toggle::Toggle(const Toggle& other)
-    : Component(other),
-      onValueChanged(other.onValueChanged),
-      isOn(other.isOn),
-      interactable(other.interactable)
-{
-}
+Toggle::Toggle(const Toggle& other) : Component(other), isOn(other.isOn), interactable(other.interactable) {}
 
 Toggle::~Toggle()
 {

@@ -42,7 +42,10 @@ bool HandlersInstalled()
 // On the top-level object, after the controller: sees the controller's creation step.
 class CreationProbe : public engine::Component {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<CreationProbe>(); }
+    std::unique_ptr<engine::Component> Clone() const override
+    {
+        return std::make_unique<CreationProbe>(*this);
+    }
     void Awake() override
     {
         const bool loaded = ConfigsLoader::Instance().ConfigVersion().has_value();
@@ -54,7 +57,10 @@ public:
 // On the start screen, after its own component: sees each time it becomes visible.
 class StartScreenProbe : public engine::Component {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<StartScreenProbe>(); }
+    std::unique_ptr<engine::Component> Clone() const override
+    {
+        return std::make_unique<StartScreenProbe>(*this);
+    }
     void OnEnable() override
     {
         const ConfigUpdater* updater = GameApp::Instance()->GetConfigUpdater();

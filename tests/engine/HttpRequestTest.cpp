@@ -42,7 +42,7 @@ class Fetcher : public engine::Component {
 public:
     explicit Fetcher(std::string address) : url(std::move(address)) {}
     void Start() override { StartRoutine(Fetch()); }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Fetcher>(url); }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Fetcher>(*this); }
 
     engine::Routine Fetch()
     {

@@ -52,8 +52,8 @@ public:
     }
 };
 
-// A component whose Clone starts from a fresh instance, copying nothing by hand (as screens with
-// state that is not copied do): its declared references still reach the copy.
+// A component whose Clone starts from a fresh instance, copying nothing: its declared references
+// still reach the copy.
 class FreshHolder : public Holder {
 public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FreshHolder>(); }

@@ -39,7 +39,7 @@ namespace {
 // component is enabled before the log, so its LateUpdate runs first).
 class PassWatch : public engine::Component {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<PassWatch>(); }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<PassWatch>(*this); }
     void LateUpdate() override
     {
         lastFrameHadPass = panel != nullptr && panel->IsItemsLayoutDirty();

@@ -28,7 +28,7 @@ namespace uikit_test {
 // An item control part that counts its bindings and remembers its selected look.
 class Cell : public UIKit::ScrollItemsViewItem {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Cell>(); }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Cell>(*this); }
     void OnItemSourceChanged() override { ++binds; }
     void ShowSelect(bool isSelected) override
     {
@@ -45,7 +45,7 @@ public:
 template <class Layout>
 class Probe : public Layout {
 public:
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Probe>(); }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Probe>(*this); }
     engine::Vector2 RefreshItemsBound() override
     {
         ++passes;
