@@ -59,6 +59,7 @@ void GameCreateRole::DeclareReferences(engine::ReferenceFields& fields)
 
 void GameCreateRole::Show()
 {
+    progressBefore.reset();
     GameScreen::Show();
     InitTalentItems();
     RefreshMeritsInfo();
@@ -102,6 +103,8 @@ void GameCreateRole::OnNextClicked()
     const int sex = GetSelectSex();
     const std::string surname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
     const std::string name = nameInput != nullptr ? nameInput->GetText() : std::string();
+    const std::pair<int32_t, int32_t> before{gameData.GetMerits(),
+                                             gameData.GetAttrValue(AttrEntryShowType::role_loop)};
     // The new life and the talents' price reach the store in one write.
     const engine::SettingsStore::WriteBatch oneWrite(engine::SettingsStore::Instance());
     if (const std::optional<std::string> refusal =
@@ -110,8 +113,29 @@ void GameCreateRole::OnNextClicked()
         return;
     }
     gameData.ReduceMerits(static_cast<int32_t>(cost));
+    progressBefore = before;
     if (IGameApp* app = App()) {
         app->ShowGameInitAttr();
+    }
+}
+
+bool GameCreateRole::TakesKey(engine::KeyCode key) const
+{
+    return key == engine::KeyCode::Escape;
+}
+
+void GameCreateRole::OnKeyPressed(engine::KeyCode /*key*/)
+{
+    if (IGameApp* app = App()) {
+        app->ShowGameStart();
+    }
+}
+
+void GameCreateRole::TakeBackCreation()
+{
+    if (progressBefore) {
+        Role().SetProgress(progressBefore->first, progressBefore->second);
+        progressBefore.reset();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/IKeyHandler.h"
 #include "role/RoleAttributes.h"
 #include "screens/GameScreen.h"
 
@@ -23,7 +24,7 @@ class ToggleGroup;
 // order) and up to five talents from a fresh offer, paid for with the merits of earlier lives.
 // The next button creates the role and moves on to attribute allocation; a refusal shows as a
 // tip and leaves the player here.
-class GameCreateRole : public GameScreen {
+class GameCreateRole : public GameScreen, public engine::IKeyHandler {
 public:
     using TalentRow = RoleAttributes::TalentRow;
 
@@ -49,6 +50,12 @@ public:
     void OnRandomNameClicked();
     // The next button: creates the role and moves on, or shows why not.
     void OnNextClicked();
+    // Escape goes back to the start screen.
+    bool TakesKey(engine::KeyCode key) const override;
+    void OnKeyPressed(engine::KeyCode key) override;
+    // The way back from allocation: the merits paid and the life counted for the role made
+    // last are given back (nothing when no role was made since the screen showed).
+    void TakeBackCreation();
     // Adds a talent to the selection; absent when accepted, else the refusal.
     std::optional<std::string> OnAddSelectTalent(const TalentRow& data);
     // Removes a talent from the selection (nothing when it is not selected).
@@ -82,4 +89,7 @@ private:
     void RefreshMeritsInfo();
 
     bool talentItemsFound = false;
+    // The merits and the life count before the last role was made here, until it is taken back
+    // or the screen shows again.
+    std::optional<std::pair<int32_t, int32_t>> progressBefore;
 };

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/CompositeFormat.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
 #include "role/GameData.h"
+#include "screens/GameCreateRole.h"
 #include "screens/GameInitAttributeEntry.h"
 #include "screens/IGameApp.h"
 
@@ -36,6 +38,7 @@ void GameInitAttribute::OnEnable()
 
 void GameInitAttribute::RefreshAttrs()
 {
+    askedToGoOn = false;
     if (!rowsFound) {
         attEntry = GetComponentsInChildren<GameInitAttributeEntry>(false);
         rowsFound = true;
@@ -53,4 +56,35 @@ void GameInitAttribute::OnNextClicked()
     if (IGameApp* app = App()) {
         app->ShowGameMain();
     }
+}
+
+bool GameInitAttribute::TakesKey(engine::KeyCode key) const
+{
+    return key == engine::KeyCode::Return || key == engine::KeyCode::Escape;
+}
+
+void GameInitAttribute::OnKeyPressed(engine::KeyCode key)
+{
+    IGameApp* app = App();
+    if (app == nullptr) {
+        return;
+    }
+    if (key == engine::KeyCode::Escape) {
+        if (engine::GameObject* parent = GetGameObject().GetParent()) {
+            if (engine::GameObject* creation = parent->FindChild("GameCreateRole")) {
+                if (auto* screen = creation->GetComponent<GameCreateRole>()) {
+                    screen->TakeBackCreation();
+                }
+            }
+        }
+        app->ShowGameCreateRole();
+        return;
+    }
+    const int32_t left = Role().roleAttr.lastPointCount;
+    if (left > 0 && !askedToGoOn) {
+        askedToGoOn = true;
+        app->ShowTip(kiln::CoreModule::CompositeFormat::Format(kPointsLeftTip, left));
+        return;
+    }
+    OnNextClicked();
 }

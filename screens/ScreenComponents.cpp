@@ -11,6 +11,7 @@
 #include "screens/GameMainChatListPanel.h"
 #include "screens/GameMainChatView.h"
 #include "screens/GameScreen.h"
+#include "screens/OptionKeys.h"
 #include "screens/Tipping.h"
 
 void ScreenComponents::Register(engine::ComponentRegistry& registry)
@@ -27,4 +28,5 @@ void ScreenComponents::Register(engine::ComponentRegistry& registry)
     Tipping::Register(registry);
     AttrNameText::Register(registry);
     AutoAdvanceToggle::Register(registry);
+    OptionKeys::Register(registry);
 }

@@ -18,7 +18,8 @@ int WindowRun::Run(const GameCommandLine& commandLine, const DisplayOptions& dis
 {
     engine::SdlWindow::Options options;
     options.reference = {HeadlessRun::kReferenceWidth, HeadlessRun::kReferenceHeight};
-    options.icon = engine::Resources::FindPicture("icon").value_or("");
+    options.title = kWindowTitle;
+    options.icon = engine::Resources::FindPicture("pictures/icon").value_or("");
     std::unique_ptr<engine::SdlWindow> window;
     try {
         window = std::make_unique<engine::SdlWindow>(options);

@@ -60,17 +60,55 @@ void CollectUsable(GameObject& object, std::vector<GameObject*>& found)
     }
 }
 
-std::optional<KeyCode> EditingKey(SDL_Keycode key)
+// The editing key a field takes for `key`: Shift+arrow, Home and End select, Ctrl+A selects
+// all.
+std::optional<KeyCode> EditingKey(SDL_Keycode key, Uint16 modifiers)
 {
+    const bool shift = (modifiers & KMOD_SHIFT) != 0;
     switch (key) {
         case SDLK_BACKSPACE:
             return KeyCode::Backspace;
         case SDLK_DELETE:
             return KeyCode::Delete;
         case SDLK_LEFT:
-            return KeyCode::LeftArrow;
+            return shift ? KeyCode::SelectLeft : KeyCode::LeftArrow;
         case SDLK_RIGHT:
-            return KeyCode::RightArrow;
+            return shift ? KeyCode::SelectRight : KeyCode::RightArrow;
+        case SDLK_HOME:
+            return shift ? KeyCode::SelectHome : KeyCode::Home;
+        case SDLK_END:
+            return shift ? KeyCode::SelectEnd : KeyCode::End;
+        case SDLK_a:
+            if ((modifiers & (KMOD_CTRL | KMOD_GUI)) != 0) {
+                return KeyCode::SelectAll;
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The key a screen or button takes for `key` (keypad keys count as their main keys).
+std::optional<KeyCode> CommandKey(SDL_Keycode key)
+{
+    if (key >= SDLK_1 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_1));
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + (key - SDLK_KP_1));
+    }
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
         case SDLK_HOME:
             return KeyCode::Home;
         case SDLK_END:
@@ -182,33 +220,41 @@ bool SdlInput::HandleKey(const SDL_Event& event)
         MoveFocus((modifiers & KMOD_SHIFT) != 0);
         return true;
     }
-    if (const std::optional<KeyCode> editing = EditingKey(key)) {
-        events.KeyDown(*editing);
-        return true;
-    }
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        if (FieldSelected()) {
-            events.KeyDown(KeyCode::Return);  // the field lets go of the keyboard
-        } else if (PressSelected()) {
+    if (FieldSelected()) {
+        if (const std::optional<KeyCode> editing = EditingKey(key, modifiers)) {
+            events.KeyDown(*editing);
             return true;
         }
-        KeyShortcut::Press(KeyCode::Return);
-        return true;
-    }
-    if (key == SDLK_SPACE) {
-        if (!FieldSelected() && !PressSelected()) {
-            KeyShortcut::Press(KeyCode::Space);
+        if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+            events.KeyDown(KeyCode::Return);  // the field lets go of the keyboard, Enter goes on
+        } else if (key == SDLK_ESCAPE) {
+            events.SetSelected(nullptr);  // the first Escape only leaves the field
+            heldTarget = nullptr;
+            return true;
+        } else {
+            return key == SDLK_SPACE;  // typed as text
         }
+    }
+    const std::optional<KeyCode> command = CommandKey(key);
+    if (!command) {
+        return false;
+    }
+    // A held key's repeats go only where its press went: a press that opened another screen
+    // does not go on there.
+    const bool pressesSelected =
+        (*command == KeyCode::Return || *command == KeyCode::Space) && CanPressSelected();
+    const void* target = pressesSelected ? static_cast<const void*>(EventSystem::Instance().GetSelected())
+                                         : static_cast<const void*>(KeyShortcut::TargetOf(*command));
+    if (event.key.repeat != 0 && target != heldTarget) {
         return true;
     }
-    if (key == SDLK_ESCAPE) {
-        if (FieldSelected()) {
-            events.SetSelected(nullptr);
-        }
-        KeyShortcut::Press(KeyCode::Escape);
-        return true;
+    heldTarget = target;
+    if (pressesSelected) {
+        PressSelected();
+    } else {
+        KeyShortcut::Press(*command);
     }
-    return false;
+    return true;
 }
 
 void SdlInput::MovePointer(Vector2 layoutPoint)
@@ -261,16 +307,20 @@ void SdlInput::MoveFocus(bool backwards)
     }
 }
 
+bool SdlInput::CanPressSelected()
+{
+    const GameObject* selected = EventSystem::Instance().GetSelected();
+    return selected != nullptr && selected->GetComponent<InputField>() == nullptr && IsUsable(*selected) &&
+           selected->GetComponent<IPointerClickHandler>() != nullptr;
+}
+
 bool SdlInput::PressSelected()
 {
+    if (!CanPressSelected()) {
+        return false;
+    }
     GameObject* selected = EventSystem::Instance().GetSelected();
-    if (selected == nullptr || selected->GetComponent<InputField>() != nullptr || !IsUsable(*selected)) {
-        return false;
-    }
     IPointerClickHandler* handler = selected->GetComponent<IPointerClickHandler>();
-    if (handler == nullptr) {
-        return false;
-    }
     PointerEventData data;
     data.position = Graphic::ScreenBoundsOf(selected->GetRectTransform()).Center();
     data.pressPosition = data.position;

@@ -14,10 +14,13 @@ class GameObject;
 // Turns SDL input events into the engine's input: the mouse's left button and touches are the
 // pointer (press, drag, release), the wheel scrolls what is under the pointer, text input and
 // the input method's composition go to the selected input field, Ctrl+V (Cmd+V) pastes the
-// clipboard there. Tab and Shift+Tab move the selection between the widgets a player can use;
-// Space and Enter press the selected button or toggle, and otherwise Enter, Space and Escape go
-// to the key shortcuts of the screen shown (KeyShortcut). Positions arrive in window points and
-// are taken to pixels by the window's pixel density, then to layout units by the fit.
+// clipboard there; in a field, Shift with an arrow, Home or End selects and Ctrl+A selects all,
+// and the first Escape leaves the field. Tab and Shift+Tab move the selection between the
+// widgets a player can use; Space and Enter press the selected button or toggle, and otherwise
+// Enter, Space, Escape, the digits 1 to 9, Home, End, Page Up and Page Down go to the key
+// shortcuts and key handlers of the screen shown (KeyShortcut). A held key's repeats go only
+// where its first press went, so a press that opened the next screen does not go on there. Positions arrive
+// in window points and are taken to pixels by the window's pixel density, then to layout units by the fit.
 class SdlInput {
 public:
     // Passes one event on; true when it may change what is drawn.
@@ -32,6 +35,8 @@ public:
     static void MoveFocus(bool backwards);
     // Clicks the selected button or toggle, as the pointer would; false when none is selected.
     static bool PressSelected();
+    // Whether a button or toggle is selected that PressSelected would click.
+    static bool CanPressSelected();
 
 private:
     bool HandleKey(const SDL_Event& event);
@@ -40,6 +45,8 @@ private:
     std::optional<Vector2> pointer;
     bool textInputOn = false;
     const GameObject* textInputFor = nullptr;
+    // Where the last key press went (its repeats go nowhere else).
+    const void* heldTarget = nullptr;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
     if (options.width <= 0 || options.height <= 0) {
         SDL_Rect usable{0, 0, 800, 600};
         SDL_GetDisplayUsableBounds(0, &usable);
-        options.height = std::max(320, usable.h * 85 / 100);
+        options.height = std::max(MinimumSize().second, usable.h * 85 / 100);
         options.width =
             static_cast<int>(std::lround(options.height * options.reference.x / options.reference.y));
     }
@@ -63,7 +63,9 @@ SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open the window: " + error);
     }
-    SDL_SetWindowMinimumSize(window, 180, 320);
+    const auto [minimumWidth, minimumHeight] = MinimumSize();
+    SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
+    KeepMinimumSize();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -140,6 +142,7 @@ void SdlWindow::HandleEvents(int wait)
             closed = true;
         } else if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                                      event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+            KeepMinimumSize();
             UpdateFit();
             dirty = true;
         }
@@ -186,6 +189,23 @@ void SdlWindow::Frame(float maxDelta, std::optional<float> fixedDelta)
     sceneRenderer->Draw(fit, input.Pointer());
     SDL_RenderPresent(renderer);
     ++framesDrawn;
+}
+
+std::pair<int, int> SdlWindow::MinimumSize() const
+{
+    return {static_cast<int>(std::lround(options.reference.x * kMinimumScale)),
+            static_cast<int>(std::lround(options.reference.y * kMinimumScale))};
+}
+
+void SdlWindow::KeepMinimumSize()
+{
+    const auto [minimumWidth, minimumHeight] = MinimumSize();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width < minimumWidth || height < minimumHeight) {
+        SDL_SetWindowSize(window, std::max(width, minimumWidth), std::max(height, minimumHeight));
+    }
 }
 
 void SdlWindow::UpdateFit()

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/math/Vector2.h"
 #include "engine/sdl/SdlInput.h"
@@ -36,6 +37,9 @@ public:
         bool hidden = false;
     };
 
+    // The smallest share of the reference a window may show it at: smaller, its text is too
+    // small to read, so the window is kept at least this size (reference x scale, in points).
+    static constexpr float kMinimumScale = 0.375f;
     static constexpr float kMaxDeltaTime = 0.25f;
     static constexpr float kMaxSleptTime = 60.0f;
     static constexpr int kFrameMilliseconds = 16;
@@ -84,6 +88,11 @@ private:
     // (or `fixedDelta` when given).
     void Frame(float maxDelta, std::optional<float> fixedDelta = std::nullopt);
     void UpdateFit();
+    // The window's smallest size in points.
+    std::pair<int, int> MinimumSize() const;
+    // Brings a window made smaller than its minimum (a display without a window manager does
+    // not keep to the size hints) back to it.
+    void KeepMinimumSize();
 
     Options options;
     SDL_Window* window = nullptr;

@@ -163,8 +163,7 @@ void InputField::OnKeyDown(KeyCode key)
         case KeyCode::Return:
             DeactivateInputField();
             break;
-        case KeyCode::Space:
-        case KeyCode::Escape:
+        default:
             break;
     }
 }

@@ -33,7 +33,7 @@ std::unique_ptr<Component> KeyShortcut::Clone() const
     return std::make_unique<KeyShortcut>(*this);
 }
 
-bool KeyShortcut::Press(KeyCode key)
+Component* KeyShortcut::TargetOf(KeyCode key)
 {
     KeyShortcut* chosen = nullptr;
     for (GameObject* root : Scene::Instance().GetRootObjects()) {
@@ -43,12 +43,40 @@ bool KeyShortcut::Press(KeyCode key)
             }
         }
     }
-    if (chosen == nullptr) {
+    if (chosen != nullptr) {
+        return chosen;
+    }
+    return dynamic_cast<Component*>(HandlerOf(key));
+}
+
+bool KeyShortcut::Press(KeyCode key)
+{
+    Component* target = TargetOf(key);
+    if (target == nullptr) {
         return false;
     }
-    Button* button = chosen->GetComponent<Button>();
-    ErrorBoundary::Run("KeyShortcut", [button] { button->onClick.Invoke(); });
+    if (auto* shortcut = dynamic_cast<KeyShortcut*>(target)) {
+        Button* button = shortcut->GetComponent<Button>();
+        ErrorBoundary::Run("KeyShortcut", [button] { button->onClick.Invoke(); });
+    } else if (auto* handler = dynamic_cast<IKeyHandler*>(target)) {
+        ErrorBoundary::Run("OnKeyPressed", [handler, key] { handler->OnKeyPressed(key); });
+    }
     return true;
+}
+
+IKeyHandler* KeyShortcut::HandlerOf(KeyCode key)
+{
+    IKeyHandler* chosen = nullptr;
+    for (GameObject* root : Scene::Instance().GetRootObjects()) {
+        for (IKeyHandler* handler : root->GetComponentsInChildren<IKeyHandler>()) {
+            const auto* component = dynamic_cast<const Component*>(handler);
+            if (component != nullptr && component->IsEnabled() && Reachable(component->GetGameObject()) &&
+                handler->TakesKey(key)) {
+                chosen = handler;
+            }
+        }
+    }
+    return chosen;
 }
 
 std::optional<KeyCode> KeyShortcut::KeyNamed(std::string_view name)

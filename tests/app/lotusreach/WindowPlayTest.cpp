@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameScreensFixture.h"
 #include "XvfbDisplay.h"
@@ -155,6 +156,9 @@ TEST_F(WindowPlay, AWholeLifeThroughTheWindowEndsOnTheGameOverScreen)
     Click("Attr1/Plus");
     Click("Attr1/Plus");
     Click("Attr2/Plus");
+    Key(SDLK_RETURN);  // with points left Enter asks first
+    ASSERT_TRUE(Shows("GameInitAttribute"));
+    EXPECT_EQ(Print("Tip"), "还有7点属性点未分配，再按一次回车即开始人生");
     Key(SDLK_RETURN);
     ASSERT_TRUE(Shows("GameMain"));
 
@@ -166,7 +170,12 @@ TEST_F(WindowPlay, AWholeLifeThroughTheWindowEndsOnTheGameOverScreen)
     int options = 0;
     while (!Shows("GameOver") && presses < 5000) {
         if (main.HasOpenOptions()) {
-            if (!ClickOpenOption(main)) {
+            if (options % 2 == 1) {
+                // Every other option by its number key: 1 is the first the text shows.
+                const std::vector<int> open = main.eventExecutor->currentOptionsEventId;
+                Key(SDLK_1);
+                EXPECT_NE(main.eventExecutor->currentOptionsEventId, open) << "1 did not choose";
+            } else if (!ClickOpenOption(main)) {
                 ASSERT_TRUE(At("ChatList").GetComponentsInChildren<engine::Text>().empty())
                     << "the log shows rows, but not the open option's link";
                 main.OnEventChatItemOptionClicked(main.eventExecutor->currentOptionsEventId.back());
@@ -185,4 +194,24 @@ TEST_F(WindowPlay, AWholeLifeThroughTheWindowEndsOnTheGameOverScreen)
     EXPECT_EQ(summary.find('{'), std::string::npos) << summary;
     RecordProperty("presses", presses);
     RecordProperty("options", options);
+}
+
+TEST_F(WindowPlay, EscapeGoesBackFromCreationAndFromAllocationGivingBackWhatTheRoleCost)
+{
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(Shows("GameCreateRole"));
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(Shows("GameStart"));
+    Data().SetProgress(100, 4);
+    Key(SDLK_RETURN);
+    Play("type SurnameInput 林\ntype NameInput 清远\nclick Talent0\nclick Talent1\nclick Talent2");
+    ASSERT_NE(Print("MeritsInfo").rfind("0/", 0), 0) << "the talent costs nothing";
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(Shows("GameInitAttribute"));
+    EXPECT_LT(Data().GetMerits(), 100);
+    EXPECT_EQ(Data().GetAttrValue(AttrEntryShowType::role_loop), 5);
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(Shows("GameCreateRole"));
+    EXPECT_EQ(Data().GetMerits(), 100);
+    EXPECT_EQ(Data().GetAttrValue(AttrEntryShowType::role_loop), 4);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/headless/HeadlessDriver.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/IKeyHandler.h"
 #include "engine/scene/Screen.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/ViewFit.h"
@@ -21,9 +22,23 @@ using engine::Vector2;
 
 namespace {
 
+// Takes the digit keys it is given, as a screen choosing options by number does.
+class DigitTaker : public engine::Component, public engine::IKeyHandler {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<DigitTaker>(*this); }
+    bool TakesKey(engine::KeyCode key) const override
+    {
+        return engine::DigitOf(key) != 0 && engine::DigitOf(key) <= upTo;
+    }
+    void OnKeyPressed(engine::KeyCode key) override { taken.push_back(engine::DigitOf(key)); }
+    int upTo = 3;
+    std::vector<int> taken;
+};
+
 // A creation screen in a 360 x 640 layout shown at twice the pixels (a HiDPI window of
 // 180 x 320 points): two fields, a next button taking Enter, a back button taking Escape, a
-// next-year button taking Space, and a scrolled log. SDL events are made by hand, so no
+// next-year button taking Space, a hidden button of the next screen taking Enter, and a scrolled
+// log. SDL events are made by hand, so no
 // display is needed.
 const char* kScreen = R"({ "objects": [ { "name": "Canvas",
   "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, "children": [
@@ -39,6 +54,8 @@ const char* kScreen = R"({ "objects": [ { "name": "Canvas",
       "components": [ { "type": "Image" }, { "type": "Button" }, { "type": "KeyShortcut", "settings": { "keys": ["Escape"] } } ] },
     { "name": "NextYear", "rect": { "anchoredPosition": [0, 120], "sizeDelta": [140, 40] },
       "components": [ { "type": "Image" }, { "type": "Button" }, { "type": "KeyShortcut", "settings": { "keys": ["Space"] } } ] },
+    { "name": "Later", "active": false, "rect": { "anchoredPosition": [80, 180], "sizeDelta": [140, 40] },
+      "components": [ { "type": "Image" }, { "type": "Button" }, { "type": "KeyShortcut", "settings": { "keys": ["Return"] } } ] },
     { "name": "Log", "rect": { "anchoredPosition": [0, -100], "sizeDelta": [300, 200] },
       "components": [ { "type": "Image" }, { "type": "Mask" },
         { "type": "ScrollRect", "settings": { "content": "Canvas/Log/Content", "horizontal": false } } ],
@@ -53,7 +70,7 @@ protected:
         engine::Screen::SetSize(360, 640);
         driver.LoadText(kScreen);
         driver.Step();
-        for (const char* name : {"Next", "Back", "NextYear"}) {
+        for (const char* name : {"Next", "Back", "NextYear", "Later"}) {
             driver.Get<engine::Button>(std::string("Canvas/") + name).onClick.AddListener([this, name] {
                 pressed.push_back(name);
             });
@@ -94,11 +111,12 @@ protected:
         Mouse(SDL_MOUSEBUTTONDOWN, PointOf(path));
         Mouse(SDL_MOUSEBUTTONUP, PointOf(path));
     }
-    void Key(SDL_Keycode key, Uint16 modifiers = 0)
+    void Key(SDL_Keycode key, Uint16 modifiers = 0, bool repeat = false)
     {
         Send(SDL_KEYDOWN, [&](SDL_Event& e) {
             e.key.keysym.sym = key;
             e.key.keysym.mod = modifiers;
+            e.key.repeat = repeat ? 1 : 0;
         });
     }
     void Text(const char* text)
@@ -201,4 +219,43 @@ TEST_F(SdlInputTest, TabMovesBetweenWidgetsAndKeysPressButtons)
     Key(SDLK_ESCAPE);
     Key(SDLK_KP_ENTER);
     EXPECT_EQ(pressed, (std::vector<std::string>{"NextYear", "Back", "Next"}));
+}
+
+TEST_F(SdlInputTest, AHeldKeyRepeatsOnlyWhereItsPressWent)
+{
+    // Enter's press opens the next screen, whose button also takes Enter.
+    driver.Get<engine::Button>("Canvas/Next").onClick.AddListener([this] {
+        driver.Get("Canvas/Next").SetActive(false);
+        driver.Get("Canvas/Later").SetActive(true);
+    });
+    Key(SDLK_RETURN);
+    Key(SDLK_RETURN, 0, true);
+    Key(SDLK_RETURN, 0, true);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Next"});
+    Key(SDLK_RETURN);  // a new press goes on
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Next", "Later"}));
+    Key(SDLK_RETURN, 0, true);  // and repeats where it went
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Next", "Later", "Later"}));
+}
+
+TEST_F(SdlInputTest, TheFirstEscapeOnlyLeavesTheField)
+{
+    Click("Canvas/Surname");
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(Selected(), nullptr);
+    EXPECT_TRUE(pressed.empty());
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Back"});
+}
+
+TEST_F(SdlInputTest, DigitsGoToTheKeyHandlerThatTakesThemButAreTextInAField)
+{
+    DigitTaker* taker = driver.Get("Canvas").AddComponent<DigitTaker>();
+    Key(SDLK_1);
+    Key(SDLK_KP_3);
+    Key(SDLK_4);  // more than it takes
+    EXPECT_EQ(taker->taken, (std::vector<int>{1, 3}));
+    Click("Canvas/Surname");
+    Key(SDLK_2);
+    EXPECT_EQ(taker->taken, (std::vector<int>{1, 3}));
 }

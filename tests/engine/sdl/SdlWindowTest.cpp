@@ -17,6 +17,11 @@
 #include "engine/text/Font.h"
 #include "engine/ui/Button.h"
 
+// Last: Xlib defines names (CurrentTime) that the engine's headers use.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 using engine::SdlWindow;
 
 namespace {
@@ -165,4 +170,48 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsTheLoop)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->RunOnce(100));
+}
+
+TEST_F(SdlWindowTest, TheWindowCarriesItsTitleAndIconAndKeepsAReadableSize)
+{
+    window.reset();
+    SdlWindow::Options options;
+    options.reference = {720, 1280};
+    options.width = 360;
+    options.height = 640;
+    options.title = "莲华之境";
+    options.icon = LOTUS_ICON;
+    window = std::make_unique<SdlWindow>(options);
+    EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "莲华之境");
+    // The icon is what the window manager and the task bar read: _NET_WM_ICON on the X window.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->Window(), &info));
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    Display* x = info.info.x11.display;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x, info.info.x11.window, XInternAtom(x, "_NET_WM_ICON", False), 0, 2, False,
+                                 XA_CARDINAL, &type, &format, &items, &after, &data),
+              Success);
+    ASSERT_EQ(items, 2u) << "no icon";
+    const auto* size = reinterpret_cast<const unsigned long*>(data);
+    EXPECT_GE(size[0], 32u);
+    EXPECT_EQ(size[0], size[1]);
+    XFree(data);
+
+    // Made smaller than the layout can be read at (no window manager holds it back here), the
+    // window grows back to its smallest readable size.
+    SDL_SetWindowSize(window->Window(), 100, 100);
+    for (int i = 0; i < 5; ++i) {
+        window->RunOnce(50);
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->Window(), &width, &height);
+    EXPECT_EQ(width, 270);
+    EXPECT_EQ(height, 480);
 }
