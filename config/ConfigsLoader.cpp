@@ -9,6 +9,7 @@
 #include "config/ConfigsFileProviderForResources.h"
 #include "config/GAMECFG.h"
 #include "config/StringConfig.h"
+#include "config/tables/Achievement.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/FemaleName.h"
 #include "config/tables/HeaderImage.h"
@@ -166,6 +167,7 @@ void ConfigsLoader::LoadFrom(const FileProvider& provider)
     MaleName::LoadConfigs(provider);
     FemaleName::LoadConfigs(provider);
     VarTmpl::LoadConfigs(provider);
+    Achievement::LoadConfigs(provider);
 
     // The word list adds to the chat filter.
     const std::optional<std::string> words =

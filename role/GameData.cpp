@@ -16,7 +16,9 @@
 #include "core/Utf16.h"
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/text/RichTextMarkup.h"
 #include "role/IGameMain.h"
+#include "role/PlayerRecords.h"
 #include "role/TableRows.h"
 #include "role/WeightedDraw.h"
 #include "script/IntegerText.h"
@@ -213,6 +215,7 @@ void GameData::Clear()
     life = 0;
     roleAttr.Clear();
     varContext.ClearValue();
+    lastEventText.clear();
 }
 
 int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
@@ -438,6 +441,10 @@ const GameData::RoleSpiritRoot* GameData::GetSpiritRoot() const
 
 void GameData::AddAge()
 {
+    // The yearly achievements read the life as the last year left it.
+    if (!isLifeEnd && age >= 1) {
+        PlayerRecords::Instance().OnYearPassed(*this);
+    }
     ChangeAge(1);
     if (GetSpiritRoot() != nullptr) {
         const int32_t gain = GetExp_AgeAdd();
@@ -551,6 +558,7 @@ void GameData::OnDying(bool isExcessDying)
     }
     if (age >= life) {
         isLifeEnd = true;
+        PlayerRecords::Instance().OnLifeEnded(*this);
         try {
             main->OnGameRoleDead(false);
         } catch (...) {
@@ -562,6 +570,11 @@ void GameData::OnDying(bool isExcessDying)
     if (rollError) {
         std::rethrow_exception(rollError);
     }
+}
+
+void GameData::NoteEventText(std::string_view markup)
+{
+    lastEventText = engine::RichTextMarkup::StripMarkup(markup);
 }
 
 // ---- Merits and lives ----

@@ -159,6 +159,13 @@ public:
     // Runs the event's variable statements; absent on success, else the message.
     std::optional<std::string> SetVarsValue(const EventTmpl& tmpl);
 
+    // ---- The life's last event ----
+
+    // Notes the text of an event the life showed (its markup left out).
+    void NoteEventText(std::string_view markup);
+    // The text of the last event the life showed; empty before the first.
+    const std::string& LastEventText() const { return lastEventText; }
+
     // The role's script variables.
     GameVarContext& GetVarContext() { return varContext; }
     const GameVarContext& GetVarContext() const { return varContext; }
@@ -194,6 +201,7 @@ private:
     bool isDying = false;
 
     GameVarContext varContext{this};
+    std::string lastEventText;
     engine::Random random;
     IGameMain* gameMain = nullptr;
 };

@@ -138,7 +138,11 @@ void GameMain::PushMessageEvent(const EventTmpl& evt)
     static const std::string kNoText;
     const std::string& desc = evt.desc ? *evt.desc : kNoText;
     const std::string& header = evt.header ? *evt.header : kNoText;
-    PushMessage(header, Format(desc, &GameData::Instance()), true, evt.id);
+    std::string text = Format(desc, &GameData::Instance());
+    if (!desc.empty()) {
+        GameData::Instance().NoteEventText(text);
+    }
+    PushMessage(header, std::move(text), true, evt.id);
 }
 
 void GameMain::OnGetEventReward(const EventTmpl& evt)

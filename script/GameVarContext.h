@@ -67,12 +67,12 @@ public:
     GameVarContext(const GameVarContext&) = delete;
     GameVarContext& operator=(const GameVarContext&) = delete;
 
-private:
     // Puts `var` under its name, replacing a variable of that name in its place.
     void PutVar(std::unique_ptr<GameVar> var);
     // Runs one parsed statement; absent on success, else the reason.
     std::optional<std::string> Run(const GameVarStatementList::Statement& statement);
 
+private:
     // Variables in the order their names first came, and the index of each name.
     std::vector<std::unique_ptr<GameVar>> vars;
     std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index;

@@ -250,7 +250,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"OldAttributeName", "EventTmpl", FirstEvent,
                    [](json& r) { r["desc"] = r["desc"].get<std::string>() + "（智力+1）"; }, "the text table does not call so"},
         BrokenCase{"TalentWithoutAttributeName", "RoleTalent", [](const json& r) { return r["id"] == 26; },
-                   [](json& r) { r["describe"] = "看过的书都记得。"; }, "without naming it 悟性"}),
+                   [](json& r) { r["describe"] = "看过的书都记得。"; }, "without naming it 悟性"},
+        BrokenCase{"AchievementUnknownKind", "Achievement", Any, [](json& r) { r["condition"] = "attr_55>=1"; },
+                   "which is no role value kind"},
+        BrokenCase{"AchievementUnknownVariable", "Achievement", Any,
+                   [](json& r) { r["condition"] = "无名>=1"; }, "which VarTmpl does not declare"},
+        BrokenCase{"AchievementUnknownTalent", "Achievement", Any,
+                   [](json& r) { r["condition"] = "talents>9999"; }, "names no talent"},
+        BrokenCase{"AchievementSyntax", "Achievement", Any, [](json& r) { r["condition"] = "lives"; },
+                   "cannot be parsed"},
+        BrokenCase{"AchievementYearlyVariable", "Achievement", Any,
+                   [](json& r) {
+                       r["yearly"] = 1;
+                       r["condition"] = "善行>=3";
+                   },
+                   "a yearly achievement reads"},
+        BrokenCase{"AchievementWithoutCondition", "Achievement", Any, [](json& r) { r.erase("condition"); },
+                   "can never be unlocked"},
+        BrokenCase{"AchievementNameTwice", "Achievement", [](const json& r) { return r["id"] == 2; },
+                   [](json& r) { r["name"] = "初窥门径"; }, "is used twice"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // The offer shows one drawn name and its outcome stores another: the player reads of one person

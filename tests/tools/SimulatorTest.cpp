@@ -932,3 +932,33 @@ TEST_F(Simulator, AnInstalledSimulatorReadsTheDataInstalledBesideIt)
 }
 
 }  // namespace
+
+// The statistics count, per 10,000 lives, the lives that meet each achievement, whether unlocked
+// before or not; the run keeps no history and no achievements beside its store.
+TEST_F(Simulator, StatisticsShowHowOftenEachAchievementIsMet)
+{
+    const fs::path configs = folder / "configs";
+    fs::create_directories(configs);
+    for (const auto& entry : fs::directory_iterator(kFixture)) {
+        fs::copy_file(entry.path(), configs / entry.path().filename());
+    }
+    std::ofstream(configs / "Achievement.json")
+        << R"({"data": [{"id": 1, "name": "活过", "describe": "活过一岁。", "condition": "attr_102>=2"},)"
+        << R"({"id": 2, "name": "长生", "describe": "不可能。", "condition": "attr_102>=99999"}]})";
+    const std::string stats = (folder / "stats.json").string();
+    const std::string page = (folder / "report.html").string();
+    const std::string store = (folder / "store.json").string();
+    const SimRun run =
+        Start("--configs '" + configs.string() + "' --seed 3 --lives 8 --jobs 2 --format none --stats '" +
+              stats + "' --report '" + page + "' --store '" + store + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(stats));
+    EXPECT_EQ(report["achievementsMet"]["1"], 8);
+    EXPECT_FALSE(report["achievementsMet"].contains("2"));
+    EXPECT_EQ(report["achievementsPer10000Lives"]["1"], 10000.0);
+    EXPECT_EQ(report["achievementsPer10000Lives"]["2"], 0.0);
+    EXPECT_EQ(ChartBars(ReadFile(page), "achievements"),
+              (std::map<std::string, double>{{"1", 10000.0}, {"2", 0.0}}));
+    EXPECT_FALSE(fs::exists(folder / "history.json"));
+    EXPECT_FALSE(fs::exists(folder / "achievements.json"));
+}

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "config/StringConfig.h"
+#include "config/tables/Achievement.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/FemaleName.h"
 #include "config/tables/HeaderImage.h"
@@ -22,6 +23,7 @@
 #include "config/tables/VarTmpl.h"
 #include "engine/services/FileSystem.h"
 #include "engine/text/Utf8.h"
+#include "role/LifeFacts.h"
 #include "script/IntegerText.h"
 #include "tools/lotusreach-check/ContentRules.h"
 
@@ -104,6 +106,7 @@ std::vector<std::string> DataCheck::Run(const std::string& folder)
     CheckEvents();
     CheckReachability();
     CheckTextTable();
+    CheckAchievements();
     ContentRules([this](const std::string& where, const std::string& what) { Problem(where, what); }).Run();
     return mProblems;
 }
@@ -116,6 +119,26 @@ std::string DataCheck::Summary() const
 }
 
 // ---- Loading.
+
+namespace {
+
+// A source that has no table file.
+class NoFiles : public JsonFileProvider {
+public:
+    std::optional<std::string> GetJsonFile(const std::string&) const override { return std::nullopt; }
+};
+
+// The achievements table is optional: a folder without it has no achievements.
+void LoadAchievements(const std::string& folder)
+{
+    if (engine::FileSystem::Exists(engine::FileSystem::Combine(folder, "Achievement.json"))) {
+        Achievement::LoadConfigs(folder);
+    } else {
+        Achievement::LoadConfigs(NoFiles());
+    }
+}
+
+}  // namespace
 
 bool DataCheck::LoadTables(const std::string& folder)
 {
@@ -130,6 +153,7 @@ bool DataCheck::LoadTables(const std::string& folder)
         {"MaleName", [&] { MaleName::LoadConfigs(folder); }},
         {"FemaleName", [&] { FemaleName::LoadConfigs(folder); }},
         {"VarTmpl", [&] { VarTmpl::LoadConfigs(folder); }},
+        {"Achievement", [&] { LoadAchievements(folder); }},
     };
     bool loaded = true;
     for (const auto& [name, load] : loads) {
@@ -461,6 +485,50 @@ void DataCheck::CheckTextTable()
 
 // ---- The languages inside event rows.
 
+void DataCheck::CheckAchievements()
+{
+    std::set<std::string> names;
+    for (const auto& row : Achievement::configs) {
+        const std::string where = "achievement " + std::to_string(row->id);
+        if (row->id <= 0) {
+            Problem("Achievement.json", where + ": the id must be positive");
+        }
+        if (!row->name || row->name->empty()) {
+            Problem("Achievement.json", where + " has no name");
+        } else if (!names.insert(*row->name).second) {
+            Problem("Achievement.json", where + ": the name " + *row->name + " is used twice");
+        }
+        if (!row->describe || row->describe->empty()) {
+            Problem("Achievement.json", where + " has no description");
+        }
+        if ((row->hidden != 0 && row->hidden != 1) || (row->yearly != 0 && row->yearly != 1)) {
+            Problem("Achievement.json", where + ": hidden and yearly are 0 or 1");
+        }
+        if (!row->condition || row->condition->empty()) {
+            Problem("Achievement.json", where + " has no condition: it can never be unlocked");
+            continue;
+        }
+        mFacts = true;
+        mYearly = row->yearly == 1;
+        CheckCondition("Achievement.json: " + where, *row->condition);
+        mFacts = false;
+        mYearly = false;
+    }
+}
+
+void DataCheck::CheckFactComparison(const std::string& where, const std::string& comparison,
+                                    const std::string& name, const std::string& value)
+{
+    if (name == LifeFacts::kTalents && (!IsIntegerText(value) || !RoleTalent::Find(std::stoi(value)))) {
+        Problem(where, "comparison [" + comparison + "] names no talent of RoleTalent");
+    }
+    if (mYearly && !LifeFacts::FactType(name) && VarType(name) >= 0) {
+        Problem(where, "comparison [" + comparison +
+                           "]: a yearly achievement reads the role's values, talents and counters, not [" +
+                           name + "]");
+    }
+}
+
 void DataCheck::CheckStatements(const std::string& where, const std::string& statements)
 {
     size_t begin = 0;
@@ -542,8 +610,15 @@ void DataCheck::CheckCondition(const std::string& where, const std::string& cond
             Problem(where, "comparison [" + comparison + "] has the operator " + op);
             continue;
         }
-        const int type = VarType(name);
-        if (type < 0) {
+        if (mFacts) {
+            CheckFactComparison(where, comparison, name, value);
+        }
+        const std::optional<GameVar::VarType> fact = mFacts ? LifeFacts::FactType(name) : std::nullopt;
+        const int type = fact ? static_cast<int>(*fact) : VarType(name);
+        if (type < 0 && mFacts && name.starts_with("attr_")) {
+            Problem(where,
+                    "comparison [" + comparison + "] tests [" + name + "], which is no role value kind");
+        } else if (type < 0) {
             Problem(where,
                     "comparison [" + comparison + "] tests [" + name + "], which VarTmpl does not declare");
         } else if (type == 1 && !IsIntegerText(value) && !value.starts_with("att") &&

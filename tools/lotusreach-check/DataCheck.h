@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
-// Checks one folder of configuration files (the ten tables, "GAMECFG.json", "textConfig.txt",
-// "textFilter.txt") against the rules the game applies when it uses them, and collects every
-// problem as one line "FILE: what". A problem is something the game would report as an error,
-// refuse, or silently never do: a missing group, a record array of the wrong size, a statement
-// or condition that does not parse the way it reads, a placeholder that stays as written, a
-// trigger row that can never show an event. Loads the data through the game's own tables, so it
-// replaces whatever those tables held.
+// Checks one folder of configuration files (the ten tables and the achievements, "GAMECFG.json",
+// "textConfig.txt", "textFilter.txt") against the rules the game applies when it uses them, and collects
+// every problem as one line "FILE: what". A problem is something the game would report as an error, refuse,
+// or silently never do: a missing group, a record array of the wrong size, a statement or condition that does
+// not parse the way it reads, a placeholder that stays as written, a trigger row that can never show an
+// event. Loads the data through the game's own tables, so it replaces whatever those tables held.
 class DataCheck {
 public:
     // Checks the folder and returns the problems found, in file order (empty: no problem).
@@ -35,6 +34,7 @@ private:
     void CheckEvents();
     void CheckReachability();
     void CheckTextTable();
+    void CheckAchievements();
 
     // ---- The languages inside event rows.
     void CheckStatements(const std::string& where, const std::string& statements);
@@ -42,6 +42,9 @@ private:
     void CheckValueKey(const std::string& where, const std::string& value);
     void CheckText(const std::string& where, const std::string& text);
     void CheckPlaceholder(const std::string& where, const std::string& key);
+    // A comparison of an achievement's condition over the life's facts.
+    void CheckFactComparison(const std::string& where, const std::string& comparison, const std::string& name,
+                             const std::string& value);
 
     // ---- Helpers.
     void Problem(const std::string& file, const std::string& what);
@@ -55,4 +58,8 @@ private:
     std::set<int> mConstantGroups;
     size_t mEventCount = 0;
     size_t mTriggerCount = 0;
+    // While an achievement's condition is checked: its names are the life's facts as well as
+    // the variables, and a yearly row reads the facts only.
+    bool mFacts = false;
+    bool mYearly = false;
 };

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "config/tables/Achievement.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/RoleState.h"
 #include "config/tables/RoleTalent.h"
@@ -488,6 +489,29 @@ std::string TalentsSection(const nlohmann::ordered_json& report)
                    Table({"天赋", "编号", "世数", "平均境界"}, rows));
 }
 
+std::string AchievementsSection(const nlohmann::ordered_json& report)
+{
+    const nlohmann::ordered_json& per10000 = report.at("achievementsPer10000Lives");
+    const std::map<int, int64_t> met = Counts(report.at("achievementsMet"));
+    std::vector<Bar> bars;
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : config::export_::excel::Achievement::configs) {
+        const std::string key = std::to_string(row->id);
+        const double rate = per10000.contains(key) ? per10000.at(key).get<double>() : 0.0;
+        const auto found = met.find(row->id);
+        const std::string name = row->name.value_or(key);
+        bars.push_back({name, key, rate, Number(rate, 1)});
+        rows.push_back({name, key, row->hidden != 0 ? "隐藏" : "", row->yearly != 0 ? "每年" : "寿终",
+                        std::to_string(found == met.end() ? 0 : found->second), Number(rate, 1),
+                        row->condition.value_or("")});
+    }
+    return Section("成就达成率",
+                   "每一万世中满足各成就条件的世数（不论此前是否已经解锁）；“每年”的成就每过一年检查一次，其"
+                   "余在寿终时检查。",
+                   RowChart("achievements", bars, "每一万世达成的世数"),
+                   Table({"成就", "编号", "隐藏", "检查", "世数", "每万世", "条件"}, rows));
+}
+
 int64_t LineCount(const nlohmann::ordered_json& texts)
 {
     int64_t lines = 0;
@@ -567,5 +591,8 @@ std::string HtmlReport::Render(const nlohmann::ordered_json& report)
     html += MeritsSection(report);
     html += TalentsSection(report);
     html += ContinuitySection(report);
+    if (report.contains("achievementsMet")) {
+        html += AchievementsSection(report);
+    }
     return html + "</body></html>\n";
 }

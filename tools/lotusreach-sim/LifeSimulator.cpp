@@ -10,6 +10,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/LogCapture.h"
 #include "role/GameData.h"
+#include "role/PlayerRecords.h"
 
 using kiln::CoreModule::CompositeFormat;
 
@@ -128,6 +129,7 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
     if (statistics != nullptr) {
         statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked,
                                 false, TalentIds());
+        statistics->OnAchievementsMet(PlayerRecords::Instance().LifeUnlocks());
     }
     if (options.format == SimOptions::OutputFormat::none) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "config/tables/Achievement.h"
 #include "config/tables/EventTmpl.h"
 #include "events/GameEventExecutor.h"
 #include "events/GameEventHelper.h"
@@ -204,6 +205,13 @@ void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClick
     }
 }
 
+void SimStatistics::OnAchievementsMet(const std::vector<int32_t>& ids)
+{
+    for (const int32_t id : ids) {
+        ++achievementsMet[id];
+    }
+}
+
 void SimStatistics::OnLog(engine::LogLevel level, std::string_view text)
 {
     if (level == engine::LogLevel::Info) {
@@ -282,6 +290,16 @@ nlohmann::ordered_json SimStatistics::Report() const
     continuity["repeatShareByLifeSpan"] = medians;
     continuity["repeatShares"] = Histograms(repeatShares);
     report["continuity"] = continuity;
+    // Achievement id to the lives that met it, and the same per 10,000 lives.
+    report["achievementsMet"] = Histogram(achievementsMet);
+    nlohmann::ordered_json per10000 = nlohmann::ordered_json::object();
+    for (const auto& row : config::export_::excel::Achievement::configs) {
+        const auto found = achievementsMet.find(row->id);
+        const int64_t met = found == achievementsMet.end() ? 0 : found->second;
+        per10000[std::to_string(row->id)] =
+            lives == 0 ? 0.0 : 10000.0 * static_cast<double>(met) / static_cast<double>(lives);
+    }
+    report["achievementsPer10000Lives"] = per10000;
     report["errors"] = Histogram(errors);
     report["warnings"] = Histogram(warnings);
     return report;
@@ -321,6 +339,7 @@ void SimStatistics::AddReport(const nlohmann::json& report)
         peopleOutOfState[person] += counts.at("outOfState").get<int64_t>();
     }
     AddHistograms(repeatShares, continuity.at("repeatShares"));
+    AddHistogram(achievementsMet, report.at("achievementsMet"));
     AddHistogram(errors, report.at("errors"));
     AddHistogram(warnings, report.at("warnings"));
 }

@@ -41,6 +41,9 @@ public:
     void OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned,
                      const std::vector<int>& talents);
 
+    // The achievements an ended life met (whether unlocked before or not).
+    void OnAchievementsMet(const std::vector<int32_t>& ids);
+
     // The report as JSON.
     nlohmann::ordered_json Report() const;
     // Adds the counts of a report made elsewhere (the same data).
@@ -95,6 +98,8 @@ private:
     std::unordered_set<int> lifeEvents;
     int64_t lifeMessages = 0;
     int64_t lifeRepeats = 0;
+    // Achievement id to the lives that met it.
+    std::map<int, int64_t> achievementsMet;
     std::map<std::string, int64_t, std::less<>> errors;
     std::map<std::string, int64_t, std::less<>> warnings;
     int listenerId = 0;

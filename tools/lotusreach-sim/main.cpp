@@ -21,6 +21,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
+#include "role/PlayerRecords.h"
 #include "tools/lotusreach-sim/HtmlReport.h"
 #include "tools/lotusreach-sim/InteractivePlay.h"
 #include "tools/lotusreach-sim/LifeRuns.h"
@@ -286,6 +287,10 @@ int main(int argc, char** argv)
     }
     // Merits change many times a second here: the store is written after each life instead.
     store.SetDeferredWrites(true);
+    // Every life of a run starts from the same point: the history and the achievements are read
+    // from the store's folder but not changed, and each life's statistics count every
+    // achievement it meets.
+    PlayerRecords::Instance().SetKeeping(false);
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);

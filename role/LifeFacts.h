@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "role/LifeHistory.h"
+#include "script/GameVar.h"
+#include "script/GameVarContext.h"
+
+class GameData;
+
+namespace config::export_::excel {
+class Achievement;
+}
+
+// What an achievement's condition can test, as variables of the condition language: the role's
+// values by kind ("attr_102" is the age, "attr_103" the realm, as the placeholder keys name
+// them), its talents (the list "talents": "talents>12" holds while the role has talent 12), its
+// script variables by their own names, and counters over all the player's lives, this one
+// included: "lives", "best_realm", "longest_age", "total_merits" (merits earned) and "unlocked"
+// (achievements unlocked before this test).
+class LifeFacts {
+public:
+    using Achievement = config::export_::excel::Achievement;
+
+    // The names of the counters and of the talent list.
+    static constexpr std::string_view kTalents = "talents";
+    static constexpr std::string_view kLives = "lives";
+    static constexpr std::string_view kBestRealm = "best_realm";
+    static constexpr std::string_view kLongestAge = "longest_age";
+    static constexpr std::string_view kTotalMerits = "total_merits";
+    static constexpr std::string_view kUnlocked = "unlocked";
+
+    // The kind of the fact `name` (integer or list), absent when it names no fact (then it can
+    // only be a script variable).
+    static std::optional<GameVar::VarType> FactType(std::string_view name);
+
+    // Takes the facts of `role` with the player's `totals` (this life counted) and `unlocked`;
+    // with `withVariables` the role's script variables are copied too (the yearly tests read the
+    // other facts only, so that a year stays cheap).
+    void Update(const GameData& role, const LifeHistory::Totals& totals, int32_t unlocked,
+                bool withVariables);
+    // Whether the achievement's condition holds for the facts; a row without one never does.
+    bool Holds(const Achievement& row) const;
+
+private:
+    void SetInt(std::string_view name, int64_t value);
+
+    // The facts stand for themselves: no value of theirs is a placeholder key.
+    GameVarContext context{nullptr};
+};
