@@ -101,7 +101,8 @@ void LifeFacts::SetInt(std::string_view name, int64_t value)
 {
     GameVar* var = context.GetVar(name);
     if (var == nullptr) {
-        context.PutVar(std::make_unique<GameVar>(std::string(name), GameVar::VarType::_int, std::nullopt, nullptr));
+        context.PutVar(
+            std::make_unique<GameVar>(std::string(name), GameVar::VarType::_int, std::nullopt, nullptr));
         var = context.GetVar(name);
     }
     const int64_t held =
