@@ -7,6 +7,9 @@
 #include "GameScreensFixture.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/services/Resources.h"
+#include "engine/ui/InputField.h"
+#include "screens/AutoAdvanceToggle.h"
+#include "screens/GameCreateRole.h"
 #include "screens/GameScreen.h"
 #include "screens/IGameApp.h"
 
@@ -118,4 +121,26 @@ TEST_F(ScreenSet, TheControllerShowsAnyScreenByNameAndHidesTheRest)
     EXPECT_EQ(App().GetScreen("NoSuchScreen"), nullptr);
     EXPECT_EQ(App().GetScreen("Tip"), nullptr);
     EXPECT_EQ(App().GetScreen<GameScreen>("GameOver"), App().GetScreen("GameOver"));
+}
+
+TEST_F(ScreenSet, ACopiedScreenHasItsOwnWidgetsAndSettingsButNoneOfTheOriginalsRunState)
+{
+    Play("click StartButton");
+    const GameCreateRole& original = At<GameCreateRole>("Canvas/GameCreateRole");
+    ASSERT_FALSE(original.talentItems.empty()) << "showing the screen drew an offer";
+    engine::GameObject* copyObject =
+        engine::GameObject::Instantiate(original.GetGameObject(), &At("Canvas"), false);
+    const GameCreateRole& copy = *copyObject->GetComponent<GameCreateRole>();
+    ASSERT_NE(copy.surnameInput, nullptr);
+    EXPECT_TRUE(copy.surnameInput->GetGameObject().IsChildOf(*copyObject));
+    EXPECT_TRUE(copy.talentItems.empty());
+    EXPECT_TRUE(copy.talentData.empty());
+
+    // A setting changed on the original is the copy's too.
+    AutoAdvanceToggle& toggle = At<AutoAdvanceToggle>("AutoAdvance");
+    toggle.interval = 0.75f;
+    engine::GameObject* toggleCopy = engine::GameObject::Instantiate(toggle.GetGameObject(), nullptr, false);
+    EXPECT_EQ(toggleCopy->GetComponent<AutoAdvanceToggle>()->interval, 0.75f);
+    engine::GameObject::Destroy(toggleCopy);
+    engine::GameObject::Destroy(copyObject);
 }
