@@ -8,11 +8,11 @@
 #include "app/GameStartup.h"
 #include "app/ScriptDriver.h"
 #include "app/lotusreach/GameCommandLine.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Screen.h"
 #include "engine/services/Random.h"
 
-std::optional<int> HeadlessRun::StartGame(const GameCommandLine& commandLine, engine::HeadlessDriver& engine)
+std::optional<int> HeadlessRun::StartGame(const GameCommandLine& commandLine, engine::SceneDriver& engine)
 {
     // Every generator is made after this point, so one seed replays the whole run.
     engine::Random::SeedAll(commandLine.seed.value_or(
@@ -42,7 +42,7 @@ int HeadlessRun::Run(const GameCommandLine& commandLine)
 
 int HeadlessRun::Run(const GameCommandLine& commandLine, const Hooks& hooks)
 {
-    engine::HeadlessDriver engine(kDeltaTime);
+    engine::SceneDriver engine(kDeltaTime);
     if (const std::optional<int> failed = StartGame(commandLine, engine)) {
         return *failed;
     }

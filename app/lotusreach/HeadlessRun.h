@@ -7,7 +7,7 @@ class GameCommandLine;
 class ScriptDriver;
 
 namespace engine {
-class HeadlessDriver;
+class SceneDriver;
 }
 
 // The game without a window: the screen set is loaded into a headless engine (a portrait
@@ -28,7 +28,7 @@ public:
         // Whether a run without --script reads commands from standard input (true) or plays none.
         bool readStandardInput = true;
         // Runs after the script (given the engine); its status is the run's when the script passed.
-        std::function<int(engine::HeadlessDriver&)> finish;
+        std::function<int(engine::SceneDriver&)> finish;
     };
 
     // Plays the run the command line asks for; the program's exit status.
@@ -37,5 +37,5 @@ public:
     // The start every run mode shares: seeds every random source, picks the configuration
     // source, sizes the screen, prepares the start-up, loads the screen set into `engine` and runs
     // its first frame. Absent on success, else the exit status (the reason printed).
-    static std::optional<int> StartGame(const GameCommandLine& commandLine, engine::HeadlessDriver& engine);
+    static std::optional<int> StartGame(const GameCommandLine& commandLine, engine::SceneDriver& engine);
 };

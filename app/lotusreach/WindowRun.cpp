@@ -9,7 +9,7 @@
 #include "app/lotusreach/GameCommandLine.h"
 #include "app/lotusreach/HeadlessRun.h"
 #include "app/lotusreach/Screenshots.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Resources.h"
@@ -27,8 +27,8 @@ int WindowRun::Run(const GameCommandLine& commandLine, const DisplayOptions& dis
         std::cerr << "lotusreach: " << error.what() << "\n";
         return 1;
     }
-    // The headless driver owns the scene and loads the screen set; the window runs the frames.
-    engine::HeadlessDriver engine(HeadlessRun::kDeltaTime);
+    // The scene driver owns the scene and loads the screen set; the window runs the frames.
+    engine::SceneDriver engine(HeadlessRun::kDeltaTime);
     if (const std::optional<int> failed = HeadlessRun::StartGame(commandLine, engine)) {
         return *failed;
     }

@@ -10,7 +10,7 @@
 #include "app/lotusreach/Screenshots.h"
 #include "app/lotusreach/TerminalPlay.h"
 #include "app/lotusreach/WindowRun.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/InstalledResources.h"
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         if (display.screenshot) {
             // A screenshot plays only the script it is given, then the frames asked for.
             hooks.readStandardInput = false;
-            hooks.finish = [&](engine::HeadlessDriver& engine) {
+            hooks.finish = [&](engine::SceneDriver& engine) {
                 engine.Step(display.frames);
                 if (const std::optional<std::string> failure = screenshots.Take(*display.screenshot)) {
                     std::cerr << "lotusreach: " << *failure << "\n";

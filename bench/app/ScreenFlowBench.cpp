@@ -13,7 +13,7 @@
 #include "app/GameStartup.h"
 #include "app/ScriptDriver.h"
 #include "config/ConfigsLoader.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Screen.h"
 #include "engine/services/Log.h"
@@ -65,7 +65,7 @@ public:
             "click Attr2/Plus\nclick NextButton");
     }
 
-    engine::HeadlessDriver engine{kDeltaTime};
+    engine::SceneDriver engine{kDeltaTime};
     std::ostringstream printed;
     ScriptDriver driver{printed, [this](int frames) { engine.Step(frames); }, kDeltaTime};
 };

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -39,7 +39,7 @@ engine::GameObject* BuildTree()
 
 void BM_FrameOf10000Objects(benchmark::State& state)
 {
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     BuildTree();
     driver.Step(1);
     for (auto _ : state) {
@@ -51,7 +51,7 @@ BENCHMARK(BM_FrameOf10000Objects)->Unit(benchmark::kMicrosecond);
 
 void BM_DeactivateAndActivate10000Objects(benchmark::State& state)
 {
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     engine::GameObject* root = BuildTree();
     for (auto _ : state) {
         root->SetActive(false);
@@ -81,7 +81,7 @@ void BM_LoadScreenSetOf1000Objects(benchmark::State& state)
 {
     engine::ComponentRegistry::Instance().Register<Counter>("Counter");
     const std::string text = ScreenSetText();
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     for (auto _ : state) {
         driver.LoadText(text);
     }
@@ -91,7 +91,7 @@ BENCHMARK(BM_LoadScreenSetOf1000Objects)->Unit(benchmark::kMicrosecond);
 
 void BM_InstantiateRowOf10Objects(benchmark::State& state)
 {
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     engine::GameObject* content = engine::GameObject::Create("Content");
     engine::GameObject* row = engine::GameObject::Create("Row");
     for (int i = 0; i < 9; ++i) {
@@ -145,7 +145,7 @@ void RegisterRowController()
 void BM_LoadRowWithBoundHandlers(benchmark::State& state)
 {
     RegisterRowController();
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     for (auto _ : state) {
         driver.LoadText(kBoundRow);
     }
@@ -155,7 +155,7 @@ BENCHMARK(BM_LoadRowWithBoundHandlers)->Unit(benchmark::kMicrosecond);
 void BM_InstantiateRowWithBoundHandlers(benchmark::State& state)
 {
     RegisterRowController();
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     driver.LoadText(kBoundRow);
     engine::GameObject& canvas = driver.Get("Canvas");
     const engine::GameObject& row = driver.Get("Canvas/Row");
@@ -169,7 +169,7 @@ BENCHMARK(BM_InstantiateRowWithBoundHandlers)->Unit(benchmark::kMicrosecond);
 void BM_ClickBoundButton(benchmark::State& state)
 {
     RegisterRowController();
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     driver.LoadText(kBoundRow);
     engine::Button& button = driver.Get<engine::Button>("Canvas/Row/Pick");
     for (auto _ : state) {

@@ -14,7 +14,7 @@
 #include "config/ConfigsLoader.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/TriggerTmpl.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
@@ -102,7 +102,7 @@ public:
         ++lives;
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameApp* app = nullptr;
     GameMain* main = nullptr;
     DroppingLog log;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -107,7 +107,7 @@ public:
     // The normalised distance of one viewport along the log.
     float Page() const { return 1500.0f / (panel->ViewHeight() - 1500.0f); }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameMainChatListPanel* panel = nullptr;
     engine::ScrollRect* scroll = nullptr;
 
@@ -206,7 +206,7 @@ BENCHMARK(BM_LogFullScrollTopToBottom)->Unit(benchmark::kMillisecond)->Iteration
 // The measuring pass alone: 100,000 new messages laid out once on the template.
 void BM_LogSetItemsFirstPass(benchmark::State& state)
 {
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameMainChatListPanel::Register(engine::ComponentRegistry::Instance());
     GameMainChatItem::Register(engine::ComponentRegistry::Instance());
     driver.LoadText(kLayout);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/RichTextMarkup.h"
@@ -42,7 +42,7 @@ engine::Text& MessageLabel()
 
 void BM_LayoutAndMeasureLongMessage(benchmark::State& state)
 {
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     engine::Text& text = MessageLabel();
     const std::string messages[2] = {LongMessage(), LongMessage() + "!"};
     int which = 0;
@@ -60,7 +60,7 @@ BENCHMARK(BM_LayoutAndMeasureLongMessage);
 
 void BM_FindLinkInLongMessage(benchmark::State& state)
 {
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     engine::Text& text = MessageLabel();
     text.SetText(LongMessage());
     const float height = text.PreferredHeight();

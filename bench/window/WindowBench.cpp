@@ -18,7 +18,7 @@
 #include "app/GameApp.h"
 #include "app/GameStartup.h"
 #include "app/ScriptDriver.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -39,7 +39,7 @@ constexpr float kHeight = 1280.0f;
 constexpr float kDeltaTime = 1.0f / 60.0f;
 
 // The game's screen set loaded and its first frame run, as the program starts it.
-void StartGame(engine::HeadlessDriver& driver)
+void StartGame(engine::SceneDriver& driver)
 {
     engine::Random::SeedAll(7);
     engine::Screen::SetSize(kWidth, kHeight);
@@ -135,7 +135,7 @@ long PlayOneLife(ScriptDriver& script)
 void BM_StartToFirstFrame(benchmark::State& state)
 {
     for (auto _ : state) {
-        engine::HeadlessDriver driver(kDeltaTime);
+        engine::SceneDriver driver(kDeltaTime);
         StartGame(driver);
         engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight),
                                           {kWidth, kHeight});
@@ -149,7 +149,7 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 // 100,000 messages in its log, scrolled to the end as a player reads it.
 void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
 {
-    engine::HeadlessDriver driver(kDeltaTime);
+    engine::SceneDriver driver(kDeltaTime);
     StartGame(driver);
     std::ostringstream ignored;
     ScriptDriver script(
@@ -177,7 +177,7 @@ BENCHMARK(BM_MainScreenFrameWith100000Messages)->Unit(benchmark::kMillisecond);
 // (672 x 720 on a 720 x 1280 screen) with 100,000 messages: one frame run and drawn at 720 x 1280.
 void BM_LogFrameWith100000Messages(benchmark::State& state)
 {
-    engine::HeadlessDriver driver(kDeltaTime);
+    engine::SceneDriver driver(kDeltaTime);
     engine::Screen::SetSize(kWidth, kHeight);
     GameStartup::RegisterComponents();
     GameMainChatListPanel::Register(engine::ComponentRegistry::Instance());
@@ -225,7 +225,7 @@ void BM_IdleWindowCpuOver10Seconds(benchmark::State& state)
     options.width = 450;
     options.height = 800;
     engine::SdlWindow window(options);
-    engine::HeadlessDriver driver(kDeltaTime);
+    engine::SceneDriver driver(kDeltaTime);
     StartGame(driver);
     // Settle: the first frames and the display's own events.
     for (int i = 0; i < 20; ++i) {
@@ -252,7 +252,7 @@ BENCHMARK(BM_IdleWindowCpuOver10Seconds)->Unit(benchmark::kSecond)->Iterations(1
 // drawn offscreen at 720 x 1280.
 void PlayDrawn(const std::function<void(ScriptDriver&)>& play)
 {
-    engine::HeadlessDriver driver(kDeltaTime);
+    engine::SceneDriver driver(kDeltaTime);
     StartGame(driver);
     engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
     std::ostringstream ignored;

@@ -49,7 +49,7 @@ public:
     // The object at a path of names from a root, "Canvas/Main/NextButton"; inactive objects
     // included. Null when there is none. Where several objects on the way share a name, the
     // first in hierarchy order that leads to the whole path is taken. This is the engine's one
-    // lookup by path: Scene::Find, HeadlessDriver::Find and layout references all use it.
+    // lookup by path: Scene::Find, SceneDriver::Find and layout references all use it.
     static GameObject* Find(std::string_view path);
 
     // --- name, layer, activity

@@ -14,7 +14,7 @@
 #include "app/GameStartup.h"
 #include "app/ScriptDriver.h"
 #include "config/ConfigsLoader.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
@@ -106,7 +106,7 @@ protected:
 
     std::filesystem::path store;
     engine::LogCapture log;
-    engine::HeadlessDriver engine{kDeltaTime};
+    engine::SceneDriver engine{kDeltaTime};
     std::ostringstream printed;
     ScriptDriver driver{printed, [this](int frames) { engine.Step(frames); }, kDeltaTime};
 };

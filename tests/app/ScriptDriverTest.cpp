@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptDriver.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -59,7 +59,7 @@ protected:
     std::string Printed() const { return printedStream.str(); }
     std::string Errors() const { return errorStream.str(); }
 
-    engine::HeadlessDriver engine;
+    engine::SceneDriver engine;
     std::ostringstream printedStream;
     std::ostringstream errorStream;
     int frames = 0;

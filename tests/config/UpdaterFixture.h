@@ -22,7 +22,7 @@
 #include "config/StringConfig.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/SurName.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/HttpClient.h"
@@ -168,7 +168,7 @@ protected:
         return files;
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     std::filesystem::path dataFolder;
     ConfigSnapshot before;
     ConfigUpdater* updater = nullptr;

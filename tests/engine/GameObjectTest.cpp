@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -66,7 +66,7 @@ protected:
             driver.Get(path).AddComponent<Marker>();
         }
     }
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameObject* root = nullptr;
 };
 

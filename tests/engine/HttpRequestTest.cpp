@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/HttpClient.h"
@@ -188,7 +188,7 @@ TEST(HttpRequest, ARoutineAwaitsItWhileFramesGoOn)
 {
     loopback::LoopbackServer server;
     server.Serve("/held", Reply::Held("at last"));
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     auto* fetcher = engine::GameObject::Create("Fetcher")->AddComponent<Fetcher>(server.Url() + "held");
     // The server holds the request: frames keep running and the routine keeps waiting.
     const int first = driver.FrameCount();

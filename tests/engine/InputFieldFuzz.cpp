@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/InputField.h"
@@ -16,7 +16,7 @@ namespace {
 
 engine::InputField& Field()
 {
-    static engine::HeadlessDriver driver;
+    static engine::SceneDriver driver;
     static engine::InputField* field = [] {
         engine::InputField* made = engine::GameObject::Create("Field")->AddComponent<engine::InputField>();
         made->ActivateInputField();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -85,7 +85,7 @@ protected:
 
     std::vector<GameObject*> LoadSample() { return driver.LoadFile(kFixtures + "/layouts/sample.json"); }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
 };
 
 TEST_F(LayoutLoading, BuildsTheTreeWithRectanglesSettingsAndReferences)

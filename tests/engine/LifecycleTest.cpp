@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NextFrame.h"
@@ -87,7 +87,7 @@ struct LifecycleCase {
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { Calls().clear(); }
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
 };
 
 TEST_F(Lifecycle, CreationOfActiveAndInactiveSubtrees)

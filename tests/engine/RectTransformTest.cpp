@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override { engine::Screen::SetSize(1080.0f, 1920.0f); }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameObject* canvas = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Recorder.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/NextFrame.h"
 #include "engine/scene/Scene.h"
@@ -81,7 +81,7 @@ protected:
         object = GameObject::Create("Runner");
         runner = object->AddComponent<Runner>();
     }
-    engine::HeadlessDriver driver{0.25f};
+    engine::SceneDriver driver{0.25f};
     GameObject* object = nullptr;
     Runner* runner = nullptr;
 };

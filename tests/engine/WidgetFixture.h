@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/text/FixedFont.h"
@@ -35,7 +35,7 @@ protected:
         return object;
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
 };
 
 }  // namespace engine_test

@@ -22,7 +22,7 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/services/LogCapture.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
@@ -143,7 +143,7 @@ protected:
 
     engine::LogCapture capture;
     RecordingLog log;
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameApp* app = nullptr;
     GameMain* main = nullptr;
     std::filesystem::path storeFolder;

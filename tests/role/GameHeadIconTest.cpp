@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -25,7 +25,7 @@ protected:
         return engine::Scene::Instance().Find(path)->GetComponent<engine::Image>();
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
 };
 
 TEST_F(GameHeadIconTest, ShowsTheRolesPartsWhenItBecomesVisible)

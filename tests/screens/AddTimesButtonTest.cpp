@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetComponents.h"
@@ -42,7 +42,7 @@ protected:
         return clicks;
     }
 
-    engine::HeadlessDriver engine;
+    engine::SceneDriver engine;
     std::vector<int> clicks;
 };
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -235,7 +235,7 @@ protected:
         return visible;
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     PassWatch* watch = nullptr;
     GameMainChatListPanel* panel = nullptr;
     engine::ScrollRect* scroll = nullptr;
@@ -283,7 +283,7 @@ TEST_F(ChatLogTest, ARowIsAsTallAsItsContentAtTheRowWidth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::HeadlessDriver fresh;
+        engine::SceneDriver fresh;
         GameMainChatListPanel& log = Load([&c](nlohmann::json& layout) {
             SampleRow(layout)["rect"]["sizeDelta"] = {c.templateWidthChange, 20};
         });

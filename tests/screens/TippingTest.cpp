@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -35,7 +35,7 @@ protected:
     bool Active() { return engine.Get("Tip").ActiveSelf(); }
 
     // Quarter-second frames: every time left is exact.
-    engine::HeadlessDriver engine{0.25f};
+    engine::SceneDriver engine{0.25f};
 };
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(CustomGridViewTest, PlacesItemsInLinesOfEqualCells)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::HeadlessDriver fresh;
+        engine::SceneDriver fresh;
         GridProbe& grid = Build<GridProbe>(ListShape{.viewport = c.viewport}, [&c](GridProbe& view) {
             view.direction = c.direction;
             view.spacing = c.spacing;

@@ -74,7 +74,7 @@ TEST_F(CustomListViewTest, PlacesItemsAlongTheDirection)
     };
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::HeadlessDriver fresh;
+        engine::SceneDriver fresh;
         ListProbe& list = BuildSized(ListShape{}, [&c](ListProbe& view) {
             view.direction = c.direction;
             view.padding = {10, 10, 5, 5};
@@ -114,7 +114,7 @@ TEST_F(CustomListViewTest, ItemsMeasureAsTheTemplateOrZeroWithoutOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::HeadlessDriver fresh;
+        engine::SceneDriver fresh;
         ListProbe& list = Build<ListProbe>(ListShape{.sampleRows = c.sampleRows}, [&c](ListProbe& view) {
             view.direction = c.direction;
             if (c.sampleRows == 0) {

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
@@ -167,7 +167,7 @@ protected:
         return active;
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     engine::ScrollRect* scroll = nullptr;
     engine::GameObject* content = nullptr;
     engine::RectTransform* viewportRect = nullptr;

@@ -249,7 +249,7 @@ TEST_F(ScrollItemsViewTest, TheDirectionAnchorsTheContentAndLimitsScrolling)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
-        engine::HeadlessDriver fresh;
+        engine::SceneDriver fresh;
         Build<ListProbe>(ListShape{}, [&c](ListProbe& view) { view.direction = c.direction; });
         const RectTransform& rect = content->GetRectTransform();
         EXPECT_EQ(rect.GetAnchorMin(), c.anchorMin);
@@ -260,7 +260,7 @@ TEST_F(ScrollItemsViewTest, TheDirectionAnchorsTheContentAndLimitsScrolling)
         EXPECT_EQ(scroll->IsVertical(), c.vertical);
     }
     // An axis that is off stays off; autoResetPivot off leaves the content as it was.
-    engine::HeadlessDriver fresh;
+    engine::SceneDriver fresh;
     Build<ListProbe>(ListShape{}, [this](ListProbe& view) {
         view.autoResetPivot = false;
         view.GetRectTransform().SetAnchoredPosition({3, 4});

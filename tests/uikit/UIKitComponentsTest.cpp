@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "uikit/CustomGridView.h"
 #include "uikit/CustomListView.h"
@@ -28,7 +28,7 @@ class UIKitComponentsTest : public ::testing::Test {
 protected:
     UIKitComponentsTest() { UIKit::UIKitComponents::Register(engine::ComponentRegistry::Instance()); }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/services/Random.h"
 #include "role/RoleAttributes.h"
 #include "screens/GameMain.h"
@@ -88,7 +88,7 @@ private:
     SimStatistics* statistics;
     std::vector<RoleAttributes::TalentRow> talents;
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     GameApp* app = nullptr;
     GameMain* main = nullptr;
     std::optional<std::string> loadFailure;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PictureCompare.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Screen.h"
 #include "engine/sdl/OffscreenRenderer.h"
@@ -58,7 +58,7 @@ protected:
         return {};
     }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
 };
 
 struct Case {
@@ -67,7 +67,7 @@ struct Case {
     int width;
     int height;
     // Input played before drawing; returns where the pointer hovers (or absent).
-    std::function<std::optional<engine::Vector2>(ScreenshotTest&, engine::HeadlessDriver&)> play;
+    std::function<std::optional<engine::Vector2>(ScreenshotTest&, engine::SceneDriver&)> play;
 };
 
 class ScreenshotCases : public ScreenshotTest {
@@ -94,7 +94,7 @@ TEST_F(ScreenshotCases, FixtureLayoutsLookAsStored)
     const Case cases[] = {
         // Every markup, inline sprites, a link lit under the pointer, sliced and tinted pictures.
         {"markup", "markup", 360, 640,
-         [](ScreenshotTest& test, engine::HeadlessDriver&) -> std::optional<engine::Vector2> {
+         [](ScreenshotTest& test, engine::SceneDriver&) -> std::optional<engine::Vector2> {
              return static_cast<ScreenshotCases&>(test).LinkPoint("Canvas/Links", 0);
          }},
         // The same drawn at twice the pixel density: sharp glyphs, not a stretched picture.
@@ -105,7 +105,7 @@ TEST_F(ScreenshotCases, FixtureLayoutsLookAsStored)
         {"groups", "groups", 360, 640, nullptr},
         // A scroll view turned by the wheel: rows clipped by the viewport's mask.
         {"list", "list", 360, 640,
-         [](ScreenshotTest&, engine::HeadlessDriver& driver) -> std::optional<engine::Vector2> {
+         [](ScreenshotTest&, engine::SceneDriver& driver) -> std::optional<engine::Vector2> {
              const engine::Vector2 over = driver.PointOf("Canvas/Log");
              driver.Scroll(over, {0.0f, -5.0f});
              return over;
@@ -113,7 +113,7 @@ TEST_F(ScreenshotCases, FixtureLayoutsLookAsStored)
         // A focused field with committed text and a composition, a button lit under the pointer;
         // in a wider output than the screen's shape (centred, the sides left dark).
         {"typing", "widgets", 480, 640,
-         [](ScreenshotTest&, engine::HeadlessDriver& driver) -> std::optional<engine::Vector2> {
+         [](ScreenshotTest&, engine::SceneDriver& driver) -> std::optional<engine::Vector2> {
              driver.Click("Canvas/Name");
              driver.TypeText("莲");
              driver.Click("Canvas/Surname");
@@ -123,7 +123,7 @@ TEST_F(ScreenshotCases, FixtureLayoutsLookAsStored)
          }},
         // A button held down, and the focus ring Tab puts on a button.
         {"pressed", "widgets", 360, 640,
-         [](ScreenshotTest&, engine::HeadlessDriver& driver) -> std::optional<engine::Vector2> {
+         [](ScreenshotTest&, engine::SceneDriver& driver) -> std::optional<engine::Vector2> {
              driver.Press("Canvas/Pressed");
              for (int i = 0; i < 5; ++i) {
                  engine::SdlInput::MoveFocus(false);  // Surname, Name, Hovered, Pressed, Focused

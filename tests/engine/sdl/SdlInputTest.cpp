@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/IKeyHandler.h"
 #include "engine/scene/Screen.h"
@@ -134,7 +134,7 @@ protected:
     }
     engine::GameObject* Selected() const { return engine::EventSystem::Instance().GetSelected(); }
 
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     engine::ViewFit fit = engine::ViewFit::Fit({360, 640}, 360, 640);
     engine::SdlInput input;
     std::vector<std::string> pressed;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "XvfbDisplay.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Screen.h"
@@ -94,7 +94,7 @@ protected:
     }
 
     engine_test::XvfbDisplay display;
-    engine::HeadlessDriver driver;  // the scene, emptied again at the end
+    engine::SceneDriver driver;  // the scene, emptied again at the end
     std::unique_ptr<SdlWindow> window;
     int clicks = 0;
 };

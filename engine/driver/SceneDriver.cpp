@@ -1,4 +1,4 @@
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 
 #include "engine/input/EventSystem.h"
 #include "engine/scene/LayoutLoader.h"
@@ -8,51 +8,51 @@
 
 namespace engine {
 
-HeadlessDriver::HeadlessDriver(float seconds) : deltaTime(seconds)
+SceneDriver::SceneDriver(float seconds) : deltaTime(seconds)
 {
     Scene::Instance().Reset();
     EventSystem::Instance().Reset();
 }
 
-HeadlessDriver::~HeadlessDriver()
+SceneDriver::~SceneDriver()
 {
     Scene::Instance().Reset();
     EventSystem::Instance().Reset();
 }
 
-std::vector<GameObject*> HeadlessDriver::LoadFile(const std::string& path)
+std::vector<GameObject*> SceneDriver::LoadFile(const std::string& path)
 {
     return LayoutLoader::LoadFile(path);
 }
 
-std::vector<GameObject*> HeadlessDriver::LoadText(std::string_view json)
+std::vector<GameObject*> SceneDriver::LoadText(std::string_view json)
 {
     return LayoutLoader::LoadText(json, "(text)");
 }
 
-std::vector<GameObject*> HeadlessDriver::LoadResource(const std::string& path)
+std::vector<GameObject*> SceneDriver::LoadResource(const std::string& path)
 {
     return LayoutLoader::LoadResource(path);
 }
 
-void HeadlessDriver::Step(int frames)
+void SceneDriver::Step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
         Scene::Instance().Step(deltaTime);
     }
 }
 
-int HeadlessDriver::FrameCount() const
+int SceneDriver::FrameCount() const
 {
     return Time::FrameCount();
 }
 
-GameObject* HeadlessDriver::Find(std::string_view path) const
+GameObject* SceneDriver::Find(std::string_view path) const
 {
     return GameObject::Find(path);
 }
 
-GameObject& HeadlessDriver::Get(std::string_view path) const
+GameObject& SceneDriver::Get(std::string_view path) const
 {
     GameObject* object = Find(path);
     if (object == nullptr) {
@@ -61,50 +61,50 @@ GameObject& HeadlessDriver::Get(std::string_view path) const
     return *object;
 }
 
-void HeadlessDriver::Press(Vector2 point)
+void SceneDriver::Press(Vector2 point)
 {
     EventSystem::Instance().PointerDown(point);
 }
 
-void HeadlessDriver::Press(std::string_view path)
+void SceneDriver::Press(std::string_view path)
 {
     Press(PointOf(path));
 }
 
-void HeadlessDriver::Release(Vector2 point)
+void SceneDriver::Release(Vector2 point)
 {
     EventSystem::Instance().PointerUp(point);
 }
 
-void HeadlessDriver::Release(std::string_view path)
+void SceneDriver::Release(std::string_view path)
 {
     Release(PointOf(path));
 }
 
-void HeadlessDriver::Click(Vector2 point)
+void SceneDriver::Click(Vector2 point)
 {
     Press(point);
     Release(point);
 }
 
-void HeadlessDriver::Click(std::string_view path)
+void SceneDriver::Click(std::string_view path)
 {
     Click(PointOf(path));
 }
 
-void HeadlessDriver::Hold(Vector2 point, int frames)
+void SceneDriver::Hold(Vector2 point, int frames)
 {
     Press(point);
     Step(frames);
     Release(point);
 }
 
-void HeadlessDriver::Hold(std::string_view path, int frames)
+void SceneDriver::Hold(std::string_view path, int frames)
 {
     Hold(PointOf(path), frames);
 }
 
-void HeadlessDriver::Drag(Vector2 from, Vector2 to, int steps)
+void SceneDriver::Drag(Vector2 from, Vector2 to, int steps)
 {
     steps = steps < 1 ? 1 : steps;
     Press(from);
@@ -116,27 +116,27 @@ void HeadlessDriver::Drag(Vector2 from, Vector2 to, int steps)
     Release(to);
 }
 
-void HeadlessDriver::Drag(std::string_view fromPath, Vector2 to, int steps)
+void SceneDriver::Drag(std::string_view fromPath, Vector2 to, int steps)
 {
     Drag(PointOf(fromPath), to, steps);
 }
 
-void HeadlessDriver::Scroll(Vector2 point, Vector2 delta)
+void SceneDriver::Scroll(Vector2 point, Vector2 delta)
 {
     EventSystem::Instance().Scroll(point, delta);
 }
 
-void HeadlessDriver::TypeText(std::string_view text)
+void SceneDriver::TypeText(std::string_view text)
 {
     EventSystem::Instance().TextInput(text);
 }
 
-void HeadlessDriver::PressKey(KeyCode key)
+void SceneDriver::PressKey(KeyCode key)
 {
     EventSystem::Instance().KeyDown(key);
 }
 
-Vector2 HeadlessDriver::PointOf(std::string_view path) const
+Vector2 SceneDriver::PointOf(std::string_view path) const
 {
     return Graphic::ScreenBoundsOf(Get(path).GetRectTransform()).Center();
 }

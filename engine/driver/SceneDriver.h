@@ -11,17 +11,18 @@
 
 namespace engine {
 
-// Runs the engine without a window, for tests and tools: starts from an empty scene, loads
-// screen sets, steps frames with a fixed delta time, finds objects and components by path and
-// plays pointer and keyboard input through the event system.
+// Drives the engine's scene from code: starts from an empty scene, loads screen sets, steps
+// frames with a fixed delta time, finds objects and components by path and plays pointer and
+// keyboard input through the event system. Tests and tools run it without a window; the game's
+// window run holds one for its scene while the window runs the frames.
 // Only one driver should live at a time; it empties the scene again when it goes.
-class HeadlessDriver {
+class SceneDriver {
 public:
     // An empty scene, time at zero, application-load entries not yet run.
-    explicit HeadlessDriver(float deltaTime = 1.0f / 60.0f);
-    ~HeadlessDriver();
-    HeadlessDriver(const HeadlessDriver&) = delete;
-    HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+    explicit SceneDriver(float deltaTime = 1.0f / 60.0f);
+    ~SceneDriver();
+    SceneDriver(const SceneDriver&) = delete;
+    SceneDriver& operator=(const SceneDriver&) = delete;
 
     // --- screen sets
     // Loads a screen-set file; returns its root objects.
