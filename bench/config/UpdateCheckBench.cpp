@@ -23,7 +23,7 @@
 #include "config/LZMAHelper.h"
 #include "config/PackageStoreJob.h"
 #include "core/MemoryStream.h"
-#include "engine/headless/HeadlessDriver.h"
+#include "engine/driver/SceneDriver.h"
 #include "engine/services/FileSystem.h"
 
 namespace {
@@ -138,7 +138,7 @@ void BM_FramesWhileAWorkerChecksAndStores(benchmark::State& state)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("lotus-update-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    engine::HeadlessDriver driver;
+    engine::SceneDriver driver;
     double frames = 0;
     double longest = 0;
     for (auto _ : state) {
