@@ -269,6 +269,9 @@ void ScriptDriver::AddStandardCommands()
     AddCommand("print", {1, 1, false, "print PATH",
                          [this](const Arguments& a) { out << Describe(Resolve(a[0])) << "\n"; }});
     AddCommand("log", {0, 0, false, "log", [this](const Arguments&) { PrintLog(); }});
+    AddCommand("play-to-end", {0, 1, false, "play-to-end [MAX-PRESSES]", [this](const Arguments& a) {
+                                   PlayToEnd(a.empty() ? 100000.0 : ParseNumber(a[0], "press count"));
+                               }});
 }
 
 int ScriptDriver::FramesFor(double seconds) const
@@ -404,6 +407,40 @@ void ScriptDriver::ClickLink(GameObject& object, const std::string& linkId)
     }
     engine::EventSystem::Instance().PointerDown(*best);
     engine::EventSystem::Instance().PointerUp(*best);
+}
+
+void ScriptDriver::PlayToEnd(double maxPresses)
+{
+    const GameApp* app = GameApp::Instance();
+    GameMain* main = app != nullptr ? app->GetScreen<GameMain>("GameMain") : nullptr;
+    const GameScreen* over = app != nullptr ? app->GetScreen("GameOver") : nullptr;
+    if (main == nullptr || over == nullptr || !main->GetGameObject().ActiveInHierarchy()) {
+        throw Failure("play-to-end needs the main screen showing");
+    }
+    GameObject& nextYear = Resolve("NextYearButton");
+    GameObject& log = main->GetGameObject();
+    for (double presses = 0; presses < maxPresses; ++presses) {
+        if (over->GetGameObject().ActiveInHierarchy()) {
+            return;
+        }
+        if (main->HasOpenOptions()) {
+            // The options are collected from the text's last link to its first: the first one
+            // the player reads is the last of them.
+            const std::vector<int>& options = main->EventExecutor().currentOptionsEventId;
+            ClickLink(log, "evt:" + std::to_string(options.back()));
+        } else {
+            const Vector2 point = CentreOf(nextYear);
+            engine::EventSystem::Instance().PointerDown(point);
+            engine::EventSystem::Instance().PointerUp(point);
+        }
+        // The log lays its new rows out at the end of a frame and confirms their heights on the
+        // next, before their links can be clicked.
+        step(2);
+    }
+    if (!over->GetGameObject().ActiveInHierarchy()) {
+        throw Failure("the life did not end within " + std::to_string(static_cast<long long>(maxPresses)) +
+                      " presses");
+    }
 }
 
 void ScriptDriver::PrintLog()

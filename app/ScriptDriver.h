@@ -34,6 +34,9 @@ class GameObject;
 //   print PATH                  one line: a label's or an input's text, the tip's text while it
 //                               shows, on/off for a toggle, active/inactive for anything else
 //   log                         the message log, one JSON line {"header", "content"} a message
+//   play-to-end [MAX-PRESSES]   on the main screen, press next year again and again, clicking
+//                               the first open option whenever an event offers some, until the
+//                               game-over screen shows (at most MAX-PRESSES presses, 100000)
 // PATH is an object's full path ("Canvas/GameStart/StartButton") or its trailing part
 // ("StartButton", "Attr1/Plus") when that is unique among the active objects (or, when no
 // active object has it, among all objects). Only objects that show can be clicked, typed
@@ -99,6 +102,7 @@ private:
     bool Shows(std::string_view path, const std::string& text) const;
     void Until(const std::string& path, const std::string& textAndSeconds);
     void PrintLog();
+    void PlayToEnd(double maxPresses);
 
     std::ostream& out;
     FrameStepper step;

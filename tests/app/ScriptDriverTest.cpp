@@ -207,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UntilSecondsInWords", "until Title 第一行 soon\n", "test.txt:1: bad seconds soon\n"},
         BadLine{"UntilWithoutText", "until Title 5\n", "test.txt:1: usage: until PATH TEXT SECONDS\n"},
         BadLine{"SleepInWords", "sleep awhile\n", "test.txt:1: bad seconds awhile\n"},
+        BadLine{"PlayToEndWithoutTheMainScreen", "play-to-end\n",
+                "test.txt:1: play-to-end needs the main screen showing\n"},
         BadLine{"LinkNotShown", "click-link Title evt:3\n",
                 "test.txt:1: no link evt:3 shows at Canvas/Shown/Title\n"}),
     [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
