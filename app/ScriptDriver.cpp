@@ -3,6 +3,8 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "core/LineReader.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/GameObject.h"
@@ -30,8 +33,11 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector2;
+using kiln::CoreModule::LineReader;
 
 constexpr std::string_view kSpaces = " \t\r";
+// The farthest a tap's release may be from its press, in units (the screen is some thousand).
+constexpr double kMaxDistance = 100000.0;
 
 // The next space-separated word of `line` from `offset` (moved past it); empty at the end.
 std::string NextWord(std::string_view line, std::size_t& offset)
@@ -109,8 +115,17 @@ int ScriptDriver::Run(std::istream& in, const std::string& source, std::ostream&
     std::string line;
     int number = 0;
     // The lines after the program was asked to end (the exit button) are not played.
-    while (!engine::Application::IsQuitRequested() && std::getline(in, line)) {
+    while (!engine::Application::IsQuitRequested()) {
+        const LineReader::Result read = LineReader::Read(in, line, kMaxLineBytes);
+        if (read == LineReader::Result::end) {
+            break;
+        }
         ++number;
+        if (read == LineReader::Result::tooLong) {
+            out.flush();
+            errors << source << ":" << number << ": a line longer than " << kMaxLineBytes << " bytes\n";
+            return 1;
+        }
         try {
             Execute(line);
         } catch (const std::exception& error) {
@@ -125,6 +140,11 @@ int ScriptDriver::Run(std::istream& in, const std::string& source, std::ostream&
 
 int ScriptDriver::RunFile(const std::string& path, std::ostream& errors)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        errors << path << ": a folder, not a script\n";
+        return 1;
+    }
     std::ifstream in(path);
     if (!in) {
         errors << path << ": cannot read the script\n";
@@ -231,22 +251,23 @@ void ScriptDriver::AddStandardCommands()
                         }});
     AddCommand("hold", {2, 2, false, "hold PATH SECONDS", [this, &events](const Arguments& a) {
                             const Vector2 point = CentreOf(Resolve(a[0]));
-                            const int frames = FramesFor(ParseNumber(a[1], "seconds"));
+                            const int frames = FramesFor(ParseNumber(a[1], "seconds", MaxSeconds()));
                             events.PointerDown(point);
                             step(frames);
                             events.PointerUp(point);
                         }});
     AddCommand("frames", {1, 1, false, "frames N", [this](const Arguments& a) {
-                              const double frames = ParseNumber(a[0], "frame count");
+                              const double frames = ParseNumber(a[0], "frame count", kMaxFrames);
                               if (frames != std::floor(frames)) {
                                   throw Failure("bad frame count " + a[0]);
                               }
                               step(static_cast<int>(frames));
                           }});
-    AddCommand("wait", {1, 1, false, "wait SECONDS",
-                        [this](const Arguments& a) { step(FramesFor(ParseNumber(a[0], "seconds"))); }});
+    AddCommand("wait", {1, 1, false, "wait SECONDS", [this](const Arguments& a) {
+                            step(FramesFor(ParseNumber(a[0], "seconds", MaxSeconds())));
+                        }});
     AddCommand("sleep", {1, 1, false, "sleep SECONDS", [this](const Arguments& a) {
-                             RunInRealTime(ParseNumber(a[0], "seconds"), [] { return false; });
+                             RunInRealTime(ParseNumber(a[0], "seconds", MaxSeconds()), [] { return false; });
                          }});
     AddCommand("until",
                {2, 2, true, "until PATH TEXT SECONDS", [this](const Arguments& a) { Until(a[0], a[1]); }});
@@ -258,8 +279,10 @@ void ScriptDriver::AddStandardCommands()
                            Vector2 moved = point;
                            if (a.size() == 3) {
                                moved =
-                                   point + Vector2(static_cast<float>(ParseNumber(a[1], "distance", true)),
-                                                   static_cast<float>(ParseNumber(a[2], "distance", true)));
+                                   point +
+                                   Vector2(
+                                       static_cast<float>(ParseNumber(a[1], "distance", kMaxDistance, true)),
+                                       static_cast<float>(ParseNumber(a[2], "distance", kMaxDistance, true)));
                            }
                            events.PointerDown(point);
                            events.PointerUp(moved);
@@ -269,9 +292,10 @@ void ScriptDriver::AddStandardCommands()
     AddCommand("print", {1, 1, false, "print PATH",
                          [this](const Arguments& a) { out << Describe(Resolve(a[0])) << "\n"; }});
     AddCommand("log", {0, 0, false, "log", [this](const Arguments&) { PrintLog(); }});
-    AddCommand("play-to-end", {0, 1, false, "play-to-end [MAX-PRESSES]", [this](const Arguments& a) {
-                                   PlayToEnd(a.empty() ? 100000.0 : ParseNumber(a[0], "press count"));
-                               }});
+    AddCommand("play-to-end",
+               {0, 1, false, "play-to-end [MAX-PRESSES]", [this](const Arguments& a) {
+                    PlayToEnd(a.empty() ? 100000.0 : ParseNumber(a[0], "press count", kMaxFrames));
+                }});
 }
 
 int ScriptDriver::FramesFor(double seconds) const
@@ -283,13 +307,19 @@ int ScriptDriver::FramesFor(double seconds) const
     return static_cast<int>(std::ceil(seconds / deltaTime - 1e-6));
 }
 
-double ScriptDriver::ParseNumber(const std::string& text, const std::string& what, bool allowNegative)
+double ScriptDriver::ParseNumber(const std::string& text, const std::string& what, double limit,
+                                 bool allowNegative)
 {
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || stop != end || !std::isfinite(value) || (value < 0.0 && !allowNegative)) {
         throw Failure("bad " + what + " " + text);
+    }
+    if (std::fabs(value) > limit) {
+        char most[32];
+        std::snprintf(most, sizeof most, "%g", limit);
+        throw Failure("bad " + what + " " + text + " (at most " + most + ")");
     }
     return value;
 }
@@ -344,7 +374,7 @@ void ScriptDriver::Until(const std::string& path, const std::string& textAndSeco
         throw Failure("usage: until PATH TEXT SECONDS");
     }
     const std::string text(Trim(std::string_view(textAndSeconds).substr(0, split)));
-    const double seconds = ParseNumber(textAndSeconds.substr(split + 1), "seconds");
+    const double seconds = ParseNumber(textAndSeconds.substr(split + 1), "seconds", MaxSeconds());
     if (text.empty()) {
         throw Failure("usage: until PATH TEXT SECONDS");
     }

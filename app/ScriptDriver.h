@@ -88,10 +88,19 @@ public:
 
 private:
     void AddStandardCommands();
-    // Game time in whole frames (at least one for a positive time).
+    // The most frames one command runs (as many as --frames takes): more is a slip of the pen,
+    // and a count past it could not be held in a frame counter.
+    static constexpr int kMaxFrames = 1000000;
+    // The longest line a script may have (a file without line breaks is no script).
+    static constexpr std::size_t kMaxLineBytes = 65536;
+    // The longest time one command lets pass: kMaxFrames frames.
+    double MaxSeconds() const { return kMaxFrames * static_cast<double>(deltaTime); }
+    // Game time in whole frames (at least one for a positive time), at most kMaxFrames.
     int FramesFor(double seconds) const;
-    // A decimal number; Failure naming `what` when it is none (or negative, unless allowed).
-    static double ParseNumber(const std::string& text, const std::string& what, bool allowNegative = false);
+    // A decimal number of at most `limit` (in size); Failure naming `what` when it is none, past
+    // the limit, or negative unless allowed.
+    static double ParseNumber(const std::string& text, const std::string& what, double limit,
+                              bool allowNegative = false);
 
     void Type(engine::GameObject& object, const std::string& text);
     void ClickLink(engine::GameObject& object, const std::string& linkId);

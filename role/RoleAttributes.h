@@ -60,6 +60,6 @@ public:
     // Allocation points left.
     int32_t lastPointCount = 0;
 
-private:
+    // Whether `kind` is an attribute kind (1 to 9), the kinds points are kept for.
     static bool IsAttributeKind(int32_t kind) { return kind >= 1 && kind <= 9; }
 };

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/AppConfig.h"
+#include "engine/services/Random.h"
 
 GameCommandLine::GameCommandLine()
     : cli("Lotus Reach: a text-driven cultivation life simulator.", "lotusreach")
@@ -12,7 +13,10 @@ GameCommandLine::GameCommandLine()
                    "play the driver commands of FILE, one a line (- reads standard input)")
         ->type_name("FILE");
     cli.add_option("--seed", seed, "seed of every random source, which makes a run replayable")
-        ->type_name("N");
+        ->type_name("N")
+        ->check([](const std::string& text) {
+            return engine::Random::ParseSeed(text) ? std::string() : std::string(engine::Random::kSeedRule);
+        });
     CLI::Option* configs =
         cli.add_option("--configs", configsDir, "play on the loose configuration files of DIR")
             ->check(CLI::ExistingDirectory)

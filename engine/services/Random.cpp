@@ -1,8 +1,20 @@
 #include "engine/services/Random.h"
 
+#include <charconv>
 #include <chrono>
 
 namespace engine {
+
+std::optional<uint64_t> Random::ParseSeed(std::string_view text)
+{
+    uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include <pcg_random.hpp>
 
@@ -48,6 +49,11 @@ public:
     // Seeds every living generator and every generator made from now on from `seed` (the
     // replay switch).
     static void SeedAll(uint64_t seed);
+    // A seed written as a decimal integer from 0 to 2^64 - 1, or absent (a sign, a fraction, an
+    // exponent, anything past the range: nothing is clamped into a seed it did not name).
+    static std::optional<uint64_t> ParseSeed(std::string_view text);
+    // What a seed must be, for the refusal of one that is not.
+    static constexpr std::string_view kSeedRule = "a seed is a whole number from 0 to 18446744073709551615";
     // A seed for the numbered stream `stream` of `seed` (one life of a run, say): unrelated
     // streams for neighbouring numbers, the same one for the same pair.
     static uint64_t DeriveSeed(uint64_t seed, uint64_t stream);

@@ -172,6 +172,16 @@ TEST_F(ScriptDriverTest, UntilComparesStatesWhole)
     ASSERT_EQ(Play("until Hidden inactive 1\nuntil Switch on 1\n"), 0) << Errors();
 }
 
+TEST_F(ScriptDriverTest, AFolderOrAStreamWithoutLinesIsNoScript)
+{
+    EXPECT_EQ(driver.RunFile(LOTUS_SOURCE_DIR, errorStream), 1);
+    EXPECT_EQ(Errors(), std::string(LOTUS_SOURCE_DIR) + ": a folder, not a script\n");
+    errorStream.str("");
+    // /dev/zero is read as far as one line may go, then refused.
+    EXPECT_EQ(driver.RunFile("/dev/zero", errorStream), 1);
+    EXPECT_EQ(Errors(), "/dev/zero:1: a line longer than 65536 bytes\n");
+}
+
 struct BadLine {
     const char* name;
     const char* script;
@@ -202,6 +212,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"SecondsInWords", "wait soon\n", "test.txt:1: bad seconds soon\n"},
         BadLine{"NegativeSeconds", "wait -1\n", "test.txt:1: bad seconds -1\n"},
         BadLine{"FractionalFrames", "frames 1.5\n", "test.txt:1: bad frame count 1.5\n"},
+        // Numbers past what a command can run are refused before they are cast to a count.
+        BadLine{"FramesPastTheLimit", "frames 3e9\n", "test.txt:1: bad frame count 3e9 (at most 1e+06)\n"},
+        BadLine{"FramesOfTheLargestInt", "frames 2147483647\n",
+                "test.txt:1: bad frame count 2147483647 (at most 1e+06)\n"},
+        BadLine{"WaitPastTheLimit", "wait 1e300\n", "test.txt:1: bad seconds 1e300 (at most 16666.7)\n"},
+        BadLine{"HoldPastTheLimit", "hold OK 1e300\n", "test.txt:1: bad seconds 1e300 (at most 16666.7)\n"},
+        BadLine{"SleepPastTheLimit", "sleep 1e9\n", "test.txt:1: bad seconds 1e9 (at most 16666.7)\n"},
+        BadLine{"TapPastTheScreen", "tap OK 1e300 0\n", "test.txt:1: bad distance 1e300 (at most 100000)\n"},
         BadLine{"TapWithOneOffset", "tap OK 3\n", "test.txt:1: usage: tap PATH [DX DY]\n"},
         BadLine{"TypeIntoALabel", "type Title 字\n", "test.txt:1: Canvas/Shown/Title is no input field\n"},
         BadLine{"UntilSecondsInWords", "until Title 第一行 soon\n", "test.txt:1: bad seconds soon\n"},

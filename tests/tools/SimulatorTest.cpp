@@ -540,6 +540,16 @@ TEST_F(Simulator, CtrlCEndsThePlayAsQuitDoesWithTheStoreWhole)
     EXPECT_EQ(kept["loop"], 1);
 }
 
+TEST_F(Simulator, InteractiveInputWithoutLineBreaksEndsThePlayWithStatusOne)
+{
+    // What /dev/zero gives: no player types a line this long.
+    const SimRun run = Start("--seed 1 --interactive", std::string(100000, '\0'));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("lotusreach-sim: standard input: a line longer than 4096 bytes"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST_F(Simulator, InteractiveCreationRefusesTalentsAboveTheMeritsHeld)
 {
     const SimRun run =
@@ -573,6 +583,10 @@ TEST_F(Simulator, BadOptionsEndWithOneMessageNamingTheOptionAndStatusOne)
         {"--alloc 1=99999999999", "lotusreach-sim: --alloc: bad value 1=99999999999\n"},
         {"--alloc 1=-3", "lotusreach-sim: --alloc: bad value 1=-3\n"},
         {"--alloc 1", "lotusreach-sim: --alloc: bad value 1\n"},
+        {"--alloc 999=5", "lotusreach-sim: --alloc: bad value 999=5\n"},
+        {"--seed -1", "a seed is a whole number from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "a seed is a whole number from 0 to 18446744073709551615"},
+        {"--seed 1e23", "a seed is a whole number from 0 to 18446744073709551615"},
         {"--sex 9", "--sex"},
         {"--format xml", "xml"},
         {"--configs /nonexist", "/nonexist"},
@@ -583,7 +597,8 @@ TEST_F(Simulator, BadOptionsEndWithOneMessageNamingTheOptionAndStatusOne)
         {"--stats /nonexist/stats.json", "no folder /nonexist"},
     };
     for (const Case& c : cases) {
-        const SimRun run = Start("--seed 1 " + c.arguments);
+        const bool namesSeed = c.arguments.rfind("--seed", 0) == 0;
+        const SimRun run = Start((namesSeed ? "" : "--seed 1 ") + c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.err.find("stoi"), std::string::npos) << c.arguments << ": " << run.err;

@@ -12,12 +12,14 @@
 #include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
+#include "core/LineReader.h"
 #include "role/GameData.h"
 #include "role/RoleTalentSelectHelper.h"
 #include "role/TextFormator.h"
 
 using config::export_::excel::ConfigDataTools;
 using kiln::CoreModule::CompositeFormat;
+using kiln::CoreModule::LineReader;
 
 namespace {
 
@@ -124,7 +126,7 @@ int InteractivePlay::Run()
     }
     Print("再会。");
     std::fflush(out);
-    return 0;
+    return inputFailed ? 1 : 0;
 }
 
 // ---- The screens ----
@@ -418,7 +420,14 @@ std::optional<std::string> InteractivePlay::ReadInput(const std::string& prompt)
     std::fputs(prompt.c_str(), out);
     std::fflush(out);
     std::string line;
-    if (interrupted || !std::getline(in, line) || interrupted) {
+    const LineReader::Result read =
+        interrupted ? LineReader::Result::end : LineReader::Read(in, line, kMaxLineBytes);
+    if (read == LineReader::Result::tooLong) {
+        // No entry is that long: the input is no player's typing (a binary file, /dev/zero).
+        std::fprintf(stderr, "lotusreach-sim: standard input: a line longer than %zu bytes\n", kMaxLineBytes);
+        inputFailed = true;
+    }
+    if (read != LineReader::Result::line || interrupted) {
         std::fputc('\n', out);
         return std::nullopt;
     }

@@ -93,4 +93,8 @@ private:
     std::FILE* out;
     // The realm shown in the last status line.
     int shownRealm = -1;
+    // Set when the input had a line no player types (longer than kMaxLineBytes): the play ends
+    // with status 1.
+    bool inputFailed = false;
+    static constexpr std::size_t kMaxLineBytes = 4096;
 };

@@ -22,6 +22,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "role/PlayerRecords.h"
+#include "role/RoleAttributes.h"
 #include "tools/lotusreach-sim/HtmlReport.h"
 #include "tools/lotusreach-sim/InteractivePlay.h"
 #include "tools/lotusreach-sim/LifeRuns.h"
@@ -86,7 +87,8 @@ std::vector<std::pair<int, int>> ParseAlloc(const std::string& text)
         }
         const std::optional<int> kind = ParseInt(piece.substr(0, equals));
         const std::optional<int> count = ParseInt(piece.substr(equals + 1));
-        if (!kind || !count || *count < 0) {
+        // Only the kinds the allocation screen places points into.
+        if (!kind || !count || *count < 0 || !RoleAttributes::IsAttributeKind(*kind)) {
             throw BadValue("--alloc", piece);
         }
         alloc.emplace_back(*kind, *count);
@@ -178,9 +180,14 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingFile)
         ->excludes(configsOption);
     cli.add_option("--store", storeFile, "persistent integer settings store (merits, lives)");
-    auto* seedOption = cli.add_option(
-        "--seed", seed,
-        "seed of every random source (each life is seeded from it and its number); default: the clock");
+    auto* seedOption =
+        cli.add_option(
+               "--seed", seed,
+               "seed of every random source (each life is seeded from it and its number); default: the clock")
+            ->check([](const std::string& text) {
+                return engine::Random::ParseSeed(text) ? std::string()
+                                                       : std::string(engine::Random::kSeedRule);
+            });
     cli.add_option("--lives", options.lives, "lives to play")->check(CLI::NonNegativeNumber);
     cli.add_option("--jobs", options.jobs,
                    "worker processes that play the lives (the output is the same for any number)")

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,7 +51,9 @@ protected:
     // `environment` goes before the program ("env -u DISPLAY", or "").
     ProgramRun Game(const std::vector<std::string>& args, const std::string& environment = "") const
     {
-        std::string command = environment + " " + Quote(LOTUSREACH) + " --seed 7";
+        // Seed 7 unless the arguments name one.
+        const bool namesSeed = std::find(args.begin(), args.end(), "--seed") != args.end();
+        std::string command = environment + " " + Quote(LOTUSREACH) + (namesSeed ? "" : " --seed 7");
         for (const std::string& arg : args) {
             command += " " + Quote(arg);
         }
@@ -131,6 +134,28 @@ TEST_F(DisplayModes, BadSizesAndFrameCountsAreUsageErrors)
     }
     EXPECT_EQ(Game({"--screenshot", Path("shot.png"), "--frames", "-1"}).status, 1);
     EXPECT_FALSE(fs::exists(Path("shot.png")));
+}
+
+TEST_F(DisplayModes, AScreenshotThatCannotBeWrittenIsAFailure)
+{
+    // /dev/full takes nothing: the picture is lost, and the program says so.
+    const ProgramRun run = Game({"--screenshot", "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(DisplayModes, SeedsOutsideTheRangeOfASeedAreUsageErrors)
+{
+    // Each of these once became some seed it did not name (a sign dropped, a number clamped).
+    for (const char* seed : {"-1", "18446744073709551616", "1e23", "7.5", "0x10"}) {
+        const ProgramRun run = Game({"--seed", seed, "--screenshot", Path("shot.png")});
+        EXPECT_EQ(run.status, 1) << seed;
+        EXPECT_NE(run.err.find("a seed is a whole number from 0 to 18446744073709551615"), std::string::npos)
+            << seed << ": " << run.err;
+    }
+    EXPECT_FALSE(fs::exists(Path("shot.png")));
+    EXPECT_EQ(Game({"--seed", "18446744073709551615", "--screenshot", Path("shot.png")}).status, 0);
 }
 
 TEST_F(DisplayModes, WithoutADisplayTheGameSaysSoAndPlaysInTheTerminal)
