@@ -214,9 +214,15 @@ TEST_F(DataTool, PacksAnEmptyFolderAsAnEmptyPackage)
     const ToolRun pack = Tool({"pack", Path("in"), "-o", Path("config.bin")});
     ASSERT_EQ(pack.status, 0) << pack.err;
     EXPECT_EQ(engine::FileSystem::ReadAllText(Path("config.bin")), std::string("\x02\x00", 2));
-    const ToolRun list = Tool({"list", Path("config.bin")});
-    EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(list.out, "");
+    // The empty package lists nothing, which is a failure to look into, as is a two-byte file whose
+    // header ends before it begins.
+    Write("zero.bin", std::string("\x00\x00", 2));
+    for (const char* name : {"config.bin", "zero.bin"}) {
+        const ToolRun list = Tool({"list", Path(name)});
+        EXPECT_EQ(list.status, 1) << name;
+        EXPECT_EQ(list.out, "") << name;
+        EXPECT_EQ(list.err, "lotusreach-data: " + Path(name) + ": holds no entries\n") << name;
+    }
 }
 
 TEST_F(DataTool, BadInputFailsWithOneLineAndNoOutputFile)

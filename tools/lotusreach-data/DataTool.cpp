@@ -198,6 +198,11 @@ int DataTool::List(const std::string& packageFile)
 {
     return Run(packageFile, [&] {
         const ConfigFileUnpack unpack = OpenPackage(packageFile);
+        // Two bytes of header and nothing else (or a header that ends before it begins) list
+        // nothing: that is no package to look into, and saying so beats an empty success.
+        if (unpack.Records().empty()) {
+            throw CommandError(packageFile, "holds no entries");
+        }
         std::string lines;
         for (const ConfigFileUnpack::EntryRecord& record : unpack.Records()) {
             // A name holding a tab or a line end would break the one-line, tab-separated form.
