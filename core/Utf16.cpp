@@ -1,6 +1,7 @@
 #include "core/Utf16.h"
 
 #include <unicode/stringpiece.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -62,6 +63,21 @@ bool Utf16::IsWellFormedUtf8(std::string_view bytes)
         UChar32 c = 0;
         U8_NEXT(units, i, length, c);
         if (c < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Utf16::IsBlank(std::string_view text)
+{
+    const int32_t length = IcuLength(text.size());
+    const auto* units = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c = 0;
+        U8_NEXT(units, i, length, c);
+        if (c < 0 || u_isUWhiteSpace(c) == 0) {
             return false;
         }
     }

@@ -19,6 +19,9 @@ public:
     static std::string Sanitize(std::string_view bytes);
     // Whether `bytes` is well-formed UTF-8: no ill-formed, overlong or surrogate sequence.
     static bool IsWellFormedUtf8(std::string_view bytes);
+    // Whether a UTF-8 text is empty or only white space: every Unicode space counts (U+3000,
+    // U+00A0, tabs and line ends among them).
+    static bool IsBlank(std::string_view text);
 };
 
 }  // namespace kiln::CoreModule

@@ -54,12 +54,6 @@ int32_t TruncateToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-// The length of a text in UTF-16 units, as the name limits count characters.
-size_t Utf16Length(std::string_view text)
-{
-    return kiln::CoreModule::Utf16::FromUtf8(text).size();
-}
-
 // A placeholder key cut at '_', '#' and '-' (empty pieces kept): the count of pieces (at most 3
 // are told apart) and pieces 1 and 2.
 struct KeyPieces {
@@ -179,12 +173,17 @@ std::optional<std::string> GameData::InitRoleData(std::string_view surnameText,
     return std::nullopt;
 }
 
+std::size_t GameData::NameLength(std::string_view text)
+{
+    return kiln::CoreModule::Utf16::FromUtf8(text).size();
+}
+
 std::optional<std::string> GameData::CheckSurname(std::string_view surnameText)
 {
-    if (surnameText.empty()) {
+    if (kiln::CoreModule::Utf16::IsBlank(surnameText)) {
         return std::string("请输入[姓]!");
     }
-    if (Utf16Length(surnameText) > 2) {
+    if (NameLength(surnameText) > kMaxSurnameLength) {
         return std::string("[姓]最多2个文字!");
     }
     return std::nullopt;
@@ -192,10 +191,10 @@ std::optional<std::string> GameData::CheckSurname(std::string_view surnameText)
 
 std::optional<std::string> GameData::CheckShortname(std::string_view shortnameText)
 {
-    if (shortnameText.empty()) {
+    if (kiln::CoreModule::Utf16::IsBlank(shortnameText)) {
         return std::string("请输入[名字]!");
     }
-    if (Utf16Length(shortnameText) > 5) {
+    if (NameLength(shortnameText) > kMaxShortnameLength) {
         return std::string("[名字]最多5个文字!");
     }
     return std::nullopt;

@@ -57,8 +57,15 @@ public:
     // Creates a new role; absent on success, else the refusal message (nothing changed).
     std::optional<std::string> InitRoleData(std::string_view surname, std::string_view shortname,
                                             int32_t roleSex, const std::vector<TalentRow>& ts);
-    // The refusal of a surname (empty, or more than 2 characters) / a given name (empty, or
-    // more than 5), as InitRoleData gives it; absent when the name can be used.
+    // The longest surname and given name, in UTF-16 units (NameLength).
+    static constexpr std::size_t kMaxSurnameLength = 2;
+    static constexpr std::size_t kMaxShortnameLength = 5;
+    // The length of a name as the limits count it: UTF-16 units (a character outside the basic
+    // plane counts as two).
+    static std::size_t NameLength(std::string_view text);
+    // The refusal of a surname (empty or only white space, or more than 2 characters) / a given
+    // name (the same, or more than 5), as InitRoleData gives it; absent when the name can be
+    // used.
     static std::optional<std::string> CheckSurname(std::string_view surname);
     static std::optional<std::string> CheckShortname(std::string_view shortname);
 

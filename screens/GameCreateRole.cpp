@@ -5,6 +5,7 @@
 #include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
+#include "core/Utf16.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
@@ -23,13 +24,6 @@ namespace {
 constexpr const char* kRepeated = "选择重复!";
 constexpr const char* kTooMany = "最多可以选取5条天赋";
 constexpr const char* kNotEnoughMerits = "功德点数不足,无法开启所选天赋!";
-
-// Whether a drawn name is of no use: empty or only white space.
-bool IsBlank(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
 
 }  // namespace
 
@@ -55,6 +49,35 @@ void GameCreateRole::DeclareReferences(engine::ReferenceFields& fields)
     fields.Field("nameInput", &GameCreateRole::nameInput);
     fields.Field("sexSelect", &GameCreateRole::sexSelect);
     fields.Field("meritsInfo", &GameCreateRole::meritsInfo);
+    fields.Field("surnameCount", &GameCreateRole::surnameCount);
+    fields.Field("nameCount", &GameCreateRole::nameCount);
+}
+
+void GameCreateRole::Awake()
+{
+    GameScreen::Awake();
+    if (surnameInput != nullptr) {
+        surnameInput->onValueChanged.AddListener([this](const std::string& text) {
+            RefreshNameCount(surnameCount, text, GameData::kMaxSurnameLength);
+        });
+    }
+    if (nameInput != nullptr) {
+        nameInput->onValueChanged.AddListener([this](const std::string& text) {
+            RefreshNameCount(nameCount, text, GameData::kMaxShortnameLength);
+        });
+    }
+}
+
+void GameCreateRole::RefreshNameCount(engine::Text* count, const std::string& name, std::size_t limit)
+{
+    if (count == nullptr) {
+        return;
+    }
+    const std::size_t length = GameData::NameLength(name);
+    if (length > limit) {
+        count->SetText(std::to_string(length) + "/" + std::to_string(limit));
+    }
+    count->GetGameObject().SetActive(length > limit);
 }
 
 void GameCreateRole::Show()
@@ -77,7 +100,7 @@ void GameCreateRole::OnRandomNameClicked()
     const std::string currentName = nameInput != nullptr ? nameInput->GetText() : std::string();
     std::string surname = config::export_::excel::ConfigDataTools::RandomSurname();
     std::string name = config::export_::excel::ConfigDataTools::RandomShortName(sex);
-    if (IsBlank(surname) || IsBlank(name)) {
+    if (kiln::CoreModule::Utf16::IsBlank(surname) || kiln::CoreModule::Utf16::IsBlank(name)) {
         return;
     }
     if (surname == currentSurname && name == currentName) {

@@ -50,6 +50,8 @@ public:
     void OnRandomNameClicked();
     // The next button: creates the role and moves on, or shows why not.
     void OnNextClicked();
+    // Engine hook: the name fields show their counts as the player types.
+    void Awake() override;
     // Escape goes back to the start screen.
     bool TakesKey(engine::KeyCode key) const override;
     void OnKeyPressed(engine::KeyCode key) override;
@@ -68,6 +70,9 @@ public:
     engine::InputField* nameInput = nullptr;
     engine::ToggleGroup* sexSelect = nullptr;
     engine::Text* meritsInfo = nullptr;
+    // The counts shown by a name field past its length ("3/2"), hidden while it fits.
+    engine::Text* surnameCount = nullptr;
+    engine::Text* nameCount = nullptr;
 
     // ---- The offer and the selection
     // Every talent item below the screen, inactive ones included, looked up at the first offer.
@@ -87,6 +92,8 @@ private:
     int64_t GetSelectedTalentNeedMerits() const;
     // "cost/merits held".
     void RefreshMeritsInfo();
+    // Shows a name's count on `count` while the name is longer than `limit`, hides it otherwise.
+    static void RefreshNameCount(engine::Text* count, const std::string& name, std::size_t limit);
 
     bool talentItemsFound = false;
     // The merits and the life count before the last role was made here, until it is taken back

@@ -370,6 +370,18 @@ void SceneRenderer::DrawCaret(const InputField& field)
     const float lineTop = layout.Lines().empty() ? 0.0f : layout.Lines().front().top;
     const float baseline = layout.Lines().empty() ? metrics.ascent : layout.Lines().front().baseline;
     Color ink = label->GetDrawColor();
+    if (const auto selection = field.GetSelection()) {
+        // The selected characters under a light wash of the focus colour.
+        const Vector2 from = map.At(edge(selection->first), lineTop);
+        const Vector2 to = map.At(edge(selection->second), lineTop + metrics.ascent + metrics.descent);
+        const Rect area(std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x),
+                        std::abs(to.y - from.y));
+        if (Clip(label->GetClipRect(), area)) {
+            Color wash = focusColor;
+            wash.a *= 0.35f;
+            Fill(area, wash);
+        }
+    }
     if (composed > 0) {
         const Vector2 from = map.At(edge(caret), baseline + metrics.descent * 0.5f);
         const Vector2 to = map.At(edge(caret + composed), baseline);

@@ -1,9 +1,12 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engine/input/EventSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Graphic.h"
@@ -59,6 +62,8 @@ void InputField::SetTextComponent(Text* value)
     textComponent = value;
     if (textComponent != nullptr) {
         textComponent->SetRichText(false);
+        textComponent->SetWordWrap(false);  // one line, scrolled sideways when it is longer
+        restAlignment.reset();
     }
     UpdateLabel();
 }
@@ -111,6 +116,9 @@ void InputField::OnTextInput(std::string_view typed)
     }
     composition.clear();
     std::string inserted = Clean(typed);
+    if (!inserted.empty()) {
+        EraseSelection();
+    }
     if (characterLimit > 0) {
         const std::size_t room = static_cast<std::size_t>(characterLimit) - Utf8::Length(text);
         inserted.resize(Utf8::OffsetOfCharacter(inserted, room));
@@ -124,11 +132,15 @@ void InputField::OnTextInput(std::string_view typed)
     const std::size_t newCaret = caret + inserted.size();
     Replace(std::move(edited), true);
     caret = newCaret;
+    UpdateLabel();
 }
 
 void InputField::OnKeyDown(KeyCode key)
 {
     if (!interactable) {
+        return;
+    }
+    if ((key == KeyCode::Backspace || key == KeyCode::Delete) && EraseSelection()) {
         return;
     }
     switch (key) {
@@ -149,16 +161,24 @@ void InputField::OnKeyDown(KeyCode key)
             }
             break;
         case KeyCode::LeftArrow:
-            caret = Utf8::PreviousBoundary(text, caret);
+        case KeyCode::SelectLeft:
+            MoveCaret(Utf8::PreviousBoundary(text, caret), key == KeyCode::SelectLeft);
             break;
         case KeyCode::RightArrow:
-            caret = Utf8::NextBoundary(text, caret);
+        case KeyCode::SelectRight:
+            MoveCaret(Utf8::NextBoundary(text, caret), key == KeyCode::SelectRight);
             break;
         case KeyCode::Home:
-            caret = 0;
+        case KeyCode::SelectHome:
+            MoveCaret(0, key == KeyCode::SelectHome);
             break;
         case KeyCode::End:
-            caret = text.size();
+        case KeyCode::SelectEnd:
+            MoveCaret(text.size(), key == KeyCode::SelectEnd);
+            break;
+        case KeyCode::SelectAll:
+            caret = 0;
+            MoveCaret(text.size(), true);
             break;
         case KeyCode::Return:
             DeactivateInputField();
@@ -166,6 +186,46 @@ void InputField::OnKeyDown(KeyCode key)
         default:
             break;
     }
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> InputField::GetSelection() const
+{
+    if (!anchor || *anchor == caret) {
+        return std::nullopt;
+    }
+    const std::size_t from = std::min(*anchor, caret);
+    const std::size_t to = std::max(*anchor, caret);
+    return std::pair{Utf8::Length(std::string_view(text).substr(0, from)),
+                     Utf8::Length(std::string_view(text).substr(0, to))};
+}
+
+void InputField::MoveCaret(std::size_t offset, bool selecting)
+{
+    if (selecting && !anchor) {
+        anchor = caret;
+    } else if (!selecting) {
+        anchor.reset();
+    }
+    caret = offset;
+    UpdateLabel();
+}
+
+bool InputField::EraseSelection()
+{
+    if (!anchor || *anchor == caret) {
+        anchor.reset();
+        return false;
+    }
+    const std::size_t from = std::min(*anchor, caret);
+    const std::size_t to = std::max(*anchor, caret);
+    anchor.reset();
+    std::string edited = text;
+    edited.erase(from, to - from);
+    caret = from;
+    Replace(std::move(edited), true);
+    caret = from;
+    UpdateLabel();
+    return true;
 }
 
 void InputField::OnComposition(std::string_view composing)
@@ -216,6 +276,7 @@ void InputField::Replace(std::string value, bool notify)
     if (value == text) {
         return;
     }
+    anchor.reset();
     text = std::move(value);
     if (caret > text.size()) {
         caret = text.size();
@@ -236,9 +297,52 @@ void InputField::UpdateLabel()
         std::string shown = text;
         shown.insert(caret, composition);
         textComponent->SetText(std::move(shown));
+        ScrollToCaret();
     }
     if (placeholder != nullptr && &placeholder->GetGameObject() != &GetGameObject()) {
         placeholder->GetGameObject().SetActive(text.empty() && composition.empty());
+    }
+}
+
+void InputField::ScrollToCaret()
+{
+    // A line longer than the label shows its start, or its end once the caret is past what the
+    // start shows (the label's own alignment stands for "start").
+    if (restAlignment) {
+        textComponent->SetAlignment(*restAlignment);
+        restAlignment.reset();
+    }
+    const float width = textComponent->GetRectTransform().GetRect().width;
+    if (textComponent->PreferredWidth() <= width) {
+        return;
+    }
+    const auto& glyphs = textComponent->GetLayout().Glyphs();
+    const std::size_t shownCaret =
+        Utf8::Length(std::string_view(text).substr(0, caret)) + Utf8::Length(composition);
+    const float caretX = shownCaret < glyphs.size() ? glyphs[shownCaret].x
+                         : glyphs.empty()           ? 0.0f
+                                                    : glyphs.back().x + glyphs.back().advance;
+    const float start = glyphs.empty() ? 0.0f : glyphs.front().x;
+    if (caretX - start > width) {
+        restAlignment = textComponent->GetAlignment();
+        textComponent->SetAlignment(RightOf(*restAlignment));
+    }
+}
+
+TextAnchor InputField::RightOf(TextAnchor alignment)
+{
+    switch (alignment) {
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+            return TextAnchor::UpperRight;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+            return TextAnchor::LowerRight;
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+            return TextAnchor::MiddleRight;
+        default:
+            return alignment;
     }
 }
 

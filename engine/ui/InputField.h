@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/input/ITextInputHandler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
+#include "engine/text/TextAnchor.h"
 
 namespace engine {
 
@@ -18,6 +21,9 @@ class Text;
 // with a character limit above 0, at most that many characters (code points). Typed text
 // (UTF-8 input events) goes in at the caret while the field is selected; backspace and delete
 // remove the whole character before or after the caret; the caret moves by whole characters.
+// Shift with an arrow, Home or End selects from where the caret was, Ctrl+A selects all; typing
+// replaces the selection and backspace or delete remove it. The label never wraps: a text
+// longer than it shows its start, or its end once the caret is past what the start shows.
 // Every change of the text, typed or set by code, notifies onValueChanged (SetTextWithoutNotify
 // excepted). The text label shows the text (without markup) with an input method's composition
 // at the caret; the placeholder's object is shown while both are empty.
@@ -67,6 +73,8 @@ public:
     void OnDeselect() override;
     // The composition shown at the caret, "" when none.
     const std::string& GetComposition() const { return composition; }
+    // The selected characters [first, last) counted from the start; absent when none.
+    std::optional<std::pair<std::size_t, std::size_t>> GetSelection() const;
 
     Event<const std::string&> onValueChanged;
     // Notified with the text when the field stops being selected (Return, a press elsewhere,
@@ -78,15 +86,25 @@ private:
     std::string Clean(std::string_view value) const;
     void Replace(std::string value, bool notify);
     void UpdateLabel();
+    // Moves the caret to a byte offset; `selecting` keeps (or starts) the selection's anchor.
+    void MoveCaret(std::size_t offset, bool selecting);
+    // Removes the selected text; false when nothing was selected.
+    bool EraseSelection();
+    // Aligns the label so that the caret shows (see the class comment).
+    void ScrollToCaret();
+    // The right-hand alignment of the same row.
+    static TextAnchor RightOf(TextAnchor alignment);
 
     // --- content
     std::string text;
-    std::size_t caret = 0;  // byte offset, always at a character boundary
+    std::size_t caret = 0;              // byte offset, always at a character boundary
+    std::optional<std::size_t> anchor;  // where the selection started (byte offset), if any
     std::string composition;
     int characterLimit = 0;
     bool interactable = true;
     // --- widgets
     Text* textComponent = nullptr;
+    std::optional<TextAnchor> restAlignment;  // the label's own, while it is shown right-aligned
     Graphic* placeholder = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/services/FileSystem.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "screens/GameCreateRole.h"
 #include "screens/GameMain.h"
@@ -172,6 +173,48 @@ TEST_F(GameFlow, RandomNamesKeepTheFieldsWhenTheNameTablesYieldNothing)
     EXPECT_EQ(Print("SurnameInput"), "林");
     EXPECT_EQ(Print("NameInput"), "清远");
     // The next test loads the shipped tables again.
+    ConfigsLoader::Instance().ResetForTesting();
+}
+
+TEST_F(GameFlow, ANameFieldKeepsAllItsTextAndShowsItsCountWhileItIsTooLong)
+{
+    OpenCreation(0);
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* count;  // null: hidden
+    } cases[] = {
+        {"SurnameInput", "欧阳修", "3/2"},
+        {"SurnameInput", "ABC", "3/2"},
+        {"SurnameInput", "欧阳", nullptr},
+        {"SurnameInput", "\U00020000", nullptr},  // two units, as the rules count
+        {"SurnameInput", "李\U00020000", "3/2"},
+        {"NameInput", "一二三四五六七八九十", "10/5"},
+        {"NameInput", "abcdefghijkl", "12/5"},
+        {"NameInput", "清远", nullptr},
+    };
+    for (const auto& c : cases) {
+        Play(std::string("type ") + c.field + " " + c.typed);
+        EXPECT_EQ(Print(c.field), c.typed);
+        engine::GameObject& count = At(std::string("Canvas/GameCreateRole/Name/") + c.field + "/Count");
+        EXPECT_EQ(count.ActiveSelf(), c.count != nullptr) << c.typed;
+        if (c.count != nullptr) {
+            EXPECT_EQ(count.GetComponent<engine::Text>()->GetText(), c.count) << c.typed;
+        }
+    }
+}
+
+TEST_F(GameFlow, RandomNamesOfOnlyWhiteSpaceAreNotPutIntoTheFields)
+{
+    OpenCreation(0);
+    Play("type SurnameInput 林\ntype NameInput 清远");
+    for (const char* blank : {"\u3000", "\u00A0", " \u3000"}) {
+        std::ofstream(store / "SurName.json") << R"({"data": [{"surName": ")" << blank << R"("}]})";
+        config::export_::excel::SurName::LoadConfigs(store.string());
+        Play("click RandomNameButton");
+        EXPECT_EQ(Print("SurnameInput"), "林") << "drawn: " << blank;
+        EXPECT_EQ(Print("NameInput"), "清远") << "drawn: " << blank;
+    }
     ConfigsLoader::Instance().ResetForTesting();
 }
 

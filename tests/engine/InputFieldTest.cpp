@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WidgetFixture.h"
@@ -149,4 +151,54 @@ TEST_F(InputFieldTest, CompositionShowsAtTheCaretUntilCommitted)
     EXPECT_EQ(field->GetComposition(), "");
     EXPECT_EQ(label->GetText(), "");
     EXPECT_TRUE(placeholder->GetGameObject().ActiveSelf());
+}
+
+TEST_F(InputFieldTest, ShiftedKeysAndSelectAllSelectAndTypingReplacesTheSelection)
+{
+    using Selection = std::optional<std::pair<std::size_t, std::size_t>>;
+    driver.Click("Name");
+    driver.TypeText("欧阳清远");
+    struct Step {
+        const char* typed;  // typed text, or null for the key
+        KeyCode key;
+        const char* text;
+        Selection selection;
+    };
+    const std::vector<Step> steps{
+        {nullptr, KeyCode::SelectLeft, "欧阳清远", Selection({3, 4})},
+        {nullptr, KeyCode::SelectLeft, "欧阳清远", Selection({2, 4})},
+        {"明", KeyCode::Return, "欧阳明", std::nullopt},  // typing replaces the selection
+        {nullptr, KeyCode::SelectHome, "欧阳明", Selection({0, 3})},
+        {nullptr, KeyCode::SelectRight, "欧阳明", Selection({1, 3})},
+        {nullptr, KeyCode::RightArrow, "欧阳明", std::nullopt},  // an unshifted move ends it
+        {nullptr, KeyCode::SelectAll, "欧阳明", Selection({0, 3})},
+        {nullptr, KeyCode::Backspace, "", std::nullopt},  // and removes it whole
+        {"林", KeyCode::Return, "林", std::nullopt},
+        {nullptr, KeyCode::Home, "林", std::nullopt},
+        {nullptr, KeyCode::SelectEnd, "林", Selection({0, 1})},
+        {nullptr, KeyCode::Delete, "", std::nullopt},
+    };
+    for (const Step& step : steps) {
+        if (step.typed != nullptr) {
+            driver.TypeText(step.typed);
+        } else {
+            driver.PressKey(step.key);
+        }
+        EXPECT_EQ(field->GetText(), step.text);
+        EXPECT_EQ(field->GetSelection(), step.selection) << step.text;
+    }
+}
+
+TEST_F(InputFieldTest, ALongTextStaysOnOneLineAndShowsTheEndWhileTheCaretIsThere)
+{
+    driver.Click("Name");
+    driver.TypeText(std::string(80, 'x'));
+    EXPECT_FALSE(label->GetWordWrap());
+    EXPECT_EQ(label->GetLayout().Lines().size(), 1u);
+    EXPECT_EQ(label->GetAlignment(), engine::TextAnchor::UpperRight);  // the end, where the caret is
+    driver.PressKey(KeyCode::Home);
+    EXPECT_EQ(label->GetAlignment(), engine::TextAnchor::UpperLeft);
+    field->SetText("短");
+    driver.PressKey(KeyCode::End);
+    EXPECT_EQ(label->GetAlignment(), engine::TextAnchor::UpperLeft);
 }

@@ -25,6 +25,12 @@ TEST_F(RoleCreationTest, NamesAreCheckedInOrder)
         {"ab", "abcde", std::nullopt},
         {"abc", "x", "[姓]最多2个文字!"},
         {" 李", "x", std::nullopt},
+        // A name of only white space is no name, whichever spaces it is made of.
+        {"  ", "x", "请输入[姓]!"},
+        {"\u3000", "x", "请输入[姓]!"},
+        {"\u00A0\t", "x", "请输入[姓]!"},
+        {"李", "\u3000\u3000", "请输入[名字]!"},
+        {"李", "\u2003\n", "请输入[名字]!"},
         // A character outside the basic plane counts as two.
         {"\U00020000", "x", std::nullopt},
         {"李\U00020000", "x", "[姓]最多2个文字!"},
