@@ -247,8 +247,17 @@ int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
 
 // ---- Values by kind ----
 
+void GameData::NoteMeritsRead(AttrEntryShowType kind) const
+{
+    if (meritJournal != nullptr &&
+        (kind == AttrEntryShowType::role_merits || kind == AttrEntryShowType::role_loop_merits)) {
+        meritJournal->totalRead = true;
+    }
+}
+
 int32_t GameData::GetAttrValue(AttrEntryShowType kind) const
 {
+    NoteMeritsRead(kind);
     switch (kind) {
         case AttrEntryShowType::role_merits:
             return merits;
@@ -283,6 +292,7 @@ int32_t GameData::GetAttrValue(AttrEntryShowType kind) const
 
 bool GameData::SetAttrValue(AttrEntryShowType kind, int32_t value)
 {
+    NoteMeritsRead(kind);
     switch (kind) {
         case AttrEntryShowType::role_merits:
             merits = value;
@@ -360,6 +370,7 @@ std::optional<std::string> GameData::GetAttrText(AttrEntryShowType kind) const
 
 bool GameData::AppendAttrText(AttrEntryShowType kind, std::string& out) const
 {
+    NoteMeritsRead(kind);
     switch (kind) {
         case AttrEntryShowType::role_merits:
             IntegerText::AppendDecimal(out, merits);
@@ -578,25 +589,45 @@ void GameData::NoteEventText(std::string_view markup)
 
 // ---- Merits and lives ----
 
-bool GameData::AddMerits(int32_t v)
+bool GameData::ApplyMeritChange(int32_t& total, int32_t& loopMerits, MeritChange change)
 {
-    const int64_t total = static_cast<int64_t>(merits) + v;
-    if (total < 0 || total > kMaxMerits) {
+    if (change.spent) {
+        const int64_t left = static_cast<int64_t>(total) - change.amount;
+        if (left < 0 || left > std::numeric_limits<int32_t>::max()) {
+            return false;
+        }
+        total = static_cast<int32_t>(left);
+        return true;
+    }
+    const int64_t sum = static_cast<int64_t>(total) + change.amount;
+    if (sum < 0 || sum > kMaxMerits) {
         return false;
     }
-    merits = static_cast<int32_t>(total);
-    currentLoopMerits = WrappingInt::Add(currentLoopMerits, v);
+    total = static_cast<int32_t>(sum);
+    loopMerits = WrappingInt::Add(loopMerits, change.amount);
+    return true;
+}
+
+bool GameData::AddMerits(int32_t v)
+{
+    if (meritJournal != nullptr) {
+        meritJournal->changes.push_back({v, false});
+    }
+    if (!ApplyMeritChange(merits, currentLoopMerits, {v, false})) {
+        return false;
+    }
     engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
     return true;
 }
 
 bool GameData::ReduceMerits(int32_t v)
 {
-    const int64_t total = static_cast<int64_t>(merits) - v;
-    if (total < 0 || total > std::numeric_limits<int32_t>::max()) {
+    if (meritJournal != nullptr) {
+        meritJournal->changes.push_back({v, true});
+    }
+    if (!ApplyMeritChange(merits, currentLoopMerits, {v, true})) {
         return false;
     }
-    merits = static_cast<int32_t>(total);
     // Stored at once, like a gain: a process that ends before the next gain must not give the
     // spent merits back.
     engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);

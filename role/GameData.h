@@ -136,8 +136,29 @@ public:
     // Counts one more life, persisting it.
     bool AddLoop();
     // Puts the merit total (held to 0..99,999) and the life count at these values, persisting
-    // them: the simulator plays every life of a run from the progress the run began with.
+    // them (the simulator's workers start each life where the life before it ended).
     void SetProgress(int32_t meritTotal, int32_t lifeCount);
+
+    // ---- What a life does with the merit total ----
+
+    // One change offered to the merit total: a gain or a loss (AddMerits) or a price paid
+    // (ReduceMerits).
+    struct MeritChange {
+        int32_t amount = 0;
+        bool spent = false;
+    };
+    // The changes offered to the merit total in order, and whether the rules read or set the
+    // total itself (a condition, a text, a set reward, a price checked): a life that did not
+    // plays alike from any total, and replaying its changes gives what it ends with.
+    struct MeritJournal {
+        std::vector<MeritChange> changes;
+        bool totalRead = false;
+    };
+    // Keeps the journal in `journal` from now on (null: none).
+    void KeepMeritJournal(MeritJournal* journal) { meritJournal = journal; }
+    // Applies one change to a total and a life's earnings by the rules of AddMerits and
+    // ReduceMerits; false, nothing changed, when the rules refuse it.
+    static bool ApplyMeritChange(int32_t& total, int32_t& loopMerits, MeritChange change);
 
     // ---- Placeholder keys ----
 
@@ -190,6 +211,8 @@ public:
     RoleAvatar roleAvatar;
 
 private:
+    // Marks the journal when `kind` is the merit total or this life's earnings.
+    void NoteMeritsRead(AttrEntryShowType kind) const;
     // Resets what the previous role left (not the merits, loop count, death flags or avatar).
     void Clear();
     // The weighted spirit root draw from fortune and constitution.
@@ -211,4 +234,6 @@ private:
     std::string lastEventText;
     engine::Random random;
     IGameMain* gameMain = nullptr;
+    // Where what a life does with the merit total is written down; null: nowhere.
+    MeritJournal* meritJournal = nullptr;
 };

@@ -946,6 +946,34 @@ TEST_F(Simulator, AnInstalledSimulatorReadsTheDataInstalledBesideIt)
     EXPECT_EQ(fromInstall.out, fromFixture.out);
 }
 
+// A copy of the simulator's fixture in `folder`, with `edit` applied to its event rows.
+std::string FixtureCopy(const fs::path& folder, const std::function<void(nlohmann::json& events)>& edit)
+{
+    const fs::path copy = folder / "configs";
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(kFixture)) {
+        fs::copy_file(entry.path(), copy / entry.path().filename());
+    }
+    nlohmann::json events = nlohmann::json::parse(ReadFile(copy / "EventTmpl.json"));
+    edit(events["data"]);
+    std::ofstream(copy / "EventTmpl.json", std::ios::trunc) << events.dump();
+    return "--configs '" + copy.string() + "' ";
+}
+
+// The processes whose environment holds `marker`.
+std::vector<pid_t> MarkedProcesses(const std::string& marker)
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos &&
+            ReadFile(entry.path() / "environ").find(marker) != std::string::npos) {
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 // The statistics count, per 10,000 lives, the lives that meet each achievement, whether unlocked
@@ -976,4 +1004,156 @@ TEST_F(Simulator, StatisticsShowHowOftenEachAchievementIsMet)
               (std::map<std::string, double>{{"1", 10000.0}, {"2", 0.0}}));
     EXPECT_FALSE(fs::exists(folder / "history.json"));
     EXPECT_FALSE(fs::exists(folder / "achievements.json"));
+}
+
+TEST_F(Simulator, EachLifeStartsWithTheMeritsTheLifeBeforeItLeftOnAnyNumberOfWorkers)
+{
+    // A talent of 10 merits, bought in every life from a store that begins with 10: life 1 pays
+    // with the stored merits, every later life with what the lives before it earned.
+    const std::string configs = [&] {
+        const std::string arguments = FixtureCopy(folder, [](nlohmann::json&) {});
+        nlohmann::json talents = nlohmann::json::parse(ReadFile(folder / "configs" / "RoleTalent.json"));
+        talents["data"].push_back({{"id", 4},
+                                   {"name", "惜福"},
+                                   {"describe", "十点功德。"},
+                                   {"costMerit", 10},
+                                   {"randomPro", 0},
+                                   {"attrType", {4}},
+                                   {"attrValue", {1}}});
+        std::ofstream(folder / "configs" / "RoleTalent.json", std::ios::trunc) << talents.dump();
+        return arguments;
+    }();
+    struct Case {
+        std::string name;
+        std::string talents;
+        int price;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"no talents", "", 0}, {"a talent each life", "--talents 4 ", 10}}) {
+        std::string first;
+        for (const int jobs : {1, 3}) {
+            const fs::path store = folder / (c.name + std::to_string(jobs) + ".json");
+            std::ofstream(store) << R"({"merits": 10, "loop": 5})";
+            const SimRun run = Start(configs + c.talents + "--seed 3 --lives 6 --format jsonl --jobs " +
+                                     std::to_string(jobs) + " --store '" + store.string() + "'");
+            ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+            int merits = 10;
+            int lives = 0;
+            for (const nlohmann::json& line : Lines(run.out)) {
+                if (!line.contains("summary")) {
+                    continue;
+                }
+                ++lives;
+                merits += line["summary"]["loopMerits"].get<int>() - c.price;
+                EXPECT_EQ(line["summary"]["merits"], merits) << c.name << ", life " << lives;
+                EXPECT_EQ(line["summary"]["loop"], 5 + lives) << c.name;
+            }
+            EXPECT_EQ(lives, 6) << c.name;
+            EXPECT_EQ(nlohmann::json::parse(ReadFile(store)),
+                      (nlohmann::json{{"loop", 11}, {"merits", merits}}))
+                << c.name;
+            if (jobs == 1) {
+                first = run.out;
+            } else {
+                EXPECT_EQ(run.out, first) << c.name;
+            }
+        }
+    }
+}
+
+TEST_F(Simulator, LivesThatReadTheMeritTotalPlayAlikeOnAnyNumberOfWorkers)
+{
+    // Staying at home shows a second event only to a role with more than 12 merits: the lives
+    // that take that way read the total they start with, the others do not.
+    const std::string configs = FixtureCopy(folder, [](nlohmann::json& events) {
+        events.push_back({{"id", 502},
+                          {"eventGroupId", 5},
+                          {"eventGroupIdWeight", 5},
+                          {"desc", "你在家中清点功德，共{att_100}点。"},
+                          {"attrCdt", {100, 1, 12}}});
+    });
+    const auto run = [&](int jobs) {
+        const fs::path stats = folder / ("stats" + std::to_string(jobs) + ".json");
+        const fs::path store = folder / ("store" + std::to_string(jobs) + ".json");
+        SimRun result = Start(configs + "--seed 21 --lives 12 --options random --format jsonl --jobs " +
+                              std::to_string(jobs) + " --stats '" + stats.string() + "' --store '" +
+                              store.string() + "'");
+        result.out += ReadFile(stats) + ReadFile(store);
+        return result;
+    };
+    const SimRun one = run(1);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_NE(one.out.find("你在家中清点功德"), std::string::npos);
+    for (const int jobs : {2, 3, 7}) {
+        const SimRun many = run(jobs);
+        EXPECT_EQ(many.status, 0) << many.err;
+        EXPECT_EQ(many.out, one.out) << jobs << " workers";
+        EXPECT_EQ(many.err, one.err) << jobs << " workers";
+    }
+}
+
+TEST_F(Simulator, TwoRunsOnOneStoreKeepEachOthersLives)
+{
+    const fs::path store = folder / "shared.json";
+    const std::string run = "'" + std::string(LOTUS_SIM_PATH) + "' " + Fixture() +
+                            "--lives 1000 --format none --store '" + store.string() + "'";
+    const std::string both = "(" + run + " --seed 1 & " + run + " --jobs 3 --seed 2 & wait)";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(store))["loop"], 2000);
+}
+
+TEST_F(Simulator, WorkersEndWithTheirParentAndTheTemporaryStoreGoesOnEveryWayOut)
+{
+    struct Case {
+        std::string name;
+        int signal;            // sent to the parent; 0: the run's output is read by `head -1`
+        bool ignoringSigpipe;  // started with SIGPIPE ignored, as some launchers do
+        bool storeRemoved;     // SIGKILL leaves no chance to remove it
+    };
+    const std::vector<Case> cases = {
+        {"head -1", 0, false, true},
+        {"SIGTERM", SIGTERM, false, true},
+        {"Ctrl-C", SIGINT, false, true},
+        {"SIGKILL, SIGPIPE ignored", SIGKILL, true, false},
+    };
+    for (const Case& c : cases) {
+        const fs::path temporary = folder / ("tmp-" + std::to_string(c.signal));
+        fs::create_directories(temporary);
+        const std::string marker =
+            "LOTUS_SIM_TEST_MARK=" + std::to_string(::getpid()) + "-" + std::to_string(c.signal);
+        const std::string sim =
+            "'" + std::string(LOTUS_SIM_PATH) + "' " + Fixture() + "--lives 100000000 --jobs 4 --seed 1";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::setpgid(0, 0);
+            ::signal(SIGPIPE, c.ignoringSigpipe ? SIG_IGN : SIG_DFL);
+            ::setenv("TMPDIR", temporary.c_str(), 1);
+            ::putenv(const_cast<char*>(marker.c_str()));
+            const std::string command =
+                c.signal == 0 ? sim + " | head -1 >/dev/null" : "exec " + sim + " >/dev/null";
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (c.signal != 0) {
+            // Once the workers play, the parent is signalled.
+            for (int wait = 0; wait < 500 && MarkedProcesses(marker).size() < 5; ++wait) {
+                ::usleep(10000);
+            }
+            ASSERT_GE(MarkedProcesses(marker).size(), 5u) << c.name;
+            ::kill(child, c.signal);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (int wait = 0; wait < 300 && !MarkedProcesses(marker).empty(); ++wait) {
+            ::usleep(10000);
+        }
+        EXPECT_TRUE(MarkedProcesses(marker).empty()) << c.name << ": workers outlived their parent";
+        if (c.storeRemoved) {
+            EXPECT_TRUE(fs::is_empty(temporary)) << c.name << ": the temporary store was left behind";
+        }
+        for (const pid_t left : MarkedProcesses(marker)) {
+            ::kill(left, SIGKILL);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,21 +18,75 @@
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
-#include "tools/lotusreach-sim/LifeSimulator.h"
 #include "tools/lotusreach-sim/SimStatistics.h"
 
 namespace {
 
-// What a worker sends for each life it played (then its output, log lines and refusal), and
-// once at the end with life 0 (then its statistics report as JSON).
+// What a worker sends for each life it played (then the life's record as JSON, its output and
+// its log lines), and once at the end with life 0 (then its statistics report as JSON, in the
+// record's place).
 struct FrameHeader {
     int32_t life = 0;
-    int32_t refused = 0;
-    int64_t meritsGained = 0;
     int64_t errorsLogged = 0;
+    uint64_t recordSize = 0;
     uint64_t outSize = 0;
     uint64_t errSize = 0;
-    uint64_t refusalSize = 0;
+};
+
+// What a worker tells of a life besides its output: how it ended, its summary, and what it did
+// with the merit total.
+nlohmann::ordered_json LifeRecord(const LifeSimulator::LifeEnd& end,
+                                  const LifeSimulator::LifeSummary& summary,
+                                  const GameData::MeritJournal& journal)
+{
+    nlohmann::ordered_json changes = nlohmann::ordered_json::array();
+    for (const GameData::MeritChange& change : journal.changes) {
+        changes.push_back({change.amount, change.spent});
+    }
+    return {{"refusal", end.refusal ? nlohmann::ordered_json(*end.refusal) : nlohmann::ordered_json()},
+            {"abandoned", end.abandoned},
+            {"optionsClicked", end.optionsClicked},
+            {"summary", LifeSimulator::SummaryToJson(summary)},
+            {"meritChanges", changes},
+            {"totalRead", journal.totalRead}};
+}
+
+// Throws when a worker's pipe ended early.
+void Expect(bool received)
+{
+    if (!received) {
+        throw std::runtime_error("a worker ended before it sent its lives");
+    }
+}
+
+// Standard output and standard error sent nowhere while the object lives.
+class SilencedOutput {
+public:
+    SilencedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            saved.push_back(::dup(fd));
+            ::dup2(nowhere, fd);
+        }
+        ::close(nowhere);
+    }
+    ~SilencedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            ::dup2(saved[static_cast<size_t>(fd - STDOUT_FILENO)], fd);
+            ::close(saved[static_cast<size_t>(fd - STDOUT_FILENO)]);
+        }
+    }
+    SilencedOutput(const SilencedOutput&) = delete;
+    SilencedOutput& operator=(const SilencedOutput&) = delete;
+
+private:
+    std::vector<int> saved;
 };
 
 bool WriteAll(int fd, const void* data, size_t size)
@@ -71,9 +126,7 @@ bool ReadAll(int fd, void* data, size_t size)
 std::string ReadText(int fd, uint64_t size)
 {
     std::string text(size, '\0');
-    if (!ReadAll(fd, text.data(), text.size())) {
-        throw std::runtime_error("a worker ended before it sent its lives");
-    }
+    Expect(ReadAll(fd, text.data(), text.size()));
     return text;
 }
 
@@ -150,7 +203,6 @@ LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStati
     : options(options), simulator(simulator), statistics(statistics), seed(seed)
 {
     GameData& gameData = GameData::Instance();
-    startMerits = gameData.GetMerits();
     startLoop = gameData.GetAttrValue(AttrEntryShowType::role_loop);
     // A new role is made over the previous role's variables, which draw their initial values
     // once more as they are cleared: the first life is given variables too, so that every life
@@ -160,63 +212,87 @@ LifeRuns::LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStati
 
 LifeRuns::Result LifeRuns::Run(int jobs)
 {
-    jobs = std::min(jobs, options.lives);
-    return jobs > 1 ? RunOnWorkers(jobs) : RunHere();
-}
-
-void LifeRuns::PrepareLife(int life)
-{
-    GameData::Instance().SetProgress(startMerits, startLoop + life - 1);
-    engine::Random::SeedAll(engine::Random::DeriveSeed(seed, static_cast<uint64_t>(life)));
-}
-
-int32_t LifeRuns::MeritsGained() const
-{
-    return GameData::Instance().GetMerits() - startMerits;
-}
-
-void LifeRuns::StoreProgress(int livesPlayed, int64_t meritsGained)
-{
-    GameData::Instance().SetProgress(
-        static_cast<int32_t>(std::clamp<int64_t>(startMerits + meritsGained, 0, INT32_MAX)),
-        startLoop + livesPlayed);
-    if (options.storeFile) {
-        engine::SettingsStore::Instance().Save();
-    }
-}
-
-template <class AfterLife>
-void LifeRuns::PlayLives(int first, int step, Result& result, AfterLife afterLife)
-{
-    for (int life = first; life <= options.lives; life += step) {
-        PrepareLife(life);
-        result.refusal = simulator.PlayLife(life);
-        afterLife(life);
-        if (result.refusal) {
-            return;
-        }
-    }
-}
-
-LifeRuns::Result LifeRuns::RunHere()
-{
     Result result;
     const int listener = CountErrors(result.errorsLogged);
-    int64_t gained = 0;
-    PlayLives(1, 1, result, [&](int life) {
-        if (!result.refusal) {
-            gained += MeritsGained();
-            StoreProgress(life, gained);
+    lastWrite = std::chrono::steady_clock::now();
+    jobs = std::min(jobs, options.lives - 1);
+    if (jobs <= 1 || simulator.BuysTalents()) {
+        // Talents are paid from the total each life starts with: the lives are played in order.
+        RunHere(1, result);
+    } else {
+        // The first life shows whether the lives read the merit total; if they do, they are
+        // played in order here.
+        GameData::MeritJournal journal;
+        GameData::Instance().KeepMeritJournal(&journal);
+        const bool played = PlayHere(1, result);
+        GameData::Instance().KeepMeritJournal(nullptr);
+        if (played) {
+            if (journal.totalRead) {
+                RunHere(2, result);
+            } else {
+                RunOnWorkers(jobs, 2, result);
+            }
         }
-    });
+    }
     engine::Log::RemoveListener(listener);
+    StoreProgress(true);
     return result;
 }
 
-LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
+void LifeRuns::SeedLife(int life) const
+{
+    engine::Random::SeedAll(engine::Random::DeriveSeed(seed, static_cast<uint64_t>(life)));
+}
+
+void LifeRuns::StoreProgress(bool atEnd)
+{
+    if (!options.storeFile) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (atEnd || now - lastWrite >= kStoreInterval) {
+        engine::SettingsStore::Instance().Save();
+        lastWrite = now;
+    }
+}
+
+bool LifeRuns::PlayHere(int life, Result& result)
+{
+    SeedLife(life);
+    const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
+    if (end.refusal) {
+        result.refusal = end.refusal;
+        return false;
+    }
+    simulator.ConcludeLife(life, simulator.EndOfLife(), end);
+    StoreProgress(false);
+    return true;
+}
+
+void LifeRuns::RunHere(int first, Result& result)
+{
+    for (int life = first; life <= options.lives && PlayHere(life, result); ++life) {
+    }
+}
+
+void LifeRuns::ReplaySilently(int first, int last, const std::vector<int32_t>& starts)
+{
+    const SilencedOutput silenced;
+    for (int life = first; life <= last; ++life) {
+        GameData::Instance().SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
+        SeedLife(life);
+        simulator.PlayLife(life);
+    }
+}
+
+void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
 {
     std::fflush(stdout);
     std::fflush(stderr);
+    GameData& gameData = GameData::Instance();
+    // Every worker life starts from this total; the lives that cannot tell are moved to their
+    // real start afterwards.
+    const int32_t provisional = gameData.GetMerits();
     struct Worker {
         pid_t pid = -1;
         int fd = -1;
@@ -230,19 +306,27 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
             ::close(worker.fd);
             ::waitpid(worker.pid, nullptr, 0);
         }
+        workers.clear();
     };
+    const pid_t parent = ::getpid();
     for (int w = 0; w < jobs; ++w) {
         int ends[2];
         if (::pipe(ends) != 0) {
+            StopWorkers(true);
             throw std::runtime_error("cannot start the workers");
         }
         // Room for a whole life's output, so a worker seldom waits for its turn to be read.
         ::fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
         const pid_t pid = ::fork();
         if (pid < 0) {
+            StopWorkers(true);
             throw std::runtime_error("cannot start the workers");
         }
         if (pid == 0) {
+            // A worker ends with its parent, whatever signals it was started ignoring.
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+                ::_exit(1);
+            }
             ::close(ends[0]);
             for (const Worker& other : workers) {
                 ::close(other.fd);
@@ -253,27 +337,31 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
                 CapturedStream err(stderr, "lotusreach-sim-err");
                 SimStatistics own;
                 simulator.SetStatistics(&own);
-                Result result;
-                CountErrors(result.errorsLogged);
+                int64_t errors = 0;
+                CountErrors(errors);
+                GameData::MeritJournal journal;
                 bool sent = true;
-                PlayLives(w + 1, jobs, result, [&](int life) {
+                for (int life = first + w; life <= options.lives && sent; life += jobs) {
+                    gameData.SetProgress(provisional, startLoop + life - 1);
+                    journal = {};
+                    gameData.KeepMeritJournal(&journal);
+                    SeedLife(life);
+                    const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
+                    gameData.KeepMeritJournal(nullptr);
+                    const std::string record = LifeRecord(end, simulator.EndOfLife(), journal).dump();
                     const std::string outText = out.Take();
                     const std::string errText = err.Take();
-                    const std::string refusal = result.refusal.value_or("");
-                    const FrameHeader header{life,
-                                             result.refusal ? 1 : 0,
-                                             result.refusal ? 0 : MeritsGained(),
-                                             0,
-                                             outText.size(),
-                                             errText.size(),
-                                             refusal.size()};
-                    sent = sent && WriteAll(ends[1], &header, sizeof header) &&
+                    const FrameHeader header{life, 0, record.size(), outText.size(), errText.size()};
+                    sent = WriteAll(ends[1], &header, sizeof header) &&
+                           WriteAll(ends[1], record.data(), record.size()) &&
                            WriteAll(ends[1], outText.data(), outText.size()) &&
-                           WriteAll(ends[1], errText.data(), errText.size()) &&
-                           WriteAll(ends[1], refusal.data(), refusal.size());
-                });
+                           WriteAll(ends[1], errText.data(), errText.size());
+                    if (end.refusal) {
+                        break;
+                    }
+                }
                 const std::string report = own.Report().dump();
-                const FrameHeader last{0, 0, 0, result.errorsLogged, report.size(), 0, 0};
+                const FrameHeader last{0, errors, report.size(), 0, 0};
                 sent = sent && WriteAll(ends[1], &last, sizeof last) &&
                        WriteAll(ends[1], report.data(), report.size());
                 status = sent ? 0 : 1;
@@ -286,35 +374,54 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
         workers.push_back({pid, ends[0]});
     }
 
-    Result result;
-    int64_t gained = 0;
+    // The total each life really started with, by life.
+    std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, provisional);
+    int32_t merits = provisional;
     try {
-        for (int life = 1; life <= options.lives && !result.refusal; ++life) {
-            const Worker& worker = workers[static_cast<size_t>(life - 1) % workers.size()];
+        for (int life = first; life <= options.lives; ++life) {
+            const Worker& worker = workers[static_cast<size_t>(life - first) % workers.size()];
             FrameHeader header;
-            if (!ReadAll(worker.fd, &header, sizeof header) || header.life != life) {
-                throw std::runtime_error("a worker ended before it sent its lives");
+            Expect(ReadAll(worker.fd, &header, sizeof header) && header.life == life);
+            const nlohmann::ordered_json record =
+                nlohmann::ordered_json::parse(ReadText(worker.fd, header.recordSize));
+            starts[static_cast<size_t>(life)] = merits;
+            if (record.at("totalRead").get<bool>() && merits != provisional) {
+                // This life played otherwise than from its real start: the workers stop, and the
+                // run goes on here in order, after playing again what they took with them.
+                StopWorkers(true);
+                ReplaySilently(first, life - 1, starts);
+                gameData.SetProgress(merits, startLoop + life - 1);
+                RunHere(life, result);
+                return;
             }
-            if (!PassOn(worker.fd, STDOUT_FILENO, header.outSize) ||
-                !PassOn(worker.fd, STDERR_FILENO, header.errSize)) {
-                throw std::runtime_error("a worker ended before it sent its lives");
+            Expect(PassOn(worker.fd, STDOUT_FILENO, header.outSize) &&
+                   PassOn(worker.fd, STDERR_FILENO, header.errSize));
+            LifeSimulator::LifeEnd end;
+            if (!record.at("refusal").is_null()) {
+                result.refusal = record.at("refusal").get<std::string>();
+                break;
             }
-            const std::string refusal = ReadText(worker.fd, header.refusalSize);
-            if (header.refused != 0) {
-                result.refusal = refusal;
-            } else {
-                gained += header.meritsGained;
-                StoreProgress(life, gained);
+            end.abandoned = record.at("abandoned").get<bool>();
+            end.optionsClicked = record.at("optionsClicked").get<int>();
+            int32_t loopMerits = 0;
+            for (const nlohmann::ordered_json& change : record.at("meritChanges")) {
+                GameData::ApplyMeritChange(merits, loopMerits,
+                                           {change.at(0).get<int32_t>(), change.at(1).get<bool>()});
             }
+            LifeSimulator::LifeSummary summary = LifeSimulator::SummaryFromJson(record.at("summary"));
+            summary.values["merits"] = merits;
+            summary.values["loopMerits"] = loopMerits;
+            simulator.ConcludeLife(life, summary, end);
+            std::fflush(stdout);
+            gameData.SetProgress(merits, startLoop + life);
+            StoreProgress(false);
         }
         if (!result.refusal) {
             for (const Worker& worker : workers) {
                 FrameHeader header;
-                if (!ReadAll(worker.fd, &header, sizeof header) || header.life != 0) {
-                    throw std::runtime_error("a worker ended before it sent its statistics");
-                }
+                Expect(ReadAll(worker.fd, &header, sizeof header) && header.life == 0);
                 result.errorsLogged += header.errorsLogged;
-                statistics.AddReport(nlohmann::json::parse(ReadText(worker.fd, header.outSize)));
+                statistics.AddReport(nlohmann::json::parse(ReadText(worker.fd, header.recordSize)));
             }
         }
     } catch (...) {
@@ -323,5 +430,4 @@ LifeRuns::Result LifeRuns::RunOnWorkers(int jobs)
     }
     // After a refusal the workers' later lives are not wanted.
     StopWorkers(result.refusal.has_value());
-    return result;
 }

@@ -1,21 +1,27 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "role/GameData.h"
+#include "tools/lotusreach-sim/LifeSimulator.h"
 #include "tools/lotusreach-sim/SimOptions.h"
 
-class LifeSimulator;
 class SimStatistics;
 
-// Plays the lives of a batch run, one after another in this process or spread over worker
-// processes, and writes each life's output (its messages on standard output, its log lines on
-// standard error) in life order. Every life starts from the same point: its random sequences
-// are seeded from the run's seed and the life's number, and it begins with the merit total the
-// run began with and the life count advanced by the lives before it. So a life's output
-// depends only on the seed, the data, the options and its number, whatever the number of
-// workers. What the lives earn is added up and stored at the end of each life (in order).
+// Plays the lives of a batch run as one player's consecutive lives: each life starts from the
+// merit total and the life count the life before it left, and its random sequences are seeded
+// from the run's seed and the life's number. The lives are played one after another in this
+// process, or spread over worker processes with the same output: a worker plays a life from a
+// provisional total and keeps a journal of what the life offered to the total; this process
+// takes the lives in order, replays each journal from the total the life really starts with and
+// writes the summary. A life that read the total itself (a condition, a text, talents bought)
+// is only taken from a worker when it started from the right total; otherwise the run goes on
+// here, in order. With a named store the progress is written at most once a second and at the
+// end, so a killed run loses at most its last second of lives.
 class LifeRuns {
 public:
     // How a run ended.
@@ -30,28 +36,35 @@ public:
     // `statistics` gathers what the lives did (the workers' counts are added to it).
     LifeRuns(const SimOptions& options, LifeSimulator& simulator, SimStatistics& statistics, uint64_t seed);
 
-    // Plays lives 1 to options.lives on `jobs` processes (1: this one).
+    // Plays lives 1 to options.lives on up to `jobs` processes (1: this one).
     Result Run(int jobs);
 
 private:
-    // Plays the lives from `first` on, every `step`-th one; `afterLife` is told of each.
-    template <class AfterLife>
-    void PlayLives(int first, int step, Result& result, AfterLife afterLife);
-    // Puts the role's progress and the random sequences where `life` starts.
-    void PrepareLife(int life);
-    // The merits a life ended with beyond those it began with.
-    int32_t MeritsGained() const;
-    // Stores the progress of the lives played so far.
-    void StoreProgress(int livesPlayed, int64_t meritsGained);
+    // The longest time the named store goes without the progress of the lives played.
+    static constexpr std::chrono::seconds kStoreInterval{1};
 
-    Result RunHere();
-    Result RunOnWorkers(int jobs);
+    // Plays `life` here from the progress the role holds and concludes it; false when its role
+    // could not be created.
+    bool PlayHere(int life, Result& result);
+    // Plays the lives from `first` on here, in order.
+    void RunHere(int first, Result& result);
+    // Plays the lives from `first` on on `jobs` workers.
+    void RunOnWorkers(int jobs, int first, Result& result);
+    // Plays lives `first` to `last` again here without output and without concluding them
+    // (their summaries are written), each from the total it started with: the statistics the
+    // stopped workers took with them.
+    void ReplaySilently(int first, int last, const std::vector<int32_t>& starts);
+    // Seeds the random sequences for `life`.
+    void SeedLife(int life) const;
+    // Writes the progress to a named store when a second has passed since the last write, or
+    // at once when `atEnd`.
+    void StoreProgress(bool atEnd);
 
     const SimOptions& options;
     LifeSimulator& simulator;
     SimStatistics& statistics;
     uint64_t seed;
-    // The progress the run began with.
-    int32_t startMerits = 0;
+    // The life count the run began with.
     int32_t startLoop = 0;
+    std::chrono::steady_clock::time_point lastWrite;
 };

@@ -78,33 +78,33 @@ int LifeSimulator::TalentCost(const std::vector<TalentRow>& selection)
 
 std::optional<std::string> LifeSimulator::CheckMerits(const std::vector<TalentRow>& selection)
 {
-    if (TalentCost(selection) > GameData::Instance().GetMerits()) {
+    // The total is read as the rules read it (so a life that buys talents is known to depend
+    // on the total it starts with); nothing bought costs nothing.
+    if (!selection.empty() &&
+        TalentCost(selection) > GameData::Instance().GetAttrValue(AttrEntryShowType::role_merits)) {
         return std::string(kNotEnoughMerits);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> LifeSimulator::PlayLife(int life)
+LifeSimulator::LifeEnd LifeSimulator::PlayLife(int life)
 {
     writer.SetLife(life);
-    if (std::optional<std::string> refusal = CreateRole()) {
-        return refusal;
+    LifeEnd end;
+    if ((end.refusal = CreateRole())) {
+        return end;
     }
     PlaceAllocation();
     GameData& gameData = GameData::Instance();
     OpenMainScreen();
     int presses = 0;
-    int optionsClicked = 0;
     while (true) {
         if (presses >= options.maxPresses) {
             engine::Log::Warning(
                 CompositeFormat::Format("life {0} abandoned after {1} presses", life, presses));
             main->EventExecutor().Clear();
-            if (statistics != nullptr) {
-                statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(),
-                                        optionsClicked, true, TalentIds());
-            }
-            return std::nullopt;
+            end.abandoned = true;
+            return end;
         }
         ++presses;
         if (statistics != nullptr) {
@@ -113,7 +113,7 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
         const bool ended = gameData.IsLifeEnd();
         const std::vector<int> openOptions = OpenOptions();
         if (!openOptions.empty()) {
-            ++optionsClicked;
+            ++end.optionsClicked;
             const int option = ChooseOption(openOptions);
             if (statistics != nullptr) {
                 statistics->OnOptionClicked(option);
@@ -123,24 +123,22 @@ std::optional<std::string> LifeSimulator::PlayLife(int life)
         }
         PressNextYear();
         if (ended) {
-            break;
+            return end;
         }
     }
+}
+
+void LifeSimulator::ConcludeLife(int life, const LifeSummary& summary, const LifeEnd& end)
+{
     if (statistics != nullptr) {
-        statistics->OnLifeEnded(gameData.age, gameData.realm, gameData.GetCurrentLoopMerits(), optionsClicked,
-                                false, TalentIds());
+        statistics->OnLifeEnded(summary.values["age"].get<int>(), summary.values["realm"].get<int>(),
+                                summary.values["loopMerits"].get<int>(), end.optionsClicked, end.abandoned,
+                                summary.values["talents"].get<std::vector<int>>());
         statistics->OnAchievementsMet(PlayerRecords::Instance().LifeUnlocks());
     }
-    if (options.format == SimOptions::OutputFormat::none) {
-        return std::nullopt;
+    if (!end.abandoned && options.format != SimOptions::OutputFormat::none) {
+        writer.WriteLine(SummaryLine(life, summary, options.format));
     }
-    if (options.format == SimOptions::OutputFormat::jsonl) {
-        const nlohmann::ordered_json line = {{"life", life}, {"summary", Summary()}};
-        writer.WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    } else {
-        writer.WriteLine(SummaryText());
-    }
-    return std::nullopt;
 }
 
 std::optional<std::string> LifeSimulator::CreateRole()
@@ -244,7 +242,7 @@ std::vector<int> LifeSimulator::TalentIds()
     return ids;
 }
 
-nlohmann::ordered_json LifeSimulator::Summary() const
+LifeSimulator::LifeSummary LifeSimulator::EndOfLife() const
 {
     const GameData& gameData = GameData::Instance();
     const nlohmann::ordered_json talentIds = TalentIds();
@@ -252,7 +250,8 @@ nlohmann::ordered_json LifeSimulator::Summary() const
     for (int kind = 1; kind <= 9; ++kind) {
         attrs[std::to_string(kind)] = gameData.GetAttrValue(kind);
     }
-    return {
+    LifeSummary summary;
+    summary.values = {
         {"name", gameData.name.value_or("")},
         {"sex", gameData.sex},
         {"age", gameData.age},
@@ -266,14 +265,41 @@ nlohmann::ordered_json LifeSimulator::Summary() const
         {"talents", talentIds},
         {"attrs", attrs},
     };
+    summary.sexText = gameData.GetAttrText(AttrEntryShowType::role_sex).value_or("");
+    summary.ageText = gameData.GetAttrText(AttrEntryShowType::role_age).value_or("");
+    summary.realmText = gameData.GetAttrText(AttrEntryShowType::role_realm).value_or("");
+    return summary;
 }
 
-std::string LifeSimulator::SummaryText() const
+std::string LifeSimulator::SummaryLine(int life, const LifeSummary& summary, SimOptions::OutputFormat format)
 {
-    const GameData& gameData = GameData::Instance();
-    return CompositeFormat::Format(
-        "== {0}（{1}），享年{2}，{3}，功德 {4}（本世 {5}），第{6}世", gameData.name,
-        gameData.GetAttrText(AttrEntryShowType::role_sex), gameData.GetAttrText(AttrEntryShowType::role_age),
-        gameData.GetAttrText(AttrEntryShowType::role_realm), gameData.GetMerits(),
-        gameData.GetCurrentLoopMerits(), gameData.GetAttrValue(AttrEntryShowType::role_loop));
+    const nlohmann::ordered_json& values = summary.values;
+    switch (format) {
+        case SimOptions::OutputFormat::jsonl: {
+            const nlohmann::ordered_json line = {{"life", life}, {"summary", values}};
+            return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        case SimOptions::OutputFormat::text:
+            return CompositeFormat::Format("== {0}（{1}），享年{2}，{3}，功德 {4}（本世 {5}），第{6}世",
+                                           values["name"].get<std::string>(), summary.sexText,
+                                           summary.ageText, summary.realmText, values["merits"].get<int>(),
+                                           values["loopMerits"].get<int>(), values["loop"].get<int>());
+        case SimOptions::OutputFormat::none:
+            break;
+    }
+    return {};
+}
+
+nlohmann::ordered_json LifeSimulator::SummaryToJson(const LifeSummary& summary)
+{
+    return {{"values", summary.values},
+            {"sexText", summary.sexText},
+            {"ageText", summary.ageText},
+            {"realmText", summary.realmText}};
+}
+
+LifeSimulator::LifeSummary LifeSimulator::SummaryFromJson(const nlohmann::ordered_json& json)
+{
+    return {json.at("values").get<nlohmann::ordered_json>(), json.at("sexText").get<std::string>(),
+            json.at("ageText").get<std::string>(), json.at("realmText").get<std::string>()};
 }

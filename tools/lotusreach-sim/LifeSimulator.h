@@ -37,8 +37,39 @@ public:
 
     // Checks the talents to buy; the refusal message, or absent when they can be bought.
     std::optional<std::string> ResolveTalents();
-    // Plays one life (counted from 1); the refusal message when the role cannot be created.
-    std::optional<std::string> PlayLife(int life);
+    // Whether the lives buy talents (so each reads the merit total it starts with).
+    bool BuysTalents() const { return !talents.empty(); }
+
+    // How a life that was played ended.
+    struct LifeEnd {
+        // The refusal message when the role could not be created (nothing else was played).
+        std::optional<std::string> refusal;
+        // Given up after the most presses a life may take.
+        bool abandoned = false;
+        int optionsClicked = 0;
+    };
+    // What the summary of an ended life shows: the values by name (as the jsonl summary holds
+    // them; "merits" and "loopMerits" may be put in afterwards) and the texts the text form
+    // shows for the sex, the age and the realm.
+    struct LifeSummary {
+        nlohmann::ordered_json values;
+        std::string sexText;
+        std::string ageText;
+        std::string realmText;
+    };
+
+    // Plays one life (counted from 1) up to its end, without its summary.
+    LifeEnd PlayLife(int life);
+    // The summary of the life that has just ended.
+    LifeSummary EndOfLife() const;
+    // Counts the ended life in the statistics and writes its summary line (an abandoned life
+    // has none).
+    void ConcludeLife(int life, const LifeSummary& summary, const LifeEnd& end);
+    // The summary line of `summary` in `format` (empty for none).
+    static std::string SummaryLine(int life, const LifeSummary& summary, SimOptions::OutputFormat format);
+    // LifeSummary as one JSON object and back (how workers send it).
+    static nlohmann::ordered_json SummaryToJson(const LifeSummary& summary);
+    static LifeSummary SummaryFromJson(const nlohmann::ordered_json& json);
 
     // ---- The steps of a life, shared with the interactive mode ----
 
@@ -68,8 +99,6 @@ public:
     // One next-year press / one click on option `option`, through the error boundary.
     void PressNextYear();
     void ClickOption(int option);
-    // The summary of the ended life as a reader sees it.
-    std::string SummaryText() const;
 
 private:
     // Creates the role the options describe.
@@ -78,8 +107,6 @@ private:
     void PlaceAllocation();
     // The option to click among the open ones.
     int ChooseOption(const std::vector<int>& openOptions);
-    // The summary of the ended life.
-    nlohmann::ordered_json Summary() const;
     // The ids of the talents the role holds.
     static std::vector<int> TalentIds();
 
