@@ -264,7 +264,9 @@ bool LifeRuns::PlayHere(int life, Result& result)
         result.refusal = end.refusal;
         return false;
     }
-    simulator.ConcludeLife(life, simulator.EndOfLife(), end);
+    const LifeSimulator::LifeSummary summary = simulator.EndOfLife();
+    simulator.CountEndOfLife(summary, end);
+    simulator.ConcludeLife(life, summary, end);
     StoreProgress(false);
     return true;
 }
@@ -281,7 +283,8 @@ void LifeRuns::ReplaySilently(int first, int last, const std::vector<int32_t>& s
     for (int life = first; life <= last; ++life) {
         GameData::Instance().SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
         SeedLife(life);
-        simulator.PlayLife(life);
+        const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
+        simulator.CountEndOfLife(simulator.EndOfLife(), end);
     }
 }
 
@@ -348,7 +351,11 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                     SeedLife(life);
                     const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
                     gameData.KeepMeritJournal(nullptr);
-                    const std::string record = LifeRecord(end, simulator.EndOfLife(), journal).dump();
+                    const LifeSimulator::LifeSummary summary = simulator.EndOfLife();
+                    if (!end.refusal) {
+                        simulator.CountEndOfLife(summary, end);
+                    }
+                    const std::string record = LifeRecord(end, summary, journal).dump();
                     const std::string outText = out.Take();
                     const std::string errText = err.Take();
                     const FrameHeader header{life, 0, record.size(), outText.size(), errText.size()};

@@ -128,15 +128,25 @@ LifeSimulator::LifeEnd LifeSimulator::PlayLife(int life)
     }
 }
 
-void LifeSimulator::ConcludeLife(int life, const LifeSummary& summary, const LifeEnd& end)
+void LifeSimulator::CountEndOfLife(const LifeSummary& summary, const LifeEnd& end)
 {
     if (statistics != nullptr) {
         statistics->OnLifeEnded(summary.values["age"].get<int>(), summary.values["realm"].get<int>(),
-                                summary.values["loopMerits"].get<int>(), end.optionsClicked, end.abandoned,
+                                end.optionsClicked, end.abandoned,
                                 summary.values["talents"].get<std::vector<int>>());
         statistics->OnAchievementsMet(PlayerRecords::Instance().LifeUnlocks());
     }
-    if (!end.abandoned && options.format != SimOptions::OutputFormat::none) {
+}
+
+void LifeSimulator::ConcludeLife(int life, const LifeSummary& summary, const LifeEnd& end)
+{
+    if (end.abandoned) {
+        return;
+    }
+    if (statistics != nullptr) {
+        statistics->OnLifeMerits(summary.values["loopMerits"].get<int>());
+    }
+    if (options.format != SimOptions::OutputFormat::none) {
         writer.WriteLine(SummaryLine(life, summary, options.format));
     }
 }

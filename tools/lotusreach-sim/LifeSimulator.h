@@ -62,8 +62,11 @@ public:
     LifeEnd PlayLife(int life);
     // The summary of the life that has just ended.
     LifeSummary EndOfLife() const;
-    // Counts the ended life in the statistics and writes its summary line (an abandoned life
-    // has none).
+    // Counts the ended life in the statistics, in the process that played it (all but what it
+    // earned).
+    void CountEndOfLife(const LifeSummary& summary, const LifeEnd& end);
+    // Counts what the ended life earned and writes its summary line (an abandoned life has
+    // neither), once its merit total is known.
     void ConcludeLife(int life, const LifeSummary& summary, const LifeEnd& end);
     // The summary line of `summary` in `format` (empty for none).
     static std::string SummaryLine(int life, const LifeSummary& summary, SimOptions::OutputFormat format);

@@ -177,7 +177,7 @@ int SimStatistics::MedianShare(const std::map<int, int64_t>& shares)
     return 0;
 }
 
-void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned,
+void SimStatistics::OnLifeEnded(int age, int realm, int optionsClicked, bool abandoned,
                                 const std::vector<int>& talents)
 {
     ++lives;
@@ -199,7 +199,6 @@ void SimStatistics::OnLifeEnded(int age, int realm, int merits, int optionsClick
     }
     ++deathAges[age];
     ++realms[realm];
-    ++meritsPerLife[merits];
     for (const int talent : talents) {
         ++talentRealms[talent][realm];
     }

@@ -38,8 +38,10 @@ public:
     // The option link of group `group` was clicked; the next event shown is what it led to.
     void OnOptionClicked(int group);
     // A life has ended (or was abandoned) with these values and these talents held.
-    void OnLifeEnded(int age, int realm, int merits, int optionsClicked, bool abandoned,
-                     const std::vector<int>& talents);
+    void OnLifeEnded(int age, int realm, int optionsClicked, bool abandoned, const std::vector<int>& talents);
+    // What an ended (not abandoned) life earned; told where the run knows its merit total,
+    // which for a life played by a worker is after the lives before it.
+    void OnLifeMerits(int merits) { ++meritsPerLife[merits]; }
 
     // The achievements an ended life met (whether unlocked before or not).
     void OnAchievementsMet(const std::vector<int32_t>& ids);
