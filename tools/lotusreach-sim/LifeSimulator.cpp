@@ -134,7 +134,9 @@ void LifeSimulator::CountEndOfLife(const LifeSummary& summary, const LifeEnd& en
         statistics->OnLifeEnded(summary.values["age"].get<int>(), summary.values["realm"].get<int>(),
                                 end.optionsClicked, end.abandoned,
                                 summary.values["talents"].get<std::vector<int>>());
-        statistics->OnAchievementsMet(PlayerRecords::Instance().LifeUnlocks());
+        if (!end.abandoned) {
+            statistics->OnAchievementsMet(PlayerRecords::Instance().LifeUnlocks());
+        }
     }
 }
 
