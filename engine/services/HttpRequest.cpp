@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 #include "engine/services/HttpClient.h"
 
 namespace engine {
@@ -104,6 +106,7 @@ size_t HttpRequest::OnBody(char* data, size_t size, size_t count, void* self)
         request->body = std::vector<std::uint8_t>();
         return 0;
     }
+    request->Reserve(bytes);
     request->body.insert(request->body.end(), data, data + bytes);
     return bytes;
 }
@@ -122,6 +125,24 @@ size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self)
         request->body.clear();
     }
     return bytes;
+}
+
+void HttpRequest::Reserve(size_t arriving)
+{
+    const size_t needed = body.size() + arriving;
+    if (maxBody < 0 || needed <= body.capacity()) {
+        return;
+    }
+    // A declared length is reserved at once (the cap refuses a larger one before the body
+    // comes); otherwise the storage doubles, but never past the cap.
+    curl_off_t declared = -1;
+    curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+    const auto cap = static_cast<size_t>(maxBody);
+    size_t capacity = std::max(needed, 2 * body.capacity());
+    if (declared > 0 && static_cast<size_t>(declared) >= needed) {
+        capacity = static_cast<size_t>(declared);
+    }
+    body.reserve(std::min(capacity, cap));
 }
 
 void HttpRequest::Complete(int resultCode)

@@ -76,6 +76,8 @@ private:
     // libcurl callbacks.
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
+    // Makes room in the body for `arriving` more bytes of a capped request, never past the cap.
+    void Reserve(size_t arriving);
     // Records the transfer's end (called by HttpClient with libcurl's result code).
     void Complete(int resultCode);
     // Records a failure that ends the request without a transfer.
