@@ -85,10 +85,18 @@ bool ConfigUpdater::IsPlainFileName(std::string_view text)
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    // Temporary files are named "<name>.tmp-<pid>"; the data folder also holds the settings
-    // store's files and the logs.
-    return lower.find(".tmp-") == std::string::npos && !lower.starts_with("settings.json") &&
-           !lower.starts_with("lotusreach");
+    // Temporary files are named "<name>.tmp-<pid>".
+    if (lower.find(".tmp-") != std::string::npos) {
+        return false;
+    }
+    // The data folder also holds the settings store's file and the logs, and files named after
+    // them ("settings.json.lock").
+    for (const std::string_view own : {"settings.json", "lotusreach.log", "lotusreach-prev.log"}) {
+        if (lower.starts_with(own) && (lower.size() == own.size() || lower[own.size()] == '.')) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ConfigUpdater::Start()

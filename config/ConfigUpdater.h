@@ -74,8 +74,8 @@ public:
     // Whether an MD5 text may serve as a package's file name in the data folder: 1 to
     // kMaxNameBytes printable ASCII characters other than space, "/" and "\", neither "." nor
     // "..", without the temporary files' marker ".tmp-", and naming none of the game's own
-    // files there (the settings store "settings.json" and what goes with it, the logs
-    // "lotusreach*.log"), whatever the case.
+    // files there ("settings.json", "lotusreach.log", "lotusreach-prev.log", nor one of them
+    // followed by "." and more), whatever the case.
     static bool IsPlainFileName(std::string_view text);
     // Why `package`, named by `md5Text`, is not a package the game may store and run on;
     // absent when it is one (what the worker checks, here on the calling thread).

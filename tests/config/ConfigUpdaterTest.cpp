@@ -123,6 +123,9 @@ TEST(ConfigUpdaterNames, OnlyPlainNamesServeAsFileNames)
         {"settings.json.lock", false},
         {"lotusreach.log", false},
         {"lotusreach-prev.log", false},
+        {"LotusReach.log.1", false},
+        {"lotusreach-1.0.1", true},
+        {"settings.json5", true},
         {"abc.tmp-123", false},
         {"abc.TMP-x", false},
     };
