@@ -24,6 +24,7 @@
 #include "config/tables/SurName.h"
 #include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/LogCapture.h"
@@ -137,8 +138,9 @@ protected:
     static void SetUpdateConfigURL(const std::string& url) { AppConfig::Instance().UpdateConfigURL = url; }
 
     // Starts a pass and steps frames until it has ended: the counter back at 0, or parked at 30
-    // or 85 with no request left in flight. Real time passes between frames, so the
-    // server is given the time it needs. The status the pass ended with.
+    // or 85 with no request left in flight and no routine waiting (a package check on the
+    // worker). Real time passes between frames, so the server and the worker are given the time
+    // they need. The status the pass ended with.
     Status RunPass()
     {
         updater->StartUpdate();
@@ -146,7 +148,8 @@ protected:
         while (std::chrono::steady_clock::now() < deadline) {
             driver.Step();
             const Status status = updater->CurrentStatus();
-            const bool idle = engine::HttpClient::Instance().InFlight() == 0;
+            const bool idle = engine::HttpClient::Instance().InFlight() == 0 &&
+                              !engine::Scene::Instance().NextWake().has_value();
             if (status == Status::unknow || (idle && (status == Status::DownloadConfigMD5Wait ||
                                                       status == Status::DownloadConfigBinWait))) {
                 return status;
