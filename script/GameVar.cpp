@@ -352,6 +352,10 @@ bool GameVar::MatchCondition(std::string_view op, std::string_view value) const
 
 bool GameVar::MatchCondition(CompareOp op, std::string_view opText, const ValueText& value) const
 {
+    if (!value.mayBeKey) {
+        return MatchOperand(Compare{op, opText},
+                            Operand{std::string_view(value.text), value.number, value.elementId});
+    }
     std::string storage;
     return MatchOperand(Compare{op, opText}, ResolveOperand(value, storage));
 }

@@ -33,9 +33,11 @@ nlohmann::ordered_json Histogram(const std::map<int, int64_t>& counts)
     return out;
 }
 
-nlohmann::ordered_json Histogram(const std::unordered_map<int, int64_t>& counts)
+nlohmann::ordered_json Histogram(const DenseIntMap<int64_t>& counts)
 {
-    return Histogram(std::map<int, int64_t>(counts.begin(), counts.end()));
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    counts.ForEach([&](int key, int64_t count) { out[std::to_string(key)] = count; });
+    return out;
 }
 
 nlohmann::ordered_json Histograms(const std::map<int, std::map<int, int64_t>>& counts)
@@ -136,29 +138,42 @@ void SimStatistics::OnEventShown(const EventTmpl& evt)
     const GameData& role = GameData::Instance();
     const int age = role.GetAttrValue(AttrEntryShowType::role_age);
     const int realm = role.GetAttrValue(AttrEntryShowType::role_realm);
-    const auto [it, added] = eventBands.try_emplace(evt.id, Band{age, age, realm, realm});
-    if (!added) {
-        Band& band = it->second;
-        band = Band{std::min(band.minAge, age), std::max(band.maxAge, age), std::min(band.minRealm, realm),
-                    std::max(band.maxRealm, realm)};
-    }
+    AddBand(evt.id, Band{age, age, realm, realm});
 }
 
 void SimStatistics::CountPeople(const EventTmpl& evt)
 {
     const GameVarContext& vars = GameData::Instance().GetVarContext();
-    for (const std::string& person : PeopleInTexts::Named(evt.desc.value_or(""))) {
-        ++peopleNamed[person];
-        const GameVar* state = vars.GetVar(PeopleInTexts::StateVariable(person));
+    for (const NamedPerson& named : NamedPeople(evt)) {
+        ++named.namedCount->second;
         // The observer sees the event before its statements run: the state it was drawn in.
-        std::set<int> allowed = PeopleInTexts::AllowedStates(evt.varCdt.value_or(""), person);
-        if (allowed.size() == PeopleInTexts::kStates && PeopleInTexts::AssignedStates(evt, person).empty()) {
-            allowed = {1, 2, 3};
-        }
-        if (state == nullptr || !allowed.contains(state->IntValue())) {
-            ++peopleOutOfState[person];
+        const GameVar* state = vars.GetVar(named.stateNameId);
+        if (state == nullptr || !named.allowed.contains(state->IntValue())) {
+            ++peopleOutOfState[named.namedCount->first];
         }
     }
+}
+
+const std::vector<SimStatistics::NamedPerson>& SimStatistics::NamedPeople(const EventTmpl& evt)
+{
+    // The tables do not change during a run: an event's text is read for people once.
+    const bool known = namedPeople.contains(evt.id);
+    std::vector<NamedPerson>& people = namedPeople[evt.id];
+    if (known) {
+        return people;
+    }
+    for (const std::string& person : PeopleInTexts::Named(evt.desc.value_or(""))) {
+        NamedPerson named;
+        named.namedCount = peopleNamed.try_emplace(person, 0).first;
+        named.stateNameId = GameVarContext::NameIds().Intern(PeopleInTexts::StateVariable(person));
+        named.allowed = PeopleInTexts::AllowedStates(evt.varCdt.value_or(""), person);
+        if (named.allowed.size() == PeopleInTexts::kStates &&
+            PeopleInTexts::AssignedStates(evt, person).empty()) {
+            named.allowed = {1, 2, 3};
+        }
+        people.push_back(std::move(named));
+    }
+    return people;
 }
 
 int SimStatistics::MedianShare(const std::map<int, int64_t>& shares)
@@ -211,6 +226,15 @@ void SimStatistics::OnAchievementsMet(const std::vector<int32_t>& ids)
     }
 }
 
+void SimStatistics::AddBand(int id, const Band& band)
+{
+    const bool added = !eventBands.contains(id);
+    Band& ours = eventBands[id];
+    ours = added ? band
+                 : Band{std::min(ours.minAge, band.minAge), std::max(ours.maxAge, band.maxAge),
+                        std::min(ours.minRealm, band.minRealm), std::max(ours.maxRealm, band.maxRealm)};
+}
+
 void SimStatistics::OnLog(engine::LogLevel level, std::string_view text)
 {
     if (level == engine::LogLevel::Info) {
@@ -249,9 +273,9 @@ nlohmann::ordered_json SimStatistics::Report() const
     report["silentEventsRun"] = Histogram(eventsSilent);
     // Event id to [youngest age, oldest age, lowest realm, highest realm] of its showings.
     nlohmann::ordered_json bands = nlohmann::ordered_json::object();
-    for (const auto& [id, band] : std::map<int, Band>(eventBands.begin(), eventBands.end())) {
+    eventBands.ForEach([&](int id, const Band& band) {
         bands[std::to_string(id)] = {band.minAge, band.maxAge, band.minRealm, band.maxRealm};
-    }
+    });
     report["eventBands"] = bands;
     report["triggersFired"] = Histogram(triggersFired);
     report["eventsNeverShown"] = eventsNeverShown;
@@ -314,13 +338,8 @@ void SimStatistics::AddReport(const nlohmann::json& report)
     AddHistogram(eventsShown, report.at("eventsShown"));
     AddHistogram(eventsSilent, report.at("silentEventsRun"));
     for (const auto& [key, band] : report.at("eventBands").items()) {
-        const Band theirs{band[0].get<int>(), band[1].get<int>(), band[2].get<int>(), band[3].get<int>()};
-        const auto [it, added] = eventBands.try_emplace(std::stoi(key), theirs);
-        if (!added) {
-            Band& ours = it->second;
-            ours = Band{std::min(ours.minAge, theirs.minAge), std::max(ours.maxAge, theirs.maxAge),
-                        std::min(ours.minRealm, theirs.minRealm), std::max(ours.maxRealm, theirs.maxRealm)};
-        }
+        AddBand(std::stoi(key),
+                Band{band[0].get<int>(), band[1].get<int>(), band[2].get<int>(), band[3].get<int>()});
     }
     AddHistogram(triggersFired, report.at("triggersFired"));
     AddHistogram(deathAges, report.at("deathAges"));

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +12,7 @@
 
 #include "engine/services/Log.h"
 #include "events/GameEventObserver.h"
+#include "tools/lotusreach-sim/DenseIntMap.h"
 
 // What the simulator counts over all the lives it plays: lives, years and presses; how often
 // each event was shown and each trigger row fired; the years and quiet years by age; how lives
@@ -57,10 +58,22 @@ public:
     static constexpr int kLifeSpanBands[] = {0, 100, 200, 500};
 
 private:
+    struct Band;
     void OnLog(engine::LogLevel level, std::string_view text);
+    // Widens the band of event `id` to take in `band`.
+    void AddBand(int id, const Band& band);
     // Counts the recurring people `evt` names, and those not in a state its conditions allow; a
     // text that neither tests nor sets a person's state needs one met and alive.
     void CountPeople(const EventTmpl& evt);
+    // A person an event's text names: where its count is, the number of its state variable's
+    // name and the states the event's condition lets it be drawn in.
+    struct NamedPerson {
+        std::map<std::string, int64_t, std::less<>>::iterator namedCount;
+        int32_t stateNameId;
+        std::set<int> allowed;
+    };
+    // The people the text of `evt` names, read once per event.
+    const std::vector<NamedPerson>& NamedPeople(const EventTmpl& evt);
     // The median repeat share (per mille) of the lives of one band; 0 without lives.
     static int MedianShare(const std::map<int, int64_t>& shares);
 
@@ -69,20 +82,21 @@ private:
     int64_t years = 0;
     int64_t presses = 0;
     int64_t quietYears = 0;
-    std::unordered_map<int, int64_t> eventsShown;
-    std::unordered_map<int, int64_t> eventsSilent;
+    // Counted many times a year: by event id, trigger row and age in vectors.
+    DenseIntMap<int64_t> eventsShown;
+    DenseIntMap<int64_t> eventsSilent;
     // The youngest and oldest age and the lowest and highest realm at which an event was shown.
     struct Band {
         int minAge, maxAge, minRealm, maxRealm;
     };
-    std::unordered_map<int, Band> eventBands;
-    std::unordered_map<int, int64_t> triggersFired;
+    DenseIntMap<Band> eventBands;
+    DenseIntMap<int64_t> triggersFired;
     std::map<int, int64_t> deathAges;
     std::map<int, int64_t> realms;
     std::map<int, int64_t> meritsPerLife;
     std::map<int, int64_t> optionsPerLife;
-    std::map<int, int64_t> yearsByAge;
-    std::map<int, int64_t> quietYearsByAge;
+    DenseIntMap<int64_t> yearsByAge;
+    DenseIntMap<int64_t> quietYearsByAge;
     std::map<int, int64_t> optionPicks;
     // Option group to the events shown right after it was clicked, with their counts.
     std::map<int, std::map<int, int64_t>> optionFollows;
@@ -94,6 +108,8 @@ private:
     // Kind of person to the texts that named one, and to those that named one out of state.
     std::map<std::string, int64_t, std::less<>> peopleNamed;
     std::map<std::string, int64_t, std::less<>> peopleOutOfState;
+    // Event id to the people its text names.
+    DenseIntMap<std::vector<NamedPerson>> namedPeople;
     // Band of life span (its lower bound) to {repeat share per mille: lives}.
     std::map<int, std::map<int, int64_t>> repeatShares;
     // The life being played: the events it has shown, its messages and the repeats among them.
