@@ -36,6 +36,11 @@ namespace UIKit {
 // Controls of items that scroll out of view keep their item and stay where they are (clipped
 // by the viewport's mask) until another item needs them.
 //
+// A row shows its item one way: through the ScrollItemsViewItem on its control (a row type
+// derives from it and overrides OnItemSourceChanged), which the list binds each time it gives
+// the control an item. itemBinding then tells the list's owner which control took which item; it
+// is a notice, not a second way to fill a row.
+//
 // Layout settings shared by the subclasses:
 //   "direction": 0..3 or "TopToBottom", "BottomToTop", "LeftToRight", "RightToLeft";
 //   "padding": { "left", "right", "top", "bottom" } (integers, each optional);
@@ -53,7 +58,7 @@ public:
         int top = 0;
         int bottom = 0;
     };
-    // Called after an item was bound to a control: (control, index, item).
+    // The notice after an item was bound to a control's row: (control, index, item).
     using ItemBinding = std::function<void(engine::RectTransform&, int, const ItemData&)>;
 
     ~ScrollItemsView() override;
@@ -166,6 +171,7 @@ public:
     // When the items change while the player looks away from the list's end, the first item
     // wholly in view keeps its place on screen; at the end, the list stays at its end.
     bool keepReadingPosition = false;
+    // Told after each binding (see above); empty by default.
     ItemBinding itemBinding;
     std::function<void(engine::Vector2)> onScrollValueChanged;
     std::function<void(int)> OnSelectIndexChanged;
