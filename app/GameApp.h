@@ -18,8 +18,8 @@ class ComponentRegistry;
 // The top-level controller: the single component above the game's screens and the tip. It finds
 // its screens by name below its own object (every GameScreen there, named by its object) and
 // shows one at a time, hiding the others in the order of the screen set (start, role creation,
-// attribute allocation, main, game over in the shipped one); the five show methods of IGameApp
-// are one-line calls of that. When the engine creates it, it becomes Instance() and loads the
+// attribute allocation, main, game over in the shipped one); the five show methods are one-line
+// calls of that. When the engine creates it, it becomes Instance() and loads the
 // configuration; before its first frame it shows the start screen.
 class GameApp : public engine::Component, public IGameApp {
 public:
@@ -44,6 +44,12 @@ public:
 
     // ---- Screens
     void ShowScreen(std::string_view name) override;
+    // The five show methods: each shows its screen and hides the others.
+    void ShowGameStart() override { ShowScreen("GameStart"); }
+    void ShowGameCreateRole() override { ShowScreen("GameCreateRole"); }
+    void ShowGameInitAttr() override { ShowScreen("GameInitAttribute"); }
+    void ShowGameMain() override { ShowScreen("GameMain"); }
+    void ShowGameOver() override { ShowScreen("GameOver"); }
     // The screen whose object is named `name` below this object, or null.
     GameScreen* GetScreen(std::string_view name) const;
     // The same, when it is of type T.

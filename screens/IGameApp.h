@@ -8,7 +8,8 @@ class GameData;
 // The top-level controller as its screens see it: it shows one screen by the name of the
 // screen's object and hides every other, shows tips, starts the configuration download and holds
 // the role the game plays. A screen finds it above itself when it wakes (see GameScreen). The
-// five show methods of the game's own screens are one-line calls of ShowScreen.
+// five show methods of a life's screens are the controller's one-line calls of ShowScreen; a
+// screen added later is shown by name (or by a button bound to GameScreen.Open).
 class IGameApp {
 public:
     virtual ~IGameApp() = default;
@@ -24,9 +25,9 @@ public:
     virtual GameData& Role() const = 0;
 
     // ---- The five screens of a life, in the order the game visits them.
-    void ShowGameStart() { ShowScreen("GameStart"); }
-    void ShowGameCreateRole() { ShowScreen("GameCreateRole"); }
-    void ShowGameInitAttr() { ShowScreen("GameInitAttribute"); }
-    void ShowGameMain() { ShowScreen("GameMain"); }
-    void ShowGameOver() { ShowScreen("GameOver"); }
+    virtual void ShowGameStart() = 0;
+    virtual void ShowGameCreateRole() = 0;
+    virtual void ShowGameInitAttr() = 0;
+    virtual void ShowGameMain() = 0;
+    virtual void ShowGameOver() = 0;
 };
