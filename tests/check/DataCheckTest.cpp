@@ -128,6 +128,17 @@ TEST(DataCheck, ShippedConfigurationHasNoProblem)
     EXPECT_NE(check.Summary().find("no problem found"), std::string::npos);
 }
 
+TEST(DataCheck, ALongUnclosedPlaceholderIsReadInOnePass)
+{
+    // Once a pattern that matched character by character overflowed the stack on such a text.
+    BrokenCopy copy;
+    copy.EditRow("EventTmpl", EventWithText, [](json& r) {
+        r["desc"] = r["desc"].get<std::string>() + "{VAR_" + std::string(1 << 20, 'a');
+    });
+    DataCheck check;
+    EXPECT_TRUE(Mentions(check.Run(copy.Folder()), "a placeholder that is not closed: {VAR_aaaa"));
+}
+
 struct BrokenCase {
     const char* name;
     const char* table;
@@ -179,6 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingOptionGroup", "EventTmpl", EventWithText,
                    [](json& r) { r.erase("nextEventGroupId"); r["desc"] = r["desc"].get<std::string>() + "<link=evt:9998>走</link>"; },
                    "names group 9998"},
+        // A chain back to its own group shows that group's events press after press, and an
+        // option back to its own group offers the same choice for ever.
+        BrokenCase{"ChainLoop", "EventTmpl", EventWithText,
+                   [](json& r) { r["nextEventGroupId"] = r["eventGroupId"]; }, "(chain) loop"},
+        BrokenCase{"OptionLoop", "EventTmpl", EventWithText,
+                   [](json& r) {
+                       r.erase("nextEventGroupId");
+                       r["desc"] = r["desc"].get<std::string>() + "<link=evt:" +
+                                   std::to_string(r["eventGroupId"].get<int>()) + ">再来</link>";
+                   },
+                   "(option) loop"},
         BrokenCase{"UnknownPlaceholder", "EventTmpl", EventWithText,
                    [](json& r) { r["desc"] = r["desc"].get<std::string>() + "{VAR_没有}"; }, "{VAR_没有}"},
         BrokenCase{"UnknownConstantGroup", "EventTmpl", EventWithText,

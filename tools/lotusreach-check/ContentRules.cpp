@@ -1,7 +1,6 @@
 #include "tools/lotusreach-check/ContentRules.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "config/StringConfig.h"
 #include "config/tables/EventTmpl.h"
@@ -59,28 +58,32 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     }
 }
 
-// The placeholder keys of a text ("{key}").
+// The placeholder keys of a text ("{key}": letters, '_', then anything but braces up to the
+// closing one). One pass over the text: an unclosed "{VAR_" however long costs what its length
+// costs.
 std::vector<std::string> Keys(const std::string& text)
 {
-    static const std::regex pattern(R"(\{([A-Za-z]+_[^{}]+)\})");
     std::vector<std::string> keys;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-         ++it) {
-        keys.push_back((*it)[1].str());
+    size_t open = text.find('{');
+    while (open != std::string::npos) {
+        const size_t close = text.find_first_of("{}", open + 1);
+        if (close == std::string::npos) {
+            break;
+        }
+        if (text[close] == '}') {
+            const std::string key = text.substr(open + 1, close - open - 1);
+            const size_t letters =
+                key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+            if (letters != std::string::npos && letters > 0 && key[letters] == '_' &&
+                letters + 1 < key.size()) {
+                keys.push_back(key);
+            }
+            open = text.find('{', close + 1);
+        } else {
+            open = close;
+        }
     }
     return keys;
-}
-
-// The option groups of a text.
-std::vector<int> OptionGroups(const std::string& text)
-{
-    static const std::regex pattern(R"(<link=evt:(\d{1,9})>)");
-    std::vector<int> groups;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-         ++it) {
-        groups.push_back(std::stoi((*it)[1].str()));
-    }
-    return groups;
 }
 
 bool Contains(const std::string& text, const char* word)
@@ -117,6 +120,20 @@ std::set<int> KeySexes(const std::string& key, int roleSex)
 }
 
 }  // namespace
+
+std::vector<int> ContentRules::OptionGroups(const std::string& text)
+{
+    static const std::string kOpen = "<link=evt:";
+    std::vector<int> groups;
+    for (size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at + 1)) {
+        const size_t digits = at + kOpen.size();
+        const size_t end = text.find_first_not_of("0123456789", digits);
+        if (end != std::string::npos && end > digits && end - digits <= 9 && text[end] == '>') {
+            groups.push_back(std::stoi(text.substr(digits, end - digits)));
+        }
+    }
+    return groups;
+}
 
 ContentRules::ContentRules(Reporter reporter) : reporter(std::move(reporter)) {}
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "config/StringConfig.h"
 #include "config/tables/Achievement.h"
@@ -105,6 +106,7 @@ std::vector<std::string> DataCheck::Run(const std::string& folder)
     CheckTriggers();
     CheckEvents();
     CheckReachability();
+    CheckLoops();
     CheckTextTable();
     CheckAchievements();
     ContentRules([this](const std::string& where, const std::string& what) { Problem(where, what); }).Run();
@@ -459,6 +461,77 @@ void DataCheck::CheckReachability()
     }
 }
 
+void DataCheck::CheckLoops()
+{
+    // The groups each group leads to, and whether by a chain or an option. A silent event
+    // chained to its own group ends there (reported on its own), so it makes no step.
+    std::map<int, std::map<int, std::string>> steps;
+    for (const auto& event : EventTmpl::configs) {
+        const int from = event->eventGroupId;
+        const std::string desc = event->desc.value_or("");
+        const std::vector<int> options = ContentRules::OptionGroups(desc);
+        for (const int to : options) {
+            steps[from].emplace(to, "option");
+        }
+        const int next = event->nextEventGroupId;
+        if (options.empty() && next != 0 && !(desc.empty() && next == from)) {
+            steps[from].emplace(next, "chain");
+        }
+    }
+    // Depth-first over the groups (with a stack of its own: a table may chain thousands of
+    // groups); a step back onto the path is a loop, reported once by the groups it goes through.
+    enum class Mark { unseen, onPath, done };
+    std::map<int, Mark> marks;
+    std::set<std::vector<int>> reported;
+    struct Visit {
+        int group;
+        std::map<int, std::string>::const_iterator next;
+    };
+    for (const auto& [start, unused] : steps) {
+        if (marks[start] != Mark::unseen) {
+            continue;
+        }
+        std::vector<Visit> path{{start, steps[start].cbegin()}};
+        marks[start] = Mark::onPath;
+        while (!path.empty()) {
+            Visit& top = path.back();
+            if (top.next == steps[top.group].cend()) {
+                marks[top.group] = Mark::done;
+                path.pop_back();
+                continue;
+            }
+            const auto [to, how] = *top.next++;
+            if (marks[to] == Mark::unseen) {
+                marks[to] = Mark::onPath;
+                path.push_back({to, steps[to].cbegin()});
+                continue;
+            }
+            if (marks[to] != Mark::onPath) {
+                continue;
+            }
+            std::vector<int> loop;
+            bool inLoop = false;
+            for (const Visit& v : path) {
+                inLoop = inLoop || v.group == to;
+                if (inLoop) {
+                    loop.push_back(v.group);
+                }
+            }
+            std::vector<int> key = loop;
+            std::sort(key.begin(), key.end());
+            if (!reported.insert(key).second) {
+                continue;
+            }
+            std::string text;
+            for (const int g : loop) {
+                text += std::to_string(g) + " -> ";
+            }
+            Problem(kEvents, "groups " + text + std::to_string(to) + " (" + how +
+                                 ") loop: a life that enters it never gets out");
+        }
+    }
+}
+
 void DataCheck::CheckTextTable()
 {
     for (const char* key : {"Update_0", "Update_6", "Update_7"}) {
@@ -657,6 +730,10 @@ void DataCheck::CheckText(const std::string& where, const std::string& text)
         }
         if (close < text.size() && text[close] == '}' && close > open + 1) {
             CheckPlaceholder(where, text.substr(open + 1, close - open - 1));
+        } else if (text.substr(open + 1, close - open - 1).find('_') != std::string::npos) {
+            // A key ("VAR_x") that is never closed shows as it stands, braces and all.
+            Problem(where, "a placeholder that is not closed: " +
+                               text.substr(open, std::min<size_t>(close - open, 24)));
         }
     }
     // Option links: each names a group and is closed.

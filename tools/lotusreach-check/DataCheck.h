@@ -33,6 +33,9 @@ private:
     void CheckTriggers();
     void CheckEvents();
     void CheckReachability();
+    // Chains and options that come back to a group they left: a press then never reaches the
+    // year's end (a chain) or the player can choose in a circle for ever (options).
+    void CheckLoops();
     void CheckTextTable();
     void CheckAchievements();
 
