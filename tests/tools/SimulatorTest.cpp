@@ -327,8 +327,9 @@ TEST_F(Simulator, BrokenRowsAreLoggedAndTheLifeGoesOn)
 TEST_F(Simulator, ALifePastItsPressLimitIsAbandoned)
 {
     const SimRun run = Start(Fixture() + "--seed 4 --lives 2 --max-presses 3 --format jsonl");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("warning: life 1 abandoned after 3 presses"), std::string::npos) << run.err;
+    // Both lives were played to the limit; the run says that one of them never ended.
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("error: life 1 abandoned after 3 presses"), std::string::npos) << run.err;
     for (const nlohmann::json& line : Lines(run.out)) {
         EXPECT_FALSE(line.contains("summary"));
     }

@@ -100,7 +100,9 @@ LifeSimulator::LifeEnd LifeSimulator::PlayLife(int life)
     int presses = 0;
     while (true) {
         if (presses >= options.maxPresses) {
-            engine::Log::Warning(
+            // A life that never ends (a chain or options in a loop) is a fault of the data: an
+            // error, so the run's status says there is something to look into.
+            engine::Log::Error(
                 CompositeFormat::Format("life {0} abandoned after {1} presses", life, presses));
             main->EventExecutor().Clear();
             end.abandoned = true;

@@ -217,7 +217,9 @@ int main(int argc, char** argv)
     cli.footer(
         "Exit status: 0 when the run went through cleanly; 1 for a usage error or input that cannot be read "
         "(configuration, package, settings store); 2 when the run completed but errors were logged during it "
-        "(configuration errors met by the lives, a store that could not be written).");
+        "(configuration errors met by the lives, a life abandoned at --max-presses, a store that could not "
+        "be "
+        "written).");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
