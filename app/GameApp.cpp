@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include "config/ConfigUpdater.h"
-#include "config/ConfigsLoader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
@@ -38,9 +37,7 @@ void GameApp::Awake()
 {
     gInstance = this;
     configUpdater = GetComponent<ConfigUpdater>();
-    ConfigsLoader& loader = ConfigsLoader::Instance();
-    loader.SetRebuildEventGroups([] { GameEventHelper::Instance().Init(); });
-    loader.LoadAllConfigs();
+    GameEventHelper::LoadAllConfigs();
 }
 
 void GameApp::Start()

@@ -7,8 +7,9 @@ class GameMain;
 // The game without a window: a "GameApp" object holding the top-level controller (which loads
 // the configuration from the loader's source in force as it is created), its hidden "GameMain"
 // child holding the main screen (which the controller finds by that name) and the screen's
-// messages sent to a sink. The life simulator, the event tests and the year-loop benchmark play
-// through it. The objects belong to the engine's scene, as the window's do.
+// messages sent to a sink. The controller tests and the year-loop benchmark play through it (the
+// simulator and the event tests play a GameLife alone). The objects belong to the engine's
+// scene, as the window's do.
 class HeadlessGame {
 public:
     // Creates the controller and the main screen; the screen's messages go to `chatListPanel`.

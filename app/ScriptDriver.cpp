@@ -24,7 +24,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "screens/ChatMsg.h"
+#include "role/ChatMsg.h"
 #include "screens/GameMain.h"
 #include "screens/GameMainChatListPanel.h"
 #include "screens/Tipping.h"

@@ -12,8 +12,8 @@
 #include "engine/services/Log.h"
 #include "events/GameEventHelper.h"
 #include "events/GameEventObserver.h"
+#include "events/GameLife.h"
 #include "role/GameData.h"
-#include "screens/GameMain.h"
 #include "script/IntegerText.h"
 
 namespace {
@@ -50,7 +50,7 @@ const icu::RegexPattern& GameEventExecutor::REG_EVT_MATCH_LINK()
     return *pattern;
 }
 
-GameEventExecutor::GameEventExecutor(GameMain& gameMain) : gameMain(gameMain) {}
+GameEventExecutor::GameEventExecutor(GameLife& gameMain) : gameMain(gameMain) {}
 
 bool GameEventExecutor::IsEmpty() const
 {

@@ -11,16 +11,16 @@
 #include "config/tables/TriggerTmpl.h"
 #include "engine/services/Random.h"
 
-class GameMain;
 class GameEventObserver;
+class GameLife;
 
 // Turns moments of a life into shown events. Each moment (a year passed, a breakthrough
 // succeeded or failed, birth, dying) rolls its trigger rows and keeps the ones that fire as
 // pending triggers, a stack whose top is the end of the list. Each press then shows the next
 // event: it continues the current event's chain, or takes the next pending trigger and draws
 // from its group; silent events in between run at once. While the current event's option links
-// are open the executor waits for one of them to be clicked. Owned by the main screen, which
-// applies the rewards and pushes the texts. The options of an event text are found once per
+// are open the executor waits for one of them to be clicked. Owned by the life being played,
+// which applies the rewards and pushes the texts. The options of an event text are found once per
 // event row and kept until the event groups are rebuilt.
 class GameEventExecutor {
 public:
@@ -43,7 +43,7 @@ public:
     // An event without a text runs its rewards and chain without being shown.
     static bool IsSilent(const EventTmpl& evt) { return !evt.desc.has_value() || evt.desc->empty(); }
 
-    explicit GameEventExecutor(GameMain& gameMain);
+    explicit GameEventExecutor(GameLife& gameMain);
 
     // No pending trigger and no current event.
     bool IsEmpty() const;
@@ -83,7 +83,8 @@ private:
     // The option group ids of an event text, from its last link to its first.
     static std::vector<int> ParseOptions(std::string_view desc);
 
-    GameMain& gameMain;
+    // The life that owns the executor; it applies the rewards and pushes the texts.
+    GameLife& gameMain;
     engine::Random random;
     GameEventObserver* observer = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/ConfigsLoader.h"
 #include "engine/services/Log.h"
 #include "role/GameData.h"
 
@@ -9,6 +10,13 @@ GameEventHelper& GameEventHelper::Instance()
 {
     static GameEventHelper instance;
     return instance;
+}
+
+void GameEventHelper::LoadAllConfigs()
+{
+    ConfigsLoader& loader = ConfigsLoader::Instance();
+    loader.SetRebuildEventGroups([] { Instance().Init(); });
+    loader.LoadAllConfigs();
 }
 
 void GameEventHelper::Init()

@@ -19,6 +19,10 @@ public:
     using EventPtr = GameEventGroup::EventPtr;
 
     static GameEventHelper& Instance();
+    // Loads the whole configuration from the loader's source in force, with the event groups
+    // rebuilt as the load's last step (and after every later load): the start of the game and of
+    // the simulator.
+    static void LoadAllConfigs();
 
     // Rebuilds all groups from the loaded event table, and the trigger index from the trigger
     // table; the old groups and their random sources are dropped.

@@ -3,7 +3,7 @@
 #include "config/tables/EventTmpl.h"
 #include "config/tables/TriggerTmpl.h"
 
-// Watches a life as the main screen and its event executor play it: the life simulator's
+// Watches a life as GameLife and its event executor play it: the life simulator's
 // statistics. Every notice defaults to nothing; the rules never depend on an observer.
 class GameEventObserver {
 public:

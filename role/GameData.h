@@ -121,7 +121,7 @@ public:
     bool IsLifeEnd() const { return isLifeEnd; }
     // The dying step is running.
     bool IsDying() const { return isDying; }
-    // The main screen told of breakthroughs, dying and death; null when there is none.
+    // The life told of breakthroughs, dying and death (the one being played); null when none is.
     void SetGameMain(IGameMain* main) { gameMain = main; }
     IGameMain* GetGameMain() const { return gameMain; }
 
@@ -217,7 +217,7 @@ private:
     void Clear();
     // The weighted spirit root draw from fortune and constitution.
     static int32_t RandomSpiritRoot(const RoleAttributes& roleAttr);
-    // The dying step: tells the main screen, and the role dies when its age reached its span.
+    // The dying step: tells the life being played, and the role dies when its age reached its span.
     void OnDying(bool isExcessDying);
     static std::unique_ptr<GameData>& InstanceSlot();
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-// What the role tells the main screen while it lives: the messages of its breakthroughs, the
-// result of each attempt, and its dying and death. The main screen implements it and hands
-// itself to GameData::SetGameMain each time it opens, so the role model reaches exactly the
-// screen that shows and knows nothing else of it.
+// What the role tells the life being played while it lives: the messages of its breakthroughs,
+// the result of each attempt, and its dying and death. The year loop (GameLife) implements it
+// and hands itself to GameData::SetGameMain when a life begins, with or without a screen to
+// show it, so the role model reaches exactly that life and knows nothing else of it.
 class IGameMain {
 public:
     virtual ~IGameMain() = default;

@@ -17,7 +17,7 @@
 // provider; a key it does not resolve stays as written, braces included. The expression is
 // compiled once for the process; each formatter remembers where the placeholders of every
 // template it has seen stand (templates are the event texts of the data, a bounded set) and
-// reuses one text builder, so an expansion runs no regular expression and allocates little. The main screen
+// reuses one text builder, so an expansion runs no regular expression and allocates little. The year loop
 // expands event texts with the prefix "<sprite=165/>", the game-over screen its summary with none.
 class TextFormator {
 public:

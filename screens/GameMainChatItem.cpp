@@ -7,7 +7,7 @@
 #include "engine/scene/NextFrame.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
-#include "screens/ChatMsg.h"
+#include "role/ChatMsg.h"
 #include "screens/GameMainChatListPanel.h"
 
 namespace {

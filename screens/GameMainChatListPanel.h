@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "screens/ChatMsgSink.h"
+#include "role/ChatMsgSink.h"
 #include "uikit/CustomListView.h"
 
 namespace engine {

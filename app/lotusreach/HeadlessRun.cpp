@@ -4,10 +4,10 @@
 #include <exception>
 #include <iostream>
 
-#include "app/ConfigSource.h"
 #include "app/GameStartup.h"
 #include "app/ScriptDriver.h"
 #include "app/lotusreach/GameCommandLine.h"
+#include "config/ConfigSource.h"
 #include "engine/driver/SceneDriver.h"
 #include "engine/scene/Screen.h"
 #include "engine/services/Random.h"

@@ -20,8 +20,8 @@
 #include "engine/services/SettingsStore.h"
 #include "events/GameEventHelper.h"
 #include "events/GameEventObserver.h"
+#include "role/ChatMsgSink.h"
 #include "role/GameData.h"
-#include "screens/ChatMsgSink.h"
 #include "screens/GameMain.h"
 
 namespace {

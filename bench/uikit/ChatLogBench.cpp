@@ -16,7 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "screens/ChatMsg.h"
+#include "role/ChatMsg.h"
 #include "screens/GameMainChatItem.h"
 #include "screens/GameMainChatListPanel.h"
 

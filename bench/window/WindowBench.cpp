@@ -27,7 +27,7 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Random.h"
-#include "screens/ChatMsgSink.h"
+#include "role/ChatMsgSink.h"
 #include "screens/GameMain.h"
 #include "screens/GameMainChatItem.h"
 #include "screens/GameMainChatListPanel.h"
@@ -118,7 +118,7 @@ long PlayOneLife(ScriptDriver& script)
     long presses = 0;
     while (!script.Resolve("GameOver").ActiveInHierarchy() && presses < 100000) {
         if (main->HasOpenOptions()) {
-            main->OnEventChatItemOptionClicked(main->eventExecutor->currentOptionsEventId.back());
+            main->OnEventChatItemOptionClicked(main->EventExecutor().currentOptionsEventId.back());
         } else {
             script.Execute("click NextYearButton");
         }

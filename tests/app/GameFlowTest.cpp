@@ -279,7 +279,8 @@ protected:
     void ChooseAnOption()
     {
         Play("frames 2");
-        Play("click-link ChatList evt:" + std::to_string(Main().eventExecutor->currentOptionsEventId.back()));
+        Play("click-link ChatList evt:" +
+             std::to_string(Main().EventExecutor().currentOptionsEventId.back()));
     }
     // Plays the life to its end: next-year presses, the first open option chosen each time.
     void LiveToTheEnd()
@@ -379,7 +380,7 @@ TEST_F(LifeFlow, TheLogListsItsMessagesOldestFirstAndAnOptionLinkClickedGoesOn)
     ASSERT_FALSE(lines.empty());
     const nlohmann::json newest = nlohmann::json::parse(lines.back());
     const std::string link =
-        "<link=evt:" + std::to_string(Main().eventExecutor->currentOptionsEventId.back()) + ">";
+        "<link=evt:" + std::to_string(Main().EventExecutor().currentOptionsEventId.back()) + ">";
     EXPECT_NE(newest.at("content").get<std::string>().find(link), std::string::npos) << lines.back();
     EXPECT_EQ(newest.at("content").get<std::string>().rfind("<sprite=165/>", 0), 0u) << lines.back();
     // While the options are open a press does nothing; the link goes on.

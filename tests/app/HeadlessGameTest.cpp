@@ -5,7 +5,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessGame.h"
 #include "engine/scene/GameObject.h"
-#include "screens/ChatMsgSink.h"
+#include "role/ChatMsgSink.h"
 #include "screens/GameMain.h"
 
 namespace {

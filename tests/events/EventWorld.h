@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
-#include "app/HeadlessGame.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/JsonFileProvider.h"
 #include "config/tables/RoleSpiritRoot.h"
@@ -22,17 +20,17 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
-#include "engine/driver/SceneDriver.h"
 #include "engine/services/LogCapture.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "events/GameEventHelper.h"
+#include "events/GameLife.h"
+#include "role/ChatMsg.h"
+#include "role/ChatMsgSink.h"
 #include "role/GameData.h"
-#include "screens/ChatMsgSink.h"
-#include "screens/GameMain.h"
 
-// Small data sets for the event and main screen tests: tables made from JSON rows, a role, a
-// main screen whose messages are recorded, and the log captured.
+// Small data sets for the event and year loop tests: tables made from JSON rows, a role, a life
+// played with no screen whose messages are recorded, and the log captured.
 namespace eventworld {
 
 using Json = nlohmann::json;
@@ -96,9 +94,7 @@ protected:
         std::filesystem::create_directories(storeFolder);
         engine::SettingsStore::Instance().Open((storeFolder / "settings.json").string());
         GameData::ResetInstance();
-        const HeadlessGame game(&log);
-        app = game.app;
-        main = game.main;
+        life.SetMessageSink(&log);
         Load({}, {});
     }
 
@@ -129,23 +125,21 @@ protected:
         GameEventHelper::Instance().Init();
     }
 
-    // A new role aged 1 with life span `life`, and the main screen opened for it.
-    void Born(int life = 100)
+    // A new role aged 1 with life span `span`, and its life begun.
+    void Born(int span = 100)
     {
         GameData& gameData = GameData::Instance();
         ASSERT_FALSE(gameData.InitRoleData("李", "白", 1, {}).has_value());
-        gameData.SetAttrValue(AttrEntryShowType::role_life, life);
-        app->ShowGameMain();
+        gameData.SetAttrValue(AttrEntryShowType::role_life, span);
+        life.Begin();
     }
 
-    void Press() { main->OnNextYearClicked(); }
+    GameLife::PressResult Press() { return life.OnNextYearClicked(); }
     int Age() { return GameData::Instance().age; }
 
     engine::LogCapture capture;
     RecordingLog log;
-    engine::SceneDriver driver;
-    GameApp* app = nullptr;
-    GameMain* main = nullptr;
+    GameLife life;
     std::filesystem::path storeFolder;
 };
 

@@ -1,5 +1,6 @@
 #include "events/GameEventExecutor.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -41,10 +42,10 @@ TEST_F(World, AgeTriggersRunBeforeTheBreakthroughTriggersOfTheSameYear)
     Born();
     Press();
     EXPECT_EQ(log.messages, (Messages{{"2岁", "成功突破境界[筑基],!"}, {"", Shown("岁")}}));
-    EXPECT_EQ(main->currentAgeRecord.breakRecord, AgeRecord::BreakRecord::success);
+    EXPECT_EQ(life.currentAgeRecord.breakRecord, AgeRecord::BreakRecord::success);
     Press();
     EXPECT_EQ(log.messages.back().second, Shown("破"));
-    EXPECT_EQ(main->currentAgeRecord.eventRecord, (std::vector<int>{10, 20}));
+    EXPECT_EQ(life.currentAgeRecord.eventRecord, (std::vector<int>{10, 20}));
 }
 
 TEST_F(World, ASilentEventRunsItsRewardsAndItsChainShowsTheNextText)
@@ -83,21 +84,21 @@ TEST_F(World, OpenOptionsHoldThePressesUntilOneIsClicked)
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 3, 10)}));
     Born();
     Press();
-    GameEventExecutor& executor = main->EventExecutor();
+    GameEventExecutor& executor = life.EventExecutor();
     EXPECT_EQ(executor.currentOptionsEventId, (std::vector<int>{13, 12}));
     const size_t shown = log.messages.size();
     Press();
     Press();
     EXPECT_EQ(log.messages.size(), shown);
     EXPECT_EQ(Age(), 2);
-    EXPECT_FALSE(main->OnEventChatItemOptionClicked(99));
-    EXPECT_TRUE(main->OnEventChatItemOptionClicked(12));
+    EXPECT_FALSE(life.OnEventChatItemOptionClicked(99));
+    EXPECT_TRUE(life.OnEventChatItemOptionClicked(12));
     EXPECT_EQ(log.messages.back().second, Shown("选了甲"));
-    EXPECT_FALSE(main->OnEventChatItemOptionClicked(12));
+    EXPECT_FALSE(life.OnEventChatItemOptionClicked(12));
     Press();
     EXPECT_EQ(Age(), 3);
     // Option 13 has no eligible event: the options close and nothing is shown.
-    EXPECT_TRUE(main->OnEventChatItemOptionClicked(13));
+    EXPECT_TRUE(life.OnEventChatItemOptionClicked(13));
     EXPECT_TRUE(executor.IsEmpty());
     EXPECT_EQ(log.messages.back().second, Shown("选<link=evt:12>甲</link>或<link=evt:13>乙</link>"));
     Press();
@@ -113,7 +114,7 @@ TEST_F(World, AnOptionNumberTooLargeForAnIntegerOpensNoOption)
          Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 2, 10)}));
     Born();
     Press();
-    EXPECT_EQ(main->EventExecutor().currentOptionsEventId, std::vector<int>{7});
+    EXPECT_EQ(life.EventExecutor().currentOptionsEventId, std::vector<int>{7});
 }
 
 TEST_F(World, DyingOfOldAgePushesOnlyTheGameOverLine)
@@ -129,7 +130,7 @@ TEST_F(World, DyingOfOldAgePushesOnlyTheGameOverLine)
     EXPECT_EQ(Age(), 3);
     EXPECT_TRUE(GameData::Instance().IsLifeEnd());
     EXPECT_EQ(log.messages, (Messages{{"3岁", kGameOver}}));
-    EXPECT_TRUE(main->EventExecutor().IsEmpty());
+    EXPECT_TRUE(life.EventExecutor().IsEmpty());
     Press();
     EXPECT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(Age(), 3);
@@ -159,8 +160,8 @@ TEST_F(World, TheFirstHeaderlessMessageOfEachAgeCarriesTheAge)
     Press();
     Press();
     Press();
-    main->PushMessage(3, "再一次");
-    main->PushMessageFormat(std::string(), "{0}与{1}", "甲", 2);
+    life.PushMessage(3, "再一次");
+    life.PushMessageFormat(std::string(), "{0}与{1}", "甲", 2);
     EXPECT_EQ(log.messages, (Messages{{"1岁", Shown("出生")},
                                       {"机缘", Shown("奇遇")},
                                       {"2岁", Shown("后来")},
@@ -185,7 +186,7 @@ TEST_F(World, ANewLifeStartsWithAnEmptyLogAndItsBirthEvent)
 
 TEST_F(World, WithoutALogListMessagesGoToTheErrorLog)
 {
-    main->SetChatListPanel(nullptr);
+    life.SetMessageSink(nullptr);
     Born();
     Press();
     EXPECT_EQ(capture.Texts(engine::LogLevel::Error), std::vector<std::string>{" " + kQuiet});
@@ -244,7 +245,7 @@ TEST_F(World, AMalformedNextGroupIsLoggedOnceAndTheNextPressGoesOn)
     EXPECT_FALSE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
     EXPECT_EQ(capture.Texts(engine::LogLevel::Error),
               std::vector<std::string>{"触发器模板 属性条件配置错误!"});
-    EXPECT_TRUE(main->EventExecutor().IsEmpty());
+    EXPECT_TRUE(life.EventExecutor().IsEmpty());
     capture.Clear();
     log.messages.clear();
     EXPECT_TRUE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
@@ -267,7 +268,7 @@ TEST_F(World, AMalformedDyingTriggerStillEndsTheLife)
     EXPECT_TRUE(GameData::Instance().IsLifeEnd());
     EXPECT_FALSE(GameData::Instance().IsDying());
     EXPECT_EQ(log.messages.back(), (std::pair<std::string, std::string>{"3岁", kGameOver}));
-    EXPECT_TRUE(main->EventExecutor().IsEmpty());
+    EXPECT_TRUE(life.EventExecutor().IsEmpty());
     const size_t shown = log.messages.size();
     EXPECT_TRUE(engine::ErrorBoundary::Run("press", [&] { Press(); }));
     EXPECT_EQ(Age(), 3);
@@ -315,11 +316,11 @@ TEST_P(TriggerChance, FiresWhenTheDrawLessTheBonusIsAtMostTheChance)
     Born(kChanceYears + 10);
     GameData::Instance().SetAttrValue(AttrEntryShowType::attr_qiyun, GetParam().fortune);
     FireCounter counter;
-    main->EventExecutor().SetObserver(&counter);
+    life.EventExecutor().SetObserver(&counter);
     for (int year = 0; year < kChanceYears; ++year) {
         Press();
     }
-    main->EventExecutor().SetObserver(nullptr);
+    life.EventExecutor().SetObserver(nullptr);
     EXPECT_EQ(Age(), kChanceYears + 1);
     EXPECT_GE(counter.fired, GetParam().fewest);
     EXPECT_LE(counter.fired, GetParam().most);
@@ -380,18 +381,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-TEST_F(World, TheRoleTellsOnlyTheMainScreenTheControllerHolds)
+TEST_F(World, TheRoleTellsOnlyTheLifeThatBeganLast)
 {
     Load(Json::array(), Json::array());
-    Born(2);
-    // A second main screen woken after the first one was shown is not the controller's.
-    engine::GameObject* otherObject = engine::GameObject::Create("OtherMain");
-    GameMain* other = otherObject->AddComponent<GameMain>();
     RecordingLog otherLog;
-    other->SetChatListPanel(&otherLog);
+    auto other = std::make_unique<GameLife>();
+    other->SetMessageSink(&otherLog);
+    // A life made after the first one began is not told until it begins itself.
+    Born(2);
     Press();
     ASSERT_TRUE(GameData::Instance().IsLifeEnd());
     EXPECT_EQ(log.messages, (Messages{{"2岁", kGameOver}}));
     EXPECT_TRUE(otherLog.messages.empty());
-    engine::GameObject::Destroy(otherObject);
+
+    ASSERT_FALSE(GameData::Instance().InitRoleData("李", "白", 1, {}).has_value());
+    GameData::Instance().SetAttrValue(AttrEntryShowType::role_life, 2);
+    other->Begin();
+    EXPECT_EQ(other->OnNextYearClicked(), GameLife::PressResult::yearPassed);
+    EXPECT_EQ(otherLog.messages, (Messages{{"2岁", kGameOver}}));
+    EXPECT_EQ(log.messages.size(), 1u);
+    // A life that goes away is no longer told.
+    other.reset();
+    EXPECT_EQ(GameData::Instance().GetGameMain(), nullptr);
+}
+
+TEST_F(World, EachPressSaysWhatItDid)
+{
+    using R = GameLife::PressResult;
+    Load(Json::array({Event(1, 10, "甲"), Event(2, 20, "选<link=evt:30>丙</link>"), Event(3, 30, "丙")}),
+         Json::array(
+             {Trigger(E::kTrigTimeType_AddAge, 2, 2, 10), Trigger(E::kTrigTimeType_AddAge, 2, 2, 20)}));
+    Born(3);
+    EXPECT_EQ(Press(), R::yearPassed);
+    EXPECT_EQ(log.messages.back().second, Shown("甲"));
+    EXPECT_EQ(Press(), R::eventShown);
+    EXPECT_TRUE(life.HasOpenOptions());
+    // Open options hold the press, which still counts as the event being shown.
+    EXPECT_EQ(Press(), R::eventShown);
+    EXPECT_TRUE(life.OnEventChatItemOptionClicked(30));
+    EXPECT_FALSE(life.HasOpenOptions());
+    EXPECT_EQ(log.messages.back().second, Shown("丙"));
+    // The year that reaches the life span passes, ending the life; the press after it does nothing.
+    EXPECT_EQ(Press(), R::yearPassed);
+    EXPECT_TRUE(GameData::Instance().IsLifeEnd());
+    const size_t shown = log.messages.size();
+    EXPECT_EQ(Press(), R::lifeEnded);
+    EXPECT_EQ(log.messages.size(), shown);
 }

@@ -22,7 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "screens/ChatMsg.h"
+#include "role/ChatMsg.h"
 #include "screens/GameMain.h"
 #include "screens/GameMainChatItem.h"
 #include "screens/GameMainChatListPanel.h"

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameApp.h"
 #include "config/ConfigsFileProviderForResources.h"
 #include "config/ConfigsLoader.h"
 #include "config/tables/RoleTalent.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/ErrorBoundary.h"
 #include "engine/services/LogCapture.h"
 #include "engine/services/Resources.h"
+#include "events/GameEventHelper.h"
 #include "tools/lotusreach-sim/SimConfigLoader.h"
 
 namespace {
@@ -45,18 +45,18 @@ protected:
         fs::remove_all(folder);
     }
 
-    // Creates the top-level controller as the simulator does; the errors logged meanwhile.
-    static std::vector<std::string> CreateController()
+    // Loads the configuration as the simulator (and the game) does; the errors logged meanwhile.
+    static std::vector<std::string> LoadConfiguration()
     {
         engine::LogCapture capture;
-        engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
+        engine::ErrorBoundary::Run("LoadAllConfigs", [] { GameEventHelper::LoadAllConfigs(); });
         return capture.Texts(engine::LogLevel::Error);
     }
 
     fs::path folder;
 };
 
-TEST_F(SimConfigSource, TheChosenFolderOrPackageIsAllTheControllerReads)
+TEST_F(SimConfigSource, TheChosenFolderOrPackageIsAllTheLoadReads)
 {
     const std::string package = (folder / "config.bin").string();
     const std::string pack =
@@ -69,7 +69,7 @@ TEST_F(SimConfigSource, TheChosenFolderOrPackageIsAllTheControllerReads)
     for (const SimOptions& options : {fromFolder, fromPackage}) {
         ConfigsLoader::Instance().ResetForTesting();
         ASSERT_EQ(SimConfigLoader::Load(options), std::nullopt);
-        EXPECT_EQ(CreateController(), std::vector<std::string>{});
+        EXPECT_EQ(LoadConfiguration(), std::vector<std::string>{});
         // The fixture's own talent row, not the packaged one.
         const auto talent = config::export_::excel::RoleTalent::Find(3);
         ASSERT_TRUE(talent);
@@ -80,7 +80,7 @@ TEST_F(SimConfigSource, TheChosenFolderOrPackageIsAllTheControllerReads)
 TEST_F(SimConfigSource, WithoutAChosenSourceThePackagedConfigurationIsRead)
 {
     ASSERT_EQ(SimConfigLoader::Load(SimOptions{}), std::nullopt);
-    EXPECT_FALSE(CreateController().empty());
+    EXPECT_FALSE(LoadConfiguration().empty());
 }
 
 TEST_F(SimConfigSource, AMissingFolderOrUnreadablePackageIsRefused)

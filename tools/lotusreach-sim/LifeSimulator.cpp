@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/HeadlessGame.h"
 #include "config/tables/ConfigDataTools.h"
 #include "config/tables/RoleTalent.h"
 #include "core/CompositeFormat.h"
 #include "engine/scene/ErrorBoundary.h"
 #include "engine/services/Log.h"
 #include "engine/services/LogCapture.h"
+#include "events/GameEventHelper.h"
 #include "role/GameData.h"
 #include "role/PlayerRecords.h"
 
@@ -27,17 +27,18 @@ constexpr std::string_view kNotEnoughMerits = "功德点数不足,无法开启�
 LifeSimulator::LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics)
     : options(options), writer(writer), statistics(statistics)
 {
-    // The controller loads the configuration as it is created: an error logged meanwhile is
-    // that load failing, which the program reports as its one line (so the log keeps quiet).
+    // An error logged while the configuration loads is that load failing (a table that cannot
+    // be read throws, as it does when the game starts), which the program reports as its one
+    // line (so the log keeps quiet).
     engine::LogCapture capture(true);
-    const HeadlessGame game(&writer);
+    engine::ErrorBoundary::Run("LoadAllConfigs", [] { GameEventHelper::LoadAllConfigs(); });
     const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
     if (!errors.empty()) {
         loadFailure = errors.front();
     }
-    app = game.app;
-    main = game.main;
-    main->SetObserver(statistics);
+    gameLife = std::make_unique<GameLife>();
+    gameLife->SetMessageSink(&writer);
+    gameLife->SetObserver(statistics);
 }
 
 std::optional<std::string> LifeSimulator::ResolveTalents()
@@ -104,7 +105,7 @@ LifeSimulator::LifeEnd LifeSimulator::PlayLife(int life)
             // error, so the run's status says there is something to look into.
             engine::Log::Error(
                 CompositeFormat::Format("life {0} abandoned after {1} presses", life, presses));
-            main->EventExecutor().Clear();
+            gameLife->EventExecutor().Clear();
             end.abandoned = true;
             return end;
         }
@@ -181,27 +182,32 @@ std::optional<std::string> LifeSimulator::CreateRole(const std::optional<std::st
 
 void LifeSimulator::OpenMainScreen()
 {
-    engine::ErrorBoundary::Run("ShowGameMain", [&] { app->ShowGameMain(); });
+    engine::ErrorBoundary::Run("Begin", [&] { gameLife->Begin(); });
 }
 
 std::vector<int> LifeSimulator::OpenOptions() const
 {
-    const GameEventExecutor& executor = main->EventExecutor();
+    const GameEventExecutor& executor = gameLife->EventExecutor();
     if (GameData::Instance().IsLifeEnd() || executor.currentEvent == nullptr) {
         return {};
     }
     return executor.currentOptionsEventId;
 }
 
+const GameEventExecutor::EventPtr& LifeSimulator::CurrentEvent() const
+{
+    return gameLife->EventExecutor().currentEvent;
+}
+
 void LifeSimulator::PressNextYear()
 {
-    engine::ErrorBoundary::Run("OnNextYearClicked", [&] { main->OnNextYearClicked(); });
+    engine::ErrorBoundary::Run("OnNextYearClicked", [&] { gameLife->OnNextYearClicked(); });
 }
 
 void LifeSimulator::ClickOption(int option)
 {
     engine::ErrorBoundary::Run("OnEventChatItemOptionClicked",
-                               [&] { main->OnEventChatItemOptionClicked(option); });
+                               [&] { gameLife->OnEventChatItemOptionClicked(option); });
 }
 
 int LifeSimulator::PlacePoints(int kind, int count)
@@ -242,7 +248,7 @@ int LifeSimulator::ChooseOption(const std::vector<int>& openOptions)
 void LifeSimulator::SetStatistics(SimStatistics* counts)
 {
     statistics = counts;
-    main->SetObserver(counts);
+    gameLife->SetObserver(counts);
 }
 
 std::vector<int> LifeSimulator::TalentIds()

@@ -1,27 +1,26 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
-#include "engine/driver/SceneDriver.h"
 #include "engine/services/Random.h"
+#include "events/GameLife.h"
 #include "role/RoleAttributes.h"
-#include "screens/GameMain.h"
 #include "tools/lotusreach-sim/MessageWriter.h"
 #include "tools/lotusreach-sim/SimOptions.h"
 #include "tools/lotusreach-sim/SimStatistics.h"
 
 // Plays whole lives the way a player would: creates the role (names, sex, talents bought with
-// merits), places the allocation points, opens the main screen and presses the next-year button
-// until the press that opens the game-over screen, clicking an option link whenever a press
-// finds options open. Every press and click runs through the engine's error boundary, so a
-// configuration error stops that press only. The screens are components on engine objects of a
-// headless scene; the top-level controller loads the configuration when it is created, from the
-// source the configuration loader has been pointed at.
+// merits), places the allocation points, begins the life and presses next year until the press
+// that finds the life ended (where the game opens its game-over screen), clicking an option
+// link whenever a press finds options open. Every press and click runs through the engine's
+// error boundary, so a configuration error stops that press only. The lives are played by the
+// year loop alone (GameLife), with no screen; the simulator loads the configuration when it is
+// made, from the source the configuration loader has been pointed at.
 class LifeSimulator {
 public:
     LifeSimulator(const SimOptions& options, MessageWriter& writer, SimStatistics* statistics);
@@ -92,13 +91,13 @@ public:
     // negative count takes points back, as the minus button does), until the first refusal;
     // the points placed (negative when taken back).
     static int PlacePoints(int kind, int count);
-    // Opens the main screen for the created role.
+    // Begins the life of the created role (as opening the main screen does).
     void OpenMainScreen();
     // The group ids of the current event's open options (from the last link to the first);
     // empty when none is open or the life has ended.
     std::vector<int> OpenOptions() const;
     // The current event, or null.
-    const GameEventExecutor::EventPtr& CurrentEvent() const { return main->EventExecutor().currentEvent; }
+    const GameEventExecutor::EventPtr& CurrentEvent() const;
     // One next-year press / one click on option `option`, through the error boundary.
     void PressNextYear();
     void ClickOption(int option);
@@ -118,9 +117,8 @@ private:
     SimStatistics* statistics;
     std::vector<RoleAttributes::TalentRow> talents;
 
-    engine::SceneDriver driver;
-    GameApp* app = nullptr;
-    GameMain* main = nullptr;
+    // The life being played; made after the configuration is loaded.
+    std::unique_ptr<GameLife> gameLife;
     std::optional<std::string> loadFailure;
     engine::Random optionRandom;
 };

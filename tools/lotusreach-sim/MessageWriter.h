@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screens/ChatMsgSink.h"
+#include "role/ChatMsgSink.h"
 #include "tools/lotusreach-sim/SimOptions.h"
 
 // The simulator's message log: writes every message to standard output as it is pushed, either

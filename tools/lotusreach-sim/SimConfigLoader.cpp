@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ConfigSource.h"
+#include "config/ConfigSource.h"
 #include "config/ConfigsLoader.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/FemaleName.h"

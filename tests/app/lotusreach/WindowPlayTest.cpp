@@ -109,7 +109,7 @@ protected:
     // Clicks the first option link the log shows for an open option, on its label.
     bool ClickOpenOption(GameMain& main)
     {
-        const int wanted = main.eventExecutor->currentOptionsEventId.back();
+        const int wanted = main.EventExecutor().currentOptionsEventId.back();
         const std::string link = "evt:" + std::to_string(wanted);
         for (engine::Text* label : At("ChatList").GetComponentsInChildren<engine::Text>()) {
             const auto& document = label->GetDocument();
@@ -178,7 +178,7 @@ TEST_F(WindowPlay, AWholeLifeThroughTheWindowEndsOnTheGameOverScreen)
             } else if (!ClickOpenOption(main)) {
                 ASSERT_TRUE(At("ChatList").GetComponentsInChildren<engine::Text>().empty())
                     << "the log shows rows, but not the open option's link";
-                main.OnEventChatItemOptionClicked(main.eventExecutor->currentOptionsEventId.back());
+                main.OnEventChatItemOptionClicked(main.EventExecutor().currentOptionsEventId.back());
                 Frames(1);
             }
             ++options;

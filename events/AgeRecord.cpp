@@ -1,4 +1,4 @@
-#include "screens/AgeRecord.h"
+#include "events/AgeRecord.h"
 
 bool AgeRecord::IsEmpty() const
 {

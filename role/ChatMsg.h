@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-// One message of the main screen's log: a header shown above the body (often empty) and the
+// One message of a life's log: a header shown above the body (often empty) and the
 // body itself, whose rich-text markup (colour, sprites, option links) passes through to the log
 // label. Fixed once made; the log keeps messages by identity. A message that shows an event
 // remembers the event's id, so that tools can tell which event a line of the log came from.

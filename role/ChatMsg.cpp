@@ -1,4 +1,4 @@
-#include "screens/ChatMsg.h"
+#include "role/ChatMsg.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "screens/ChatMsg.h"
+#include "role/ChatMsg.h"
 
-// Where the main screen's messages go: the message log list in the window, a printer or a
-// recorder in the simulator and the tests. The main screen holds at most one sink and does not
+// Where the messages of a life go: the main screen's log list in the window, a printer or a
+// recorder in the simulator and the tests. The life being played holds at most one sink and does not
 // own it.
 class ChatMsgSink {
 public:

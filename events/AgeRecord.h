@@ -2,8 +2,8 @@
 
 #include <vector>
 
-// The main screen's record of the current year: how this year's breakthrough attempt went and
-// the groups of the events shown so far this year, in order. Kept current by the main screen;
+// The record of the current year of a life: how this year's breakthrough attempt went and the
+// groups of the events shown so far this year, in order. Kept current by GameLife;
 // nothing in the rules reads it.
 class AgeRecord {
 public:

@@ -1,4 +1,4 @@
-#include "app/ConfigSource.h"
+#include "config/ConfigSource.h"
 
 #include <exception>
 
