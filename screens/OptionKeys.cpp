@@ -36,7 +36,7 @@ int OptionKeys::OptionOf(engine::KeyCode key) const
         return 0;
     }
     // The executor keeps the open options from the text's last link to its first.
-    const std::vector<int>& open = main->eventExecutor->currentOptionsEventId;
+    const std::vector<int>& open = main->EventExecutor().currentOptionsEventId;
     const auto count = static_cast<int>(open.size());
     return digit <= count ? open[static_cast<std::size_t>(count - digit)] : 0;
 }

@@ -172,9 +172,9 @@ TEST_F(WindowPlay, AWholeLifeThroughTheWindowEndsOnTheGameOverScreen)
         if (main.HasOpenOptions()) {
             if (options % 2 == 1) {
                 // Every other option by its number key: 1 is the first the text shows.
-                const std::vector<int> open = main.eventExecutor->currentOptionsEventId;
+                const std::vector<int> open = main.EventExecutor().currentOptionsEventId;
                 Key(SDLK_1);
-                EXPECT_NE(main.eventExecutor->currentOptionsEventId, open) << "1 did not choose";
+                EXPECT_NE(main.EventExecutor().currentOptionsEventId, open) << "1 did not choose";
             } else if (!ClickOpenOption(main)) {
                 ASSERT_TRUE(At("ChatList").GetComponentsInChildren<engine::Text>().empty())
                     << "the log shows rows, but not the open option's link";
