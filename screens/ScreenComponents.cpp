@@ -3,6 +3,7 @@
 #include "screens/AddTimesButton.h"
 #include "screens/AttrNameText.h"
 #include "screens/AutoAdvanceToggle.h"
+#include "screens/ChatNewestControl.h"
 #include "screens/CreateRoleTalentItem.h"
 #include "screens/GameInitAttributeEntry.h"
 #include "screens/GameMainAttributeEntry.h"
@@ -23,6 +24,7 @@ void ScreenComponents::Register(engine::ComponentRegistry& registry)
     GameMainAttributeEntry::Register(registry);
     GameMainChatItemContent::Register(registry);
     GameMainChatView::Register(registry);
+    ChatNewestControl::Register(registry);
     GameMainChatListPanel::Register(registry);
     GameMainChatItem::Register(registry);
     Tipping::Register(registry);

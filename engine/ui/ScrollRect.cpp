@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ReferenceFields.h"
+#include "engine/scene/Time.h"
 
 namespace engine {
 
@@ -53,7 +54,51 @@ void ScrollRect::SetContent(RectTransform* value)
 
 void ScrollRect::LateUpdate()
 {
+    Coast();
     Settle();
+}
+
+void ScrollRect::Coast()
+{
+    if (content == nullptr) {
+        return;
+    }
+    const float delta = Time::DeltaTime();
+    const Vector2 position = content->GetAnchoredPosition();
+    if (dragging) {
+        // The speed of the last frames, smoothed, is what a release takes along.
+        if (delta > 0.0f) {
+            const Vector2 now = (position - lastPosition) * (1.0f / delta);
+            velocity = velocity + (now - velocity) * std::min(1.0f, delta * 10.0f);
+        }
+        lastPosition = position;
+        return;
+    }
+    lastPosition = position;
+    if (velocity.x == 0.0f && velocity.y == 0.0f) {
+        return;
+    }
+    velocity = velocity * std::pow(kDecelerationRate, delta);
+    if (!horizontal) {
+        velocity.x = 0.0f;
+    }
+    if (!vertical) {
+        velocity.y = 0.0f;
+    }
+    if (std::abs(velocity.x) < kStopSpeed && std::abs(velocity.y) < kStopSpeed) {
+        velocity = {};
+        return;
+    }
+    MoveContentTo(position + velocity * delta);
+    const Vector2 moved = content->GetAnchoredPosition() - position;
+    // At an edge the clamp holds it back: the coast ends there.
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::abs(moved[axis]) < std::abs(velocity[axis] * delta) * 0.5f) {
+            velocity[axis] = 0.0f;
+        }
+    }
+    lastPosition = content->GetAnchoredPosition();
+    RequestNextFrame();
 }
 
 void ScrollRect::OnRectTransformDimensionsChange()
@@ -116,8 +161,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData)
     }
     // The content keeps to the point where it was grabbed, threshold included.
     dragging = true;
+    velocity = {};
     pointerStart = View().ScreenPointToLocalPoint(eventData.pressPosition);
     contentStart = content->GetAnchoredPosition();
+    lastPosition = contentStart;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData)
@@ -132,6 +179,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData)
 void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/)
 {
     dragging = false;
+    RequestNextFrame();  // the coast starts
 }
 
 void ScrollRect::OnScroll(PointerEventData& eventData)
@@ -139,6 +187,7 @@ void ScrollRect::OnScroll(PointerEventData& eventData)
     if (content == nullptr) {
         return;
     }
+    velocity = {};
     // The wheel turned away from the user shows what lies above: the content moves down.
     Vector2 delta{eventData.scrollDelta.x, -eventData.scrollDelta.y};
     if (vertical && !horizontal) {
@@ -147,6 +196,41 @@ void ScrollRect::OnScroll(PointerEventData& eventData)
         delta = {std::abs(delta.y) > std::abs(delta.x) ? delta.y : delta.x, 0.0f};
     }
     MoveContentTo(content->GetAnchoredPosition() + ToContentParent(delta * scrollSensitivity));
+}
+
+bool ScrollRect::TakesKey(KeyCode key) const
+{
+    const bool paging =
+        key == KeyCode::Home || key == KeyCode::End || key == KeyCode::PageUp || key == KeyCode::PageDown;
+    return paging && vertical && content != nullptr && HiddenHeight() > kClampTolerance;
+}
+
+void ScrollRect::OnKeyPressed(KeyCode key)
+{
+    velocity = {};
+    const float page = std::max(ViewBounds().Size().y - scrollSensitivity, scrollSensitivity);
+    const Vector2 position = content->GetAnchoredPosition();
+    switch (key) {
+        case KeyCode::Home:
+            SetNormalizedPosition({GetNormalizedPosition().x, 1.0f});
+            break;
+        case KeyCode::End:
+            SetNormalizedPosition({GetNormalizedPosition().x, 0.0f});
+            break;
+        case KeyCode::PageUp:
+            MoveContentTo(position + ToContentParent({0.0f, -page}));
+            break;
+        case KeyCode::PageDown:
+            MoveContentTo(position + ToContentParent({0.0f, page}));
+            break;
+        default:
+            break;
+    }
+}
+
+float ScrollRect::HiddenHeight() const
+{
+    return std::max(0.0f, ContentBounds().Size().y - ViewBounds().Size().y);
 }
 
 RectTransform& ScrollRect::View() const

@@ -3,6 +3,7 @@
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
 #include "engine/input/IEndDragHandler.h"
+#include "engine/input/IKeyHandler.h"
 #include "engine/input/IScrollHandler.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
@@ -21,14 +22,24 @@ class RectTransform;
 // onValueChanged receives the normalised position after the content moved: at once for moves
 // made here, when the scroll view's own size changes (before LateUpdate, see Component), and in
 // LateUpdate for moves and size changes made by others.
+//
+// A drag that is let go while moving coasts on: the content keeps the speed it had, slowing by
+// kDecelerationRate per second, until it is slower than kStopSpeed or meets an edge (frames are
+// asked for while it coasts). On a vertical scroll view Home and End show the top and the end,
+// Page Up and Page Down move by a viewport less one step of the wheel.
 class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
-                   public IScrollHandler {
+                   public IScrollHandler,
+                   public IKeyHandler {
 public:
     // Layout units the content moves per wheel step.
     static constexpr float kDefaultScrollSensitivity = 20.0f;
+    // The share of its speed a coasting content keeps after one second.
+    static constexpr float kDecelerationRate = 0.135f;
+    // Layout units per second below which coasting stops.
+    static constexpr float kStopSpeed = 10.0f;
 
     ScrollRect() = default;
     // A copy has the settings; Instantiate then gives it the (remapped) viewport, content and
@@ -58,15 +69,26 @@ public:
     // --- position
     // (0, 0) without content.
     Vector2 GetNormalizedPosition() const;
+    // The viewport's size and the content's (at least the viewport's), in the viewport's space.
+    Vector2 GetViewSize() const { return ViewBounds().Size(); }
+    Vector2 GetContentSize() const { return content != nullptr ? ContentBounds().Size() : GetViewSize(); }
     // Moves the content to a normalised position (each component clamped to 0..1).
     void SetNormalizedPosition(Vector2 value);
     bool IsDragging() const { return dragging; }
+    // The coasting speed in layout units per second (0 at rest).
+    Vector2 GetVelocity() const { return velocity; }
+    // Stops coasting.
+    void StopMovement() { velocity = {}; }
 
     // --- pointer input
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
     void OnScroll(PointerEventData& eventData) override;
+
+    // --- keys (vertical scroll views with hidden content)
+    bool TakesKey(KeyCode key) const override;
+    void OnKeyPressed(KeyCode key) override;
 
     Event<Vector2> onValueChanged;
 
@@ -100,6 +122,10 @@ private:
     void Settle();
     Observed Observe() const;
     void NotifyIfMoved();
+    // While dragging, follows the content's speed; after, coasts and slows down.
+    void Coast();
+    // The content's height hidden behind the viewport (0 when it fits).
+    float HiddenHeight() const;
 
     // --- parts and settings
     RectTransform* content = nullptr;
@@ -111,6 +137,9 @@ private:
     bool dragging = false;
     Vector2 pointerStart;
     Vector2 contentStart;
+    // --- coasting
+    Vector2 velocity;
+    Vector2 lastPosition;  // the content's position at the last frame's end
     // --- notifications
     Observed observed;
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -199,6 +200,7 @@ void WidgetComponents::Register(ComponentRegistry& registry)
     registry.Register<ToggleGroup>("ToggleGroup", ReadToggleGroup);
     registry.Register<InputField>("InputField", ReadInputField);
     registry.Register<ScrollRect>("ScrollRect", ReadScrollRect);
+    registry.Register<Scrollbar>("Scrollbar");
     registry.Register<KeyShortcut>("KeyShortcut", ReadKeyShortcut);
 }
 

@@ -12,9 +12,12 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
 #include "engine/scene/Application.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/KeyShortcut.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "screens/GameCreateRole.h"
@@ -418,4 +421,40 @@ TEST_F(LifeFlow, AClickOnAMessageOutsideItsLinksIsANextYearPress)
     const std::size_t before = Messages();
     Play("click " + row);
     EXPECT_GT(Messages(), before);
+}
+
+TEST_F(LifeFlow, TheLogScrollsThreeLinesANotchAndShowsNewestWhenAMessageArrivesOutOfView)
+{
+    // A log long enough to travel.
+    for (int press = 0; press < 400 && Messages() < 40 && !Data().IsLifeEnd(); ++press) {
+        if (Main().HasOpenOptions()) {
+            ChooseAnOption();
+        } else {
+            Play("click NextYearButton");
+        }
+    }
+    Play("frames 3");
+    auto& scroll = At<engine::ScrollRect>("Canvas/GameMain/ChatList");
+    engine::RectTransform& content = *scroll.GetContent();
+    ASSERT_GT(scroll.GetContentSize().y, scroll.GetViewSize().y * 2) << "the log is too short";
+    const float end = content.GetAnchoredPosition().y;
+    engine.Scroll(ScriptDriver::CentreOf(At("ChatList")), {0, 1});  // one notch back
+    EXPECT_NEAR(end - content.GetAnchoredPosition().y, 108.0f, 0.5f) << "three lines of 36 units";
+
+    engine::GameObject& newest = At("Canvas/GameMain/ChatList/Newest");
+    Play("frames 2");
+    EXPECT_FALSE(newest.ActiveSelf()) << "nothing new yet";
+    ASSERT_TRUE(engine::KeyShortcut::Press(engine::KeyCode::Home));
+    EXPECT_FLOAT_EQ(scroll.GetNormalizedPosition().y, 1.0f);
+    for (int press = 0; press < 20 && Main().HasOpenOptions(); ++press) {
+        ChooseAnOption();
+    }
+    Play("click NextYearButton\nframes 2");
+    EXPECT_TRUE(newest.ActiveSelf()) << "a message came while the reader was at the top";
+    EXPECT_FLOAT_EQ(scroll.GetNormalizedPosition().y, 1.0f) << "the reader stays where they read";
+    Play("click Canvas/GameMain/ChatList/Newest\nframes 2");
+    EXPECT_FALSE(newest.ActiveSelf());
+    EXPECT_NEAR(scroll.GetNormalizedPosition().y, 0.0f, 0.001f);
+    Play("click NextYearButton\nframes 2");
+    EXPECT_FALSE(newest.ActiveSelf()) << "at the end the log follows by itself";
 }

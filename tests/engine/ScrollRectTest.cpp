@@ -5,9 +5,12 @@
 #include "WidgetFixture.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 
 using engine::GameObject;
 using engine::ScrollRect;
@@ -143,4 +146,84 @@ TEST_F(ScrollRectTest, TheViewportMaskClipsHitsOnContent)
     EXPECT_EQ(engine::EventSystem::Instance().Raycast({100, 160}), nullptr);  // above the viewport
     scroll->SetNormalizedPosition({0, 1.0f / 3.0f});                          // content moved down 100
     EXPECT_EQ(engine::EventSystem::Instance().Raycast({100, 60}), item);
+}
+
+TEST_F(ScrollRectTest, ADragLetGoWhileMovingCoastsSlowingDownAndStops)
+{
+    engine::Scene& scene = engine::Scene::Instance();
+    scroll->SetNormalizedPosition({0, 1});            // the top in view: 300 below
+    driver.Drag(Vector2{100, 20}, Vector2{100, 50});  // 30 up in 4 frames
+    const float released = ContentY();
+    EXPECT_GT(scroll->GetVelocity().y, 0.0f);
+    EXPECT_EQ(scene.NextWake(), 0.0) << "a coast asks for frames";
+    std::vector<float> steps;
+    float last = released;
+    for (int frame = 0; frame < 600 && scroll->GetVelocity().y != 0.0f; ++frame) {
+        driver.Step();
+        steps.push_back(ContentY() - last);
+        last = ContentY();
+    }
+    ASSERT_GT(steps.size(), 10u);
+    EXPECT_GT(ContentY(), released + 10.0f) << "it went on after the release";
+    for (std::size_t i = 1; i + 1 < steps.size(); ++i) {
+        EXPECT_LE(steps[i], steps[i - 1] + 1e-4f) << "frame " << i;  // ever slower
+    }
+    EXPECT_EQ(scroll->GetVelocity(), Vector2{});
+    driver.Step();
+    EXPECT_FALSE(scene.NextWake().has_value()) << "at rest, nothing asks for frames";
+
+    // Flung at the end, it stops there.
+    driver.Drag(Vector2{100, 10}, Vector2{100, 90}, 2);
+    driver.Step(240);
+    EXPECT_FLOAT_EQ(ContentY(), 0.0f);
+    EXPECT_EQ(scroll->GetVelocity(), Vector2{});
+}
+
+TEST_F(ScrollRectTest, HomeEndAndThePageKeysMoveAVerticalView)
+{
+    const struct {
+        engine::KeyCode key;
+        float contentY;
+    } presses[] = {
+        {engine::KeyCode::Home, -300.0f},      // the top
+        {engine::KeyCode::PageDown, -220.0f},  // a viewport less one wheel step
+        {engine::KeyCode::End, 0.0f},         {engine::KeyCode::PageUp, -80.0f},
+        {engine::KeyCode::PageDown, 0.0f},    {engine::KeyCode::PageDown, 0.0f},  // no further than the end
+    };
+    for (const auto& press : presses) {
+        EXPECT_TRUE(engine::KeyShortcut::Press(press.key));
+        EXPECT_FLOAT_EQ(ContentY(), press.contentY);
+    }
+    content->SetSizeDelta({200, 80});  // everything fits: the keys are not taken
+    EXPECT_FALSE(engine::KeyShortcut::Press(engine::KeyCode::Home));
+}
+
+TEST_F(ScrollRectTest, TheScrollbarShowsWhereTheViewIsAndMovesIt)
+{
+    GameObject* bar = Box("Bar", 210, 0, 10, 100);
+    bar->AddComponent<engine::Image>();
+    engine::RectTransform& handle = Box("Handle", 0, 0, 10, 10, bar)->GetRectTransform();
+    handle.SetAnchorMin({0, 1});
+    handle.SetAnchorMax({1, 1});
+    handle.SetPivot({0.5f, 1});
+    auto* scrollbar = bar->AddComponent<engine::Scrollbar>();
+    scrollbar->scrollRect = scroll;
+    scrollbar->handle = &handle;
+    driver.Step();
+    // A quarter of the content in view would make a 25-unit handle: held at 48 to be grabbed.
+    EXPECT_FLOAT_EQ(handle.GetRect().height, 48.0f);
+    EXPECT_FLOAT_EQ(handle.GetAnchoredPosition().y, -52.0f);  // at the end: the bottom
+    scroll->SetNormalizedPosition({0, 1});
+    driver.Step();
+    EXPECT_FLOAT_EQ(handle.GetAnchoredPosition().y, 0.0f);  // at the top
+
+    // The handle dragged halfway down the track's free room shows the middle.
+    driver.Drag(Vector2{215, 76}, Vector2{215, 50});
+    EXPECT_NEAR(scroll->GetNormalizedPosition().y, 0.5f, 0.01f);
+    // A press on the track below the handle brings its middle there.
+    driver.Click(Vector2{215, 2});
+    EXPECT_FLOAT_EQ(scroll->GetNormalizedPosition().y, 0.0f);
+    content->SetSizeDelta({200, 80});  // everything fits: no handle
+    driver.Step();
+    EXPECT_FALSE(handle.GetGameObject().ActiveSelf());
 }
