@@ -1,8 +1,9 @@
 // What the configuration update's package check costs, and that the frames do not pay for it:
 // a check of packages whose entries take long to decompress, the refusal of the audit's package
-// of 100 entries of 64 MiB that holds none of the game's files, and frames stepped while a
-// worker checks and stores a slow package (their count and the longest one). Each reports the
-// peak resident memory of the process after it ran.
+// of 100 entries of 64 MiB that holds none of the game's files, frames stepped while a worker
+// checks and stores a slow package (their count and the longest one), and a download of 2 GiB
+// of zeros from a loopback server cut at the package cap. Each reports the peak resident memory
+// of the process after it ran.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -25,6 +26,9 @@
 #include "core/MemoryStream.h"
 #include "engine/driver/SceneDriver.h"
 #include "engine/services/FileSystem.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/HttpRequest.h"
+#include "tests/engine/LoopbackServer.h"
 
 namespace {
 
@@ -162,5 +166,32 @@ void BM_FramesWhileAWorkerChecksAndStores(benchmark::State& state)
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_FramesWhileAWorkerChecksAndStores)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DownloadCutAtThePackageCap(benchmark::State& state)
+{
+    loopback::LoopbackServer server;
+    const bool declared = state.range(0) != 0;
+    server.Serve("/config.bin",
+                 loopback::Reply::Streamed(std::string(65536, '\0'), size_t{2} << 30, declared));
+    double longest = 0;
+    for (auto _ : state) {
+        const auto request =
+            engine::HttpRequest::Get(server.Url() + "config.bin", engine::HttpRequest::Timeouts{5, 60},
+                                     ConfigPackageCheck::kMaxPackageBytes);
+        while (!request->IsDone()) {
+            const auto start = std::chrono::steady_clock::now();
+            engine::HttpClient::Instance().Poll();
+            longest = std::max(
+                longest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        if (!request->IsNetworkError()) {
+            state.SkipWithError("the body was taken");
+        }
+    }
+    state.counters["longest_poll_ms"] = longest;
+    state.counters["peak_rss_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_DownloadCutAtThePackageCap)->ArgName("declared")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,20 +129,19 @@ size_t HttpRequest::OnHeader(char* data, size_t size, size_t count, void* self)
 
 void HttpRequest::Reserve(size_t arriving)
 {
-    const size_t needed = body.size() + arriving;
-    if (maxBody < 0 || needed <= body.capacity()) {
+    if (maxBody < 0 || body.size() + arriving <= body.capacity()) {
         return;
     }
-    // A declared length is reserved at once (the cap refuses a larger one before the body
-    // comes); otherwise the storage doubles, but never past the cap.
+    // Room for the whole body at once, so it is never copied while it grows: the declared length
+    // (a larger one was refused before the body came), else the cap itself (address space only
+    // until the bytes arrive).
     curl_off_t declared = -1;
     curl_easy_getinfo(static_cast<CURL*>(handle), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
     const auto cap = static_cast<size_t>(maxBody);
-    size_t capacity = std::max(needed, 2 * body.capacity());
-    if (declared > 0 && static_cast<size_t>(declared) >= needed) {
-        capacity = static_cast<size_t>(declared);
-    }
-    body.reserve(std::min(capacity, cap));
+    const size_t needed = body.size() + arriving;
+    body.reserve(declared >= 0 && static_cast<size_t>(declared) >= needed
+                     ? std::min(static_cast<size_t>(declared), cap)
+                     : cap);
 }
 
 void HttpRequest::Complete(int resultCode)

@@ -76,7 +76,7 @@ private:
     // libcurl callbacks.
     static size_t OnBody(char* data, size_t size, size_t count, void* self);
     static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-    // Makes room in the body for `arriving` more bytes of a capped request, never past the cap.
+    // Makes room in the body of a capped request for `arriving` more bytes, never past the cap.
     void Reserve(size_t arriving);
     // Records the transfer's end (called by HttpClient with libcurl's result code).
     void Complete(int resultCode);
