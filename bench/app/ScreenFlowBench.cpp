@@ -120,4 +120,17 @@ void BM_CreateRole(benchmark::State& state)
 }
 BENCHMARK(BM_CreateRole)->Unit(benchmark::kMicrosecond);
 
+// The controller finding a screen by name below it (the last one of the shipped set), as each
+// show method does before it shows the screen.
+void BM_FindScreenByName(benchmark::State& state)
+{
+    Game game;
+    game.Load();
+    const GameApp& app = *GameApp::Instance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(app.GetScreen("GameOver"));
+    }
+}
+BENCHMARK(BM_FindScreenByName)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
