@@ -288,7 +288,9 @@ def summary(rewards):
 LIFE_SPAN_GROUPS = (8, 9, 4)  # the life span at birth: 1-99, 100-198, 199-297
 REALM_LIFE_GROUP = 90  # a year's first step: the life span a new realm added
 REMAINING_GROUP = 91
-DYING = "临终"  # set by the farewell signs of group 7  # then the remaining years, then the signs of the end (group 7)
+DYING = "临终"  # set by the farewell signs of group 7
+YEAR_COUNT = "年事"  # the events shown this year, from 0 at the year's first step
+YEAR_CAP = 3  # the yearly groups show no more than this many; chains and outcomes go on  # then the remaining years, then the signs of the end (group 7)
 
 
 def life_span_groups(groups):
@@ -323,7 +325,8 @@ def life_span_groups(groups):
     g.inherit = True
     e = parse_event("", g, "generated")
     ages = [s for who in AGED_PEOPLE for s in (f"{who}龄=VAR_岁数", f"{who}龄-=VAR_{who}年")]
-    e.update(id=REMAINING_GROUP * 100 + 1, next=7, w=10, vars=["岁数+=1", "余寿=VAR_寿数", "余寿-=VAR_岁数"] + ages)
+    e.update(id=REMAINING_GROUP * 100 + 1, next=7, w=10,
+             vars=["岁数+=1", "余寿=VAR_寿数", "余寿-=VAR_岁数", f"{YEAR_COUNT}=0"] + ages)
     g.events.append(e)
     groups.append(g)
     for g in groups:
@@ -400,12 +403,19 @@ def main():
                         changed = True
 
     # Once a farewell sign has set 临终, a life shows only its end: the yearly groups fall
-    # silent (a breakthrough that lengthens the life clears it again).
+    # silent (a breakthrough that lengthens the life clears it again). Every event with a text
+    # counts in 年事, and the yearly groups show nothing once a year has shown YEAR_CAP; a chain
+    # or an option already begun still tells its story.
     for g in groups:
-        if any(t["moment"] == 0 for t in g.triggers):
-            for e in g.events:
-                if e["text"]:
-                    e["conds"].append(f"{DYING}==0")
+        yearly = any(t["moment"] == 0 for t in g.triggers)
+        for e in g.events:
+            if not e["text"]:
+                continue
+            e["vars"].append(f"{YEAR_COUNT}+=1")
+            if yearly:
+                # An offer leaves room in the year for the outcome it leads to.
+                cap = YEAR_CAP - 1 if "<link=evt:" in e["text"] else YEAR_CAP
+                e["conds"] += [f"{DYING}==0", f"{YEAR_COUNT}<{cap}"]
 
     events = []
     triggers = []

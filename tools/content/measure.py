@@ -54,9 +54,11 @@ def main():
     per_life = {}
     messages = Counter()
     total_messages = 0
+    ages = {}
     for line in open(lives_path, encoding="utf-8"):
         row = json.loads(line)
         if "summary" in row:
+            ages[row["life"]] = row["summary"].get("age", 0)
             continue
         life = per_life.setdefault(row["life"], {"messages": 0, "events": []})
         life["messages"] += 1
@@ -126,8 +128,95 @@ def main():
         for r in range(r0, min(r1, 13) + 1):
             if r0 >= r - 1 and r1 <= r + 1:
                 own[r] += 1
+    continuity(per_life, ages, events, stats, configs)
     print("events of each realm's own (realm band within the realm and its neighbours): " +
           ", ".join(f"{r}: {own[r]}" for r in range(14)))
+
+
+SPAN_BANDS = ((0, 99), (100, 199), (200, 499), (500, 10 ** 9))
+
+
+def continuity(per_life, ages, events, stats, configs):
+    """The measures of lives that hold together: the people named out of state (from the
+    statistics), repeats by life span, the events most lives meet, crowded years, the talents
+    on offer that events test, and the option picks that a later event of the life follows up."""
+    people = stats.get("continuity", {}).get("people", {})
+    print("people named out of the state the text needs: " +
+          ", ".join(f"{p} {c['outOfState']}/{c['named']}" for p, c in people.items()))
+    for lo, hi in SPAN_BANDS:
+        shares = []
+        for life, data in per_life.items():
+            if lo <= ages.get(life, 0) <= hi:
+                seen = set()
+                repeats = 0
+                for e in data["events"]:
+                    repeats += e in seen
+                    seen.add(e)
+                shares.append(repeats / max(1, data["messages"]))
+        label = f"{lo}-{hi}" if hi < 10 ** 9 else f"{lo}+"
+        if shares:
+            print(f"repeat share of lives of {label} years: median {statistics.median(shares):.1%} ({len(shares)} lives)")
+    met = Counter()
+    for data in per_life.values():
+        met.update(set(data["events"]))
+    half = sorted((e for e, n in met.items() if 2 * n >= len(per_life)), key=lambda e: -met[e])
+    print(f"events met by half the lives or more: {len(half)} {half[:12]}")
+    per_year = {int(k): v for k, v in stats.get("eventsPerYear", {}).items()}
+    with_events = sum(v for k, v in per_year.items() if k > 0)
+    crowded = sum(v for k, v in per_year.items() if k >= 4)
+    if with_events:
+        print(f"years with four or more events: {crowded / with_events:.1%} of the {with_events} years with events "
+              f"(most in a year: {max(per_year)})")
+    talents = json.load(open(f"{configs}/RoleTalent.json", encoding="utf-8"))["data"]
+    offered = {t["id"] for t in talents if t.get("randomPro", 0) > 0}
+    tested = set()
+    for e in events:
+        cdt = e.get("talentCdt", [])
+        tested |= {cdt[i + 1] for i in range(0, len(cdt), 2) if cdt[i] == 1}
+    print(f"offered talents an event tests: {len(offered & tested)} of {len(offered)}")
+    by_id = {e["id"]: e for e in events}
+    tests = {e["id"]: tested_names(e) for e in events}
+    picks = followed = 0
+    for data in per_life.values():
+        evs = data["events"]
+        for i, e in enumerate(evs):
+            row = by_id.get(e)
+            if not row or row["eventGroupId"] < 400:
+                continue
+            picks += 1
+            wrote = written_names(row)
+            if any(wrote & tests.get(later, set()) for later in evs[i + 1:]):
+                followed += 1
+    if picks:
+        print(f"option picks followed by a later event that tests what they wrote: {followed / picks:.1%} of {picks}")
+
+
+# The variables the build script keeps for every event (the years, the life span, the end):
+# writing them is no choice of the player's.
+MACHINERY = {"年事", "临终", "岁数", "余寿", "寿数", "寿境", "境年", "境龄"}
+
+
+def tested_names(e):
+    """The flags (往事>F) and variables an event's conditions test."""
+    names = set()
+    for part in re.split(r"&&|\|\|", e.get("varCdt", "")):
+        m = re.match(r"([^=<>]+)(==|>=|<=|>|<)(.*)", part)
+        if m and m.group(1) == "往事":
+            if m.group(2) == ">":
+                names.add("往事:" + m.group(3))
+        elif m and m.group(1) not in MACHINERY:
+            names.add(m.group(1))
+    return names
+
+
+def written_names(e):
+    """The flags and variables an event's statements write."""
+    names = set()
+    for st in e.get("changeVar", "").split(";"):
+        m = re.match(r"([^=+-]+)([+-]?=)(.*)", st)
+        if m and m.group(1) not in MACHINERY:
+            names.add("往事:" + m.group(3) if m.group(1) == "往事" else m.group(1))
+    return names
 
 
 def consequences(events, options):

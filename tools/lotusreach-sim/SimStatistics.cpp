@@ -107,6 +107,10 @@ void SimStatistics::OnTriggerFired(const TriggerTmpl& trigger)
 
 void SimStatistics::OnYearPassed()
 {
+    if (yearEvents >= 0) {
+        ++eventsPerYear[yearEvents];
+    }
+    yearEvents = 0;
     ++years;
     ++yearsByAge[RoleValue(AttrEntryShowType::role_age)];
 }
@@ -129,6 +133,9 @@ void SimStatistics::OnEventShown(const EventTmpl& evt)
     if (pendingOption != 0) {
         ++optionFollows[pendingOption][evt.id];
         pendingOption = 0;
+    }
+    if (yearEvents >= 0) {
+        ++yearEvents;
     }
     ++lifeMessages;
     if (!lifeEvents.insert(evt.id).second) {
@@ -205,6 +212,10 @@ void SimStatistics::OnLifeEnded(int age, int realm, int optionsClicked, bool aba
         }
         ++repeatShares[band][static_cast<int>(lifeRepeats * 1000 / lifeMessages)];
     }
+    if (yearEvents >= 0) {
+        ++eventsPerYear[yearEvents];
+    }
+    yearEvents = -1;
     lifeEvents.clear();
     lifeMessages = 0;
     lifeRepeats = 0;
@@ -286,6 +297,8 @@ nlohmann::ordered_json SimStatistics::Report() const
     report["optionsClickedPerLife"] = Histogram(optionsPerLife);
     report["yearsByAge"] = Histogram(yearsByAge);
     report["quietYearsByAge"] = Histogram(quietYearsByAge);
+    // Events shown in a year to the years that showed so many.
+    report["eventsPerYear"] = Histogram(eventsPerYear);
     report["optionPicks"] = Histogram(optionPicks);
     // Option group to {event id shown right after the click: count}.
     report["optionFollows"] = Histograms(optionFollows);
@@ -348,6 +361,7 @@ void SimStatistics::AddReport(const nlohmann::json& report)
     AddHistogram(optionsPerLife, report.at("optionsClickedPerLife"));
     AddHistogram(yearsByAge, report.at("yearsByAge"));
     AddHistogram(quietYearsByAge, report.at("quietYearsByAge"));
+    AddHistogram(eventsPerYear, report.at("eventsPerYear"));
     AddHistogram(optionPicks, report.at("optionPicks"));
     AddHistograms(optionFollows, report.at("optionFollows"));
     AddHistograms(talentRealms, report.at("talentRealms"));

@@ -17,8 +17,8 @@
 // What the simulator counts over all the lives it plays: lives, years and presses; how often
 // each event was shown and each trigger row fired; the years and quiet years by age; how lives
 // ended (age, realm, merits earned, options clicked, the talents held against the realm
-// reached); which options were clicked and which event each led to; the ages and realms at
-// which each event was shown; and the error and warning log lines by text. The report is
+// reached); how many events the years showed; which options were clicked and which event each led to; the
+// ages and realms at which each event was shown; and the error and warning log lines by text. The report is
 // JSON, and reports of lives played elsewhere (by worker processes) can be added in.
 class SimStatistics : public GameEventObserver {
 public:
@@ -97,6 +97,10 @@ private:
     std::map<int, int64_t> optionsPerLife;
     DenseIntMap<int64_t> yearsByAge;
     DenseIntMap<int64_t> quietYearsByAge;
+    // Events shown in a year to the years that showed so many; the year being played counts
+    // its events here (-1 before a life's first year).
+    std::map<int, int64_t> eventsPerYear;
+    int yearEvents = -1;
     std::map<int, int64_t> optionPicks;
     // Option group to the events shown right after it was clicked, with their counts.
     std::map<int, std::map<int, int64_t>> optionFollows;
