@@ -9,6 +9,7 @@
 
 #include "config/ConfigsLoader.h"
 #include "config/tables/EventTmpl.h"
+#include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
 #include "engine/services/LogCapture.h"
 #include "script/GameVarConditionGroup.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using config::export_::excel::EventTmpl;
+using config::export_::excel::TriggerTmpl;
 using config::export_::excel::VarTmpl;
 
 // A condition text tested the plain way, as the text reads: cut at each connective by searching
@@ -154,9 +156,38 @@ TEST_F(GameVarConditionGroupTest, ParsedAndTextConditionsAgreeOnShippedAndRandom
             conditions.insert(*evt->varCdt);
         }
     }
+    // The silent events every year begins with (the groups a yearly row always fires, and the
+    // silent events they chain to), whose statements reset what the year counts.
+    std::vector<std::vector<std::string>> yearStart;
+    std::set<int> yearGroups;
+    for (const auto& row : TriggerTmpl::configs) {
+        if (row->triggerTime == 0 && row->pro >= 10000) {
+            for (int group = row->eventGroupId; group != 0 && yearGroups.insert(group).second;) {
+                std::vector<std::string> silent;
+                int next = 0;
+                for (const auto& evt : EventTmpl::configs) {
+                    if (evt->eventGroupId == group && (!evt->desc || evt->desc->empty()) && evt->changeVar) {
+                        silent.push_back(*evt->changeVar);
+                        next = evt->nextEventGroupId;
+                    }
+                }
+                if (!silent.empty()) {
+                    yearStart.push_back(silent);
+                }
+                group = next;
+            }
+        }
+    }
     ASSERT_GT(statements.size(), 100u);
     ASSERT_GT(conditions.size(), 100u);
     const std::vector<std::string> nameList(names.begin(), names.end());
+    // A drawn value (a random name or constant) is drawn anew by every evaluation, so two
+    // evaluations of one comparison with it need not agree: only the one drawn value above is
+    // compared, the shipped statements' draws are left out.
+    std::erase_if(values, [](const std::string& value) {
+        return (value.starts_with("randomConstantValue") || value.starts_with("randomRoleName")) &&
+               value != "randomConstantValue_1";
+    });
     const std::vector<std::string> valueList(values.begin(), values.end());
     const std::vector<std::string> ops = {"==", ">", "<", ">=", "<=", "=", "=>", "<>"};
     std::mt19937 random(20261225);
@@ -182,6 +213,9 @@ TEST_F(GameVarConditionGroupTest, ParsedAndTextConditionsAgreeOnShippedAndRandom
     for (int life = 0; life < 3; ++life) {
         CreateRole();
         for (int step = 0; step < 60; ++step) {
+            for (const std::vector<std::string>& group : yearStart) {
+                Vars().SetVars(pick(group));
+            }
             Vars().SetVars(pick(statements));
             const auto check = [&](const std::string& text) {
                 const GameVarConditionGroup* group = GameVarConditionParser::Instance().Parse(text);
