@@ -7,7 +7,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
+#include "screens/GameAchievements.h"
 #include "screens/GameCreateRole.h"
+#include "screens/GameHistory.h"
 #include "screens/GameInitAttribute.h"
 #include "screens/GameMain.h"
 #include "screens/GameOver.h"
@@ -40,6 +42,8 @@ void GameStartup::RegisterComponents()
     GameInitAttribute::Register(registry);
     GameMain::Register(registry);
     GameOver::Register(registry);
+    GameHistory::Register(registry);
+    GameAchievements::Register(registry);
     GameApp::Register(registry);
     ConfigUpdater::Register(registry);
 }

@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -22,12 +23,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "role/ChatMsg.h"
 #include "screens/GameMain.h"
 #include "screens/GameMainChatListPanel.h"
 #include "screens/Tipping.h"
+#include "uikit/ScrollItemsView.h"
 
 namespace {
 
@@ -212,8 +215,58 @@ GameObject& ScriptDriver::Resolve(std::string_view path) const
     return *candidates.front();
 }
 
+std::optional<std::vector<std::string>> ScriptDriver::VisibleRows(const GameObject& object)
+{
+    // The view itself, or the view on the content of the scroll view `object` is.
+    const UIKit::ScrollItemsView* list = object.GetComponent<UIKit::ScrollItemsView>();
+    const engine::ScrollRect* scroll = object.GetComponent<engine::ScrollRect>();
+    if (list == nullptr && scroll != nullptr && scroll->GetContent() != nullptr) {
+        list = scroll->GetContent()->GetGameObject().GetComponent<UIKit::ScrollItemsView>();
+    }
+    if (list == nullptr || !list->GetGameObject().ActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    const engine::RectTransform* area =
+        list->GetViewport() != nullptr ? list->GetViewport() : list->GetContent();
+    const engine::Rect visible = area != nullptr ? engine::Graphic::ScreenBoundsOf(*area) : engine::Rect();
+    // The rows as the player reads them: from the top of the screen down, left to right.
+    std::vector<std::pair<engine::Rect, const engine::RectTransform*>> shown;
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        const engine::RectTransform* control = list->GetItemControl(i);
+        if (control == nullptr || !control->GetGameObject().ActiveInHierarchy()) {
+            continue;
+        }
+        const engine::Rect bounds = engine::Graphic::ScreenBoundsOf(*control);
+        if (area == nullptr || bounds.Overlaps(visible)) {
+            shown.emplace_back(bounds, control);
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        // Screen bounds grow upwards: the highest row comes first.
+        return a.first.YMax() != b.first.YMax() ? a.first.YMax() > b.first.YMax() : a.first.x < b.first.x;
+    });
+    std::vector<std::string> rows;
+    for (const auto& [bounds, control] : shown) {
+        std::string row;
+        for (const engine::Text* label : control->GetGameObject().GetComponentsInChildren<engine::Text>()) {
+            if (!label->GetText().empty()) {
+                row += (row.empty() ? "" : " | ") + OneLine(label->GetText());
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 std::string ScriptDriver::Describe(const GameObject& object)
 {
+    if (const std::optional<std::vector<std::string>> rows = VisibleRows(object)) {
+        std::string lines;
+        for (const std::string& row : *rows) {
+            lines += (lines.empty() ? "" : "\n") + row;
+        }
+        return lines;
+    }
     if (const auto* tip = object.GetComponent<Tipping>()) {
         return object.ActiveInHierarchy() ? OneLine(tip->GetText()) : "inactive";
     }
@@ -289,8 +342,14 @@ void ScriptDriver::AddStandardCommands()
                        }});
     AddCommand("click-link", {2, 2, false, "click-link PATH LINK-ID",
                               [this](const Arguments& a) { ClickLink(Resolve(a[0]), a[1]); }});
-    AddCommand("print", {1, 1, false, "print PATH",
-                         [this](const Arguments& a) { out << Describe(Resolve(a[0])) << "\n"; }});
+    AddCommand("print", {1, 1, false, "print PATH", [this](const Arguments& a) {
+                             // A list prints one line per visible row, and nothing when none shows.
+                             const GameObject& object = Resolve(a[0]);
+                             const std::string shown = Describe(object);
+                             if (!shown.empty() || !VisibleRows(object)) {
+                                 out << shown << "\n";
+                             }
+                         }});
     AddCommand("log", {0, 0, false, "log", [this](const Arguments&) { PrintLog(); }});
     AddCommand("play-to-end",
                {0, 1, false, "play-to-end [MAX-PRESSES]", [this](const Arguments& a) {

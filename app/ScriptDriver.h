@@ -3,6 +3,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,8 +82,11 @@ public:
 
     // The object a path names (see above); Failure when none or several do.
     engine::GameObject& Resolve(std::string_view path) const;
-    // What `print` writes for an object.
+    // What `print` writes for an object (for a list or grid view, its visible rows, one a line).
     static std::string Describe(const engine::GameObject& object);
+    // The visible rows of the list or grid view on or below `object`, in order, each its texts
+    // joined by " | "; absent when there is no such view or it does not show.
+    static std::optional<std::vector<std::string>> VisibleRows(const engine::GameObject& object);
     // The screen point at the centre of an object's rectangle; Failure when it does not show.
     static engine::Vector2 CentreOf(const engine::GameObject& object);
 

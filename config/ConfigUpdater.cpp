@@ -89,9 +89,11 @@ bool ConfigUpdater::IsPlainFileName(std::string_view text)
     if (lower.find(".tmp-") != std::string::npos) {
         return false;
     }
-    // The data folder also holds the settings store's file and the logs, and files named after
-    // them ("settings.json.lock").
-    for (const std::string_view own : {"settings.json", "lotusreach.log", "lotusreach-prev.log"}) {
+    // The data folder also holds the settings store's file, the logs, the history of past lives,
+    // the achievements and the life in progress, and files named after them
+    // ("settings.json.lock", "history.json.corrupt").
+    for (const std::string_view own : {"settings.json", "lotusreach.log", "lotusreach-prev.log",
+                                       "history.json", "achievements.json", "life.json"}) {
         if (lower.starts_with(own) && (lower.size() == own.size() || lower[own.size()] == '.')) {
             return false;
         }

@@ -1,11 +1,13 @@
 #include "screens/GameOver.h"
 
+#include "config/tables/Achievement.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
 #include "role/GameData.h"
+#include "role/PlayerRecords.h"
 #include "screens/IGameApp.h"
 
 void GameOver::Register(engine::ComponentRegistry& registry)
@@ -31,6 +33,7 @@ void GameOver::Show()
 {
     GameScreen::Show();
     RefreshGameInfo();
+    ShowUnlocks();
 }
 
 void GameOver::OnRestarGame()
@@ -43,6 +46,19 @@ void GameOver::OnRestarGame()
 void GameOver::OnExitGame()
 {
     engine::Application::Quit();
+}
+
+void GameOver::ShowUnlocks()
+{
+    std::string names;
+    for (const int32_t id : PlayerRecords::Instance().LifeUnlocks()) {
+        const auto& row = config::export_::excel::Achievement::Find(id);
+        names += (names.empty() ? "" : "、") + (row && row->name ? *row->name : std::to_string(id));
+    }
+    IGameApp* app = App();
+    if (!names.empty() && app != nullptr) {
+        app->ShowTip("解锁成就：" + names);
+    }
 }
 
 void GameOver::RefreshGameInfo()

@@ -13,7 +13,8 @@ class Text;
 }  // namespace engine
 
 // The game-over screen: a summary of the life just ended and the choice to start again or to
-// quit. The summary label's text as laid out is the summary's template, with placeholders
+// quit, with a tip naming the achievements the life unlocked. The summary label's text as laid out is the
+// summary's template, with placeholders
 // ({att_102}, {VAR_宗门}, ...); it is taken the first time the screen is shown and expanded
 // afresh from the role's values every time.
 class GameOver : public GameScreen {
@@ -42,6 +43,8 @@ public:
 private:
     // Expands the template into the label.
     void RefreshGameInfo();
+    // Tells in a tip which achievements the life unlocked, if any.
+    void ShowUnlocks();
 
     TextFormator formator;
 };

@@ -1,5 +1,6 @@
 #include "screens/ScreenComponents.h"
 
+#include "screens/AchievementCell.h"
 #include "screens/AddTimesButton.h"
 #include "screens/AttrNameText.h"
 #include "screens/AutoAdvanceToggle.h"
@@ -12,7 +13,9 @@
 #include "screens/GameMainChatListPanel.h"
 #include "screens/GameMainChatView.h"
 #include "screens/GameScreen.h"
+#include "screens/HistoryRow.h"
 #include "screens/OptionKeys.h"
+#include "screens/TalentsPanel.h"
 #include "screens/Tipping.h"
 
 void ScreenComponents::Register(engine::ComponentRegistry& registry)
@@ -31,4 +34,7 @@ void ScreenComponents::Register(engine::ComponentRegistry& registry)
     AttrNameText::Register(registry);
     AutoAdvanceToggle::Register(registry);
     OptionKeys::Register(registry);
+    HistoryRow::Register(registry);
+    AchievementCell::Register(registry);
+    TalentsPanel::Register(registry);
 }
