@@ -4,11 +4,25 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "config/tables/Achievement.h"
+#include "core/CompositeFormat.h"
+#include "role/GameData.h"
 #include "role/PlayerFile.h"
 
+using kiln::CoreModule::CompositeFormat;
 using nlohmann::json;
 
 namespace {
+
+// Texts joined by "、".
+std::string Joined(const std::vector<std::string>& texts)
+{
+    std::string out;
+    for (const std::string& text : texts) {
+        out += (out.empty() ? "" : "、") + text;
+    }
+    return out;
+}
 
 json RecordToJson(const LifeHistory::Record& r)
 {
@@ -104,4 +118,48 @@ bool LifeHistory::Save() const
                          {"merits", totals.merits}}},
                        {"lives", std::move(lives)}};
     return PlayerFile::Write(path, content, "history");
+}
+
+// ---- Texts
+
+std::string LifeHistory::DetailLine(const Record& record)
+{
+    return CompositeFormat::Format("{0}　享年{1}岁　功德+{2}", record.realmName, record.age, record.merits);
+}
+
+std::string LifeHistory::SummaryText(const Record& record)
+{
+    std::string text =
+        CompositeFormat::Format("第{0}世　{1}（{2}）\n", record.life, record.name,
+                                GameData::kSexStrs[record.sex >= 1 && record.sex <= 2 ? record.sex : 0]);
+    text += CompositeFormat::Format("境界：{0}\n享年：{1}岁\n此生功德：{2}\n", record.realmName, record.age,
+                                    record.merits);
+    text += "天赋：" + (record.talentNames.empty() ? std::string("无") : Joined(record.talentNames)) + "\n";
+    if (!record.achievements.empty()) {
+        text += "解锁成就：" + AchievementNames(record.achievements) + "\n";
+    }
+    if (!record.lastEvent.empty()) {
+        text += "最后一事：" + record.lastEvent + "\n";
+    }
+    text += "寿终于" + record.date;
+    return text;
+}
+
+std::string LifeHistory::AchievementNames(const std::vector<int32_t>& ids)
+{
+    std::vector<std::string> names;
+    for (const int32_t id : ids) {
+        const auto& row = config::export_::excel::Achievement::Find(id);
+        names.push_back(row && row->name ? *row->name : std::to_string(id));
+    }
+    return Joined(names);
+}
+
+std::string LifeHistory::TotalsText(const Totals& totals)
+{
+    if (totals.lives == 0) {
+        return "尚无前世。";
+    }
+    return CompositeFormat::Format("已历{0}世　最高境界：{1}\n最长寿命：{2}岁　累计功德：{3}", totals.lives,
+                                   totals.bestRealmName, totals.longestAge, totals.merits);
 }

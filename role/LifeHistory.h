@@ -53,6 +53,15 @@ public:
     // Writes the file; false, with one error-log line, when it cannot be written.
     bool Save() const;
 
+    // The line under a life's title: realm, age at death, merits earned.
+    static std::string DetailLine(const Record& record);
+    // The whole summary of one life, a fact a line.
+    static std::string SummaryText(const Record& record);
+    // The names of these achievements, joined by "、".
+    static std::string AchievementNames(const std::vector<int32_t>& ids);
+    // The totals, on two lines.
+    static std::string TotalsText(const Totals& totals);
+
     // The records, oldest first.
     const std::vector<Record>& Records() const { return records; }
     const Totals& GetTotals() const { return totals; }

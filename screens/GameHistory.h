@@ -39,13 +39,6 @@ public:
     // The back button: closes the summary, or returns to the start screen.
     void OnBackClicked();
 
-    // The line under a life's title: realm, age at death, merits earned.
-    static std::string DetailLine(const LifeHistory::Record& record);
-    // The whole summary of one life.
-    static std::string SummaryText(const LifeHistory::Record& record);
-    // The totals line.
-    static std::string TotalsText(const LifeHistory::Totals& totals);
-
     engine::Text* totals = nullptr;
     UIKit::ScrollItemsView* historyList = nullptr;
     engine::GameObject* summary = nullptr;

@@ -1,6 +1,5 @@
 #include "screens/GameOver.h"
 
-#include "config/tables/Achievement.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -50,14 +49,10 @@ void GameOver::OnExitGame()
 
 void GameOver::ShowUnlocks()
 {
-    std::string names;
-    for (const int32_t id : PlayerRecords::Instance().LifeUnlocks()) {
-        const auto& row = config::export_::excel::Achievement::Find(id);
-        names += (names.empty() ? "" : "、") + (row && row->name ? *row->name : std::to_string(id));
-    }
+    const std::vector<int32_t>& unlocked = PlayerRecords::Instance().LifeUnlocks();
     IGameApp* app = App();
-    if (!names.empty() && app != nullptr) {
-        app->ShowTip("解锁成就：" + names);
+    if (!unlocked.empty() && app != nullptr) {
+        app->ShowTip("解锁成就：" + LifeHistory::AchievementNames(unlocked));
     }
 }
 

@@ -37,7 +37,7 @@ void HistoryRow::OnItemSourceChanged()
         title->SetText(CompositeFormat::Format("第{0}世　{1}", record->life, record->name));
     }
     if (detail != nullptr) {
-        detail->SetText(GameHistory::DetailLine(*record));
+        detail->SetText(LifeHistory::DetailLine(*record));
     }
 }
 

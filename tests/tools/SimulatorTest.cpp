@@ -1158,3 +1158,32 @@ TEST_F(Simulator, WorkersEndWithTheirParentAndTheTemporaryStoreGoesOnEveryWayOut
         }
     }
 }
+
+// Terminal play shows the totals and the last ten lives at the end of a life, on "h": the lives
+// of earlier runs on the same store too, newest first.
+TEST_F(Simulator, TerminalPlayShowsThePastLivesOnRequest)
+{
+    const fs::path configs = folder / "configs";
+    fs::create_directories(configs);
+    for (const auto& entry : fs::directory_iterator(kFixture)) {
+        fs::copy_file(entry.path(), configs / entry.path().filename());
+    }
+    // Without option links every line of a life is a next-year press.
+    const std::string events = ReadFile((configs / "EventTmpl.json").string());
+    std::ofstream(configs / "EventTmpl.json") << std::regex_replace(events, std::regex("</?link[^>]*>"), "");
+    std::vector<std::string> lines(5, "");
+    lines.insert(lines.end(), 400, "h");
+    const std::string arguments =
+        "--configs '" + configs.string() + "' --interactive --store '" + (folder / "s.json").string() + "'";
+    ASSERT_EQ(Start(arguments + " --seed 1", Typed(lines)).status, 0);
+    const SimRun run = Start(arguments + " --seed 2", Typed(lines));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t shown = run.out.find("== 前世 (the last ten lives) ==\n已历2世");
+    ASSERT_NE(shown, std::string::npos)
+        << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 2000));
+    const size_t second = run.out.find("\n第2世　", shown);
+    const size_t first = run.out.find("\n第1世　", shown);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(second, first);
+    EXPECT_NE(run.out.find("享年", second), std::string::npos);
+}

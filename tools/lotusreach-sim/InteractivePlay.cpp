@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include "core/CompositeFormat.h"
 #include "core/LineReader.h"
 #include "role/GameData.h"
+#include "role/LifeHistory.h"
+#include "role/PlayerRecords.h"
 #include "role/RoleTalentSelectHelper.h"
 #include "role/TextFormator.h"
 
@@ -238,8 +241,31 @@ bool InteractivePlay::ShowGameOver()
         }
     }
     Print("天赋：" + (talents.empty() ? std::string("无") : talents));
-    const std::optional<std::string> line = ReadLine("\n回车再来一世，q 退出 (Enter plays again)> ");
-    return line.has_value();
+    const std::vector<int32_t>& unlocked = PlayerRecords::Instance().LifeUnlocks();
+    if (!unlocked.empty()) {
+        Print("解锁成就：" + LifeHistory::AchievementNames(unlocked));
+    }
+    while (true) {
+        const std::optional<std::string> line =
+            ReadLine("\n回车再来一世，h 看前世，q 退出 (Enter plays again, h shows past lives)> ");
+        if (!line || (*line != "h" && *line != "H")) {
+            return line.has_value();
+        }
+        PrintHistory();
+    }
+}
+
+void InteractivePlay::PrintHistory()
+{
+    const LifeHistory& history = PlayerRecords::Instance().History();
+    Print("\n== 前世 (the last ten lives) ==");
+    Print(LifeHistory::TotalsText(history.GetTotals()));
+    const std::vector<LifeHistory::Record>& records = history.Records();
+    for (size_t shown = 0; shown < std::min<size_t>(records.size(), kHistoryShown); ++shown) {
+        const LifeHistory::Record& record = records[records.size() - 1 - shown];
+        Print(CompositeFormat::Format("第{0}世　{1}　{2}", record.life, record.name,
+                                      LifeHistory::DetailLine(record)));
+    }
 }
 
 // ---- Creation steps ----

@@ -27,6 +27,8 @@ public:
 
     // Talents the creation screen offers at once.
     static constexpr int kTalentSlots = 10;
+    // Past lives shown on request at the end of a life.
+    static constexpr size_t kHistoryShown = 10;
 
     // Whole numbers of a line separated by spaces, commas, "，" or "、" (full-width digits and
     // signs read as ASCII ones); absent when something else is there.
@@ -72,6 +74,8 @@ private:
     bool ConfirmQuit();
     // Prints age, realm and life span.
     void PrintStatus();
+    // Prints the totals and the last ten lives, newest first.
+    void PrintHistory();
 
     // ---- Terminal ----
 
