@@ -40,6 +40,35 @@ std::string KindName(AttrEntryShowType kind)
     return "attr_" + std::to_string(static_cast<int32_t>(kind));
 }
 
+// A fact's name and its number among the variable names.
+struct FactName {
+    std::string name;
+    int32_t id;
+};
+
+FactName MakeFactName(std::string name)
+{
+    const int32_t id = GameVarContext::NameIds().Intern(name);
+    return FactName{std::move(name), id};
+}
+
+// The fact names of kKinds in order, then of the counters, made once.
+const std::vector<FactName>& FactNames()
+{
+    static const std::vector<FactName> names = [] {
+        std::vector<FactName> made;
+        for (AttrEntryShowType kind : kKinds) {
+            made.push_back(MakeFactName(KindName(kind)));
+        }
+        for (std::string_view counter : {LifeFacts::kLives, LifeFacts::kBestRealm, LifeFacts::kLongestAge,
+                                         LifeFacts::kTotalMerits, LifeFacts::kUnlocked}) {
+            made.push_back(MakeFactName(std::string(counter)));
+        }
+        return made;
+    }();
+    return names;
+}
+
 }  // namespace
 
 std::optional<GameVar::VarType> LifeFacts::FactType(std::string_view name)
@@ -68,14 +97,15 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
             context.PutVar(std::make_unique<GameVar>(*var));
         }
     }
-    for (AttrEntryShowType kind : kKinds) {
-        SetInt(KindName(kind), role.GetAttrValue(kind));
+    const std::vector<FactName>& names = FactNames();
+    for (size_t i = 0; i < kKinds.size(); ++i) {
+        SetInt(names[i].id, names[i].name, role.GetAttrValue(kKinds[i]));
     }
-    SetInt(kLives, totals.lives);
-    SetInt(kBestRealm, totals.bestRealm);
-    SetInt(kLongestAge, totals.longestAge);
-    SetInt(kTotalMerits, totals.merits);
-    SetInt(kUnlocked, unlocked);
+    const int64_t counters[] = {totals.lives, totals.bestRealm, totals.longestAge, totals.merits, unlocked};
+    for (size_t i = 0; i < std::size(counters); ++i) {
+        const FactName& name = names[kKinds.size() + i];
+        SetInt(name.id, name.name, counters[i]);
+    }
     std::string list = "[";
     for (const RoleAttributes::TalentRow& talent : role.roleAttr.talents) {
         if (talent) {
@@ -83,9 +113,17 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
         }
     }
     list += "]";
-    auto talents = std::make_unique<GameVar>(std::string(kTalents), GameVar::VarType::_list, list, nullptr);
-    talents->InitValue();
-    context.PutVar(std::move(talents));
+    // The yearly update gives the list made before its new content; the variables copied at the
+    // end of a life may have replaced it, so then the list is made again.
+    if (withVariables || talentsVar == nullptr) {
+        auto talents =
+            std::make_unique<GameVar>(std::string(kTalents), GameVar::VarType::_list, list, nullptr);
+        talents->InitValue();
+        talentsVar = talents.get();
+        context.PutVar(std::move(talents));
+        return;
+    }
+    talentsVar->SetValue(GameVar::AssignOp::set, "=", GameVar::ValueText::Read(list, false));
 }
 
 bool LifeFacts::Holds(const Achievement& row) const
@@ -97,15 +135,14 @@ bool LifeFacts::Holds(const Achievement& row) const
     return group != nullptr && group->MatchCondition(context);
 }
 
-void LifeFacts::SetInt(std::string_view name, int64_t value)
+void LifeFacts::SetInt(int32_t nameId, const std::string& name, int64_t value)
 {
-    GameVar* var = context.GetVar(name);
+    GameVar* var = context.GetVar(nameId);
     if (var == nullptr) {
-        context.PutVar(
-            std::make_unique<GameVar>(std::string(name), GameVar::VarType::_int, std::nullopt, nullptr));
-        var = context.GetVar(name);
+        context.PutVar(std::make_unique<GameVar>(name, GameVar::VarType::_int, std::nullopt, nullptr));
+        var = context.GetVar(nameId);
     }
     const int64_t held =
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    var->SetValue("=", std::to_string(held));
+    var->SetValue(GameVar::AssignOp::set, "=", GameVar::ValueText::Number(static_cast<int32_t>(held)));
 }

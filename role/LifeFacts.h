@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +47,11 @@ public:
     bool Holds(const Achievement& row) const;
 
 private:
-    void SetInt(std::string_view name, int64_t value);
+    // Sets the integer fact of this name (`nameId` its number), made when it is missing.
+    void SetInt(int32_t nameId, const std::string& name, int64_t value);
 
     // The facts stand for themselves: no value of theirs is a placeholder key.
     GameVarContext context{nullptr};
+    // The talent list this object made last (owned by `context`), or null.
+    GameVar* talentsVar = nullptr;
 };

@@ -73,6 +73,14 @@ GameVar::ValueText GameVar::ValueText::Read(std::string_view text, bool enterEle
     return value;
 }
 
+GameVar::ValueText GameVar::ValueText::Number(int32_t number)
+{
+    ValueText value;
+    IntegerText::AppendDecimal(value.text, number);
+    value.number = number;
+    return value;
+}
+
 TextIdTable& GameVar::ElementIds()
 {
     static TextIdTable table;
@@ -193,7 +201,7 @@ void GameVar::InitAutoValue(Value value)
     }
 }
 
-std::optional<std::string> GameVar::SetAutoValue(Assign op, const Operand& value)
+std::optional<std::string> GameVar::SetAutoValue(const Assign& op, const Operand& value)
 {
     if (op.op == AssignOp::set) {
         InitAutoValue(value.text);
@@ -208,7 +216,7 @@ std::optional<std::string> GameVar::SetAutoValue(Assign op, const Operand& value
     return SetIntValue(op, value);
 }
 
-std::optional<std::string> GameVar::SetIntValue(Assign op, const Operand& value)
+std::optional<std::string> GameVar::SetIntValue(const Assign& op, const Operand& value)
 {
     const auto& number = value.number;
     if (!number) {
@@ -230,7 +238,7 @@ std::optional<std::string> GameVar::SetIntValue(Assign op, const Operand& value)
     return CompositeFormat::Format("整形变量赋值操作不支持[{0}]!", op.text);
 }
 
-std::optional<std::string> GameVar::SetStrValue(Assign op, const Operand& value)
+std::optional<std::string> GameVar::SetStrValue(const Assign& op, const Operand& value)
 {
     if (op.op != AssignOp::set) {
         return CompositeFormat::Format("字符串变量赋值操作不支持[{0}]!", op.text);
@@ -239,7 +247,7 @@ std::optional<std::string> GameVar::SetStrValue(Assign op, const Operand& value)
     return std::nullopt;
 }
 
-std::optional<std::string> GameVar::SetListValue(Assign op, const Operand& value)
+std::optional<std::string> GameVar::SetListValue(const Assign& op, const Operand& value)
 {
     if (!listValue) {
         listValue.emplace();
@@ -272,14 +280,15 @@ void GameVar::ClearList()
     } else {
         listValue.emplace();
     }
-    elementCounts.clear();
+    // Zeroed in place: a list cleared every life keeps the room its counts took.
+    std::fill(elementCounts.begin(), elementCounts.end(), 0);
     countedIds = ElementIds().Size();
 }
 
 void GameVar::ResetList()
 {
     listValue.reset();
-    elementCounts.clear();
+    std::fill(elementCounts.begin(), elementCounts.end(), 0);
     countedIds = ElementIds().Size();
 }
 
@@ -360,7 +369,7 @@ bool GameVar::MatchCondition(CompareOp op, std::string_view opText, const ValueT
     return MatchOperand(Compare{op, opText}, ResolveOperand(value, storage));
 }
 
-bool GameVar::MatchOperand(Compare op, const Operand& value) const
+bool GameVar::MatchOperand(const Compare& op, const Operand& value) const
 {
     switch (varType) {
         case VarType::_auto:
@@ -375,7 +384,7 @@ bool GameVar::MatchOperand(Compare op, const Operand& value) const
     return false;
 }
 
-bool GameVar::MatchAutoCondition(Compare op, const Operand& value) const
+bool GameVar::MatchAutoCondition(const Compare& op, const Operand& value) const
 {
     if (HoldsList()) {
         return MatchListCondition(op, value, false);
@@ -386,7 +395,7 @@ bool GameVar::MatchAutoCondition(Compare op, const Operand& value) const
     return MatchIntCondition(op, value, false);
 }
 
-bool GameVar::MatchIntCondition(Compare op, const Operand& value, bool printError) const
+bool GameVar::MatchIntCondition(const Compare& op, const Operand& value, bool printError) const
 {
     const auto& number = value.number;
     if (!number) {
@@ -416,7 +425,7 @@ bool GameVar::MatchIntCondition(Compare op, const Operand& value, bool printErro
     return false;
 }
 
-bool GameVar::MatchStrCondition(Compare op, Value value, bool printError) const
+bool GameVar::MatchStrCondition(const Compare& op, Value value, bool printError) const
 {
     if (op.op == CompareOp::eq) {
         return value && *value == strValue.value_or(std::string());
@@ -443,7 +452,7 @@ bool GameVar::MatchStrCondition(Compare op, Value value, bool printError) const
     }
 }
 
-bool GameVar::MatchListCondition(Compare op, const Operand& value, bool printError) const
+bool GameVar::MatchListCondition(const Compare& op, const Operand& value, bool printError) const
 {
     if (op.op == CompareOp::gt) {
         return listValue && ListContains(value);

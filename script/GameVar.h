@@ -56,6 +56,9 @@ public:
     struct ValueText {
         // Reads `text`; `enterElement` gives it a list element number when it has none yet.
         static ValueText Read(std::string_view text, bool enterElement);
+        // The decimal text of `number`, for a full assignment ("="), which never reads the
+        // value's list element number (it is left absent).
+        static ValueText Number(int32_t number);
 
         std::string text;
         bool mayBeKey = false;
@@ -119,17 +122,17 @@ private:
     void InitAutoValue(Value value);
 
     // Assignment by kind.
-    std::optional<std::string> SetAutoValue(Assign op, const Operand& value);
-    std::optional<std::string> SetIntValue(Assign op, const Operand& value);
-    std::optional<std::string> SetStrValue(Assign op, const Operand& value);
-    std::optional<std::string> SetListValue(Assign op, const Operand& value);
+    std::optional<std::string> SetAutoValue(const Assign& op, const Operand& value);
+    std::optional<std::string> SetIntValue(const Assign& op, const Operand& value);
+    std::optional<std::string> SetStrValue(const Assign& op, const Operand& value);
+    std::optional<std::string> SetListValue(const Assign& op, const Operand& value);
 
     // Comparison by kind; typed variables log their failures, auto variables do not.
-    bool MatchOperand(Compare op, const Operand& value) const;
-    bool MatchAutoCondition(Compare op, const Operand& value) const;
-    bool MatchIntCondition(Compare op, const Operand& value, bool printError) const;
-    bool MatchStrCondition(Compare op, Value value, bool printError) const;
-    bool MatchListCondition(Compare op, const Operand& value, bool printError) const;
+    bool MatchOperand(const Compare& op, const Operand& value) const;
+    bool MatchAutoCondition(const Compare& op, const Operand& value) const;
+    bool MatchIntCondition(const Compare& op, const Operand& value, bool printError) const;
+    bool MatchStrCondition(const Compare& op, Value value, bool printError) const;
+    bool MatchListCondition(const Compare& op, const Operand& value, bool printError) const;
 
     // List content: every change goes through these, which keep the element counts in step.
     void ClearList();
