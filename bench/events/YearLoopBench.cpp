@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
-#include "app/HeadlessGame.h"
+#include "app/MainScreenGame.h"
 #include "config/ConfigsLoader.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/TriggerTmpl.h"
@@ -73,12 +73,12 @@ void GrowTables(int factor)
     EventTmpl::AddConfigsByJson(nlohmann::json{{"data", events}}.dump());
 }
 
-// A headless main screen playing lives on the loaded tables.
+// The main screen without a window, playing lives on the loaded tables.
 class Player {
 public:
     Player()
     {
-        const HeadlessGame game(&log);
+        const MainScreenGame game(&log);
         app = game.app;
         main = game.main;
         main->SetObserver(&counter);

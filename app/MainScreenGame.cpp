@@ -1,10 +1,10 @@
-#include "app/HeadlessGame.h"
+#include "app/MainScreenGame.h"
 
 #include "app/GameApp.h"
 #include "engine/scene/GameObject.h"
 #include "screens/GameMain.h"
 
-HeadlessGame::HeadlessGame(ChatMsgSink* chatListPanel)
+MainScreenGame::MainScreenGame(ChatMsgSink* chatListPanel)
 {
     engine::GameObject* root = engine::GameObject::Create("GameApp");
     app = root->AddComponent<GameApp>();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
-#include "app/HeadlessGame.h"
+#include "app/MainScreenGame.h"
 #include "engine/scene/GameObject.h"
 #include "role/ChatMsgSink.h"
 #include "screens/GameMain.h"
@@ -16,10 +16,10 @@ public:
     void AddMessage(std::shared_ptr<const ChatMsg>) override {}
 };
 
-TEST(HeadlessGame, TheControllerHoldsTheHiddenMainScreenBelowIt)
+TEST(MainScreenGame, TheControllerHoldsTheHiddenMainScreenBelowIt)
 {
     NoSink sink;
-    const HeadlessGame game(&sink);
+    const MainScreenGame game(&sink);
     ASSERT_NE(game.app, nullptr);
     ASSERT_NE(game.main, nullptr);
     EXPECT_EQ(GameApp::Instance(), game.app);
