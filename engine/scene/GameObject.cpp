@@ -196,7 +196,23 @@ void GameObject::SetActive(bool active)
 
 std::string GameObject::GetPath() const
 {
-    return parent == nullptr ? name : parent->GetPath() + "/" + name;
+    // From the object up to its root, then joined from the root down: no recursion, however
+    // deep the tree.
+    std::vector<const GameObject*> chain;
+    std::size_t length = 0;
+    for (const GameObject* at = this; at != nullptr; at = at->parent) {
+        chain.push_back(at);
+        length += at->name.size() + 1;
+    }
+    std::string path;
+    path.reserve(length);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) {
+            path += '/';
+        }
+        path += (*it)->name;
+    }
+    return path;
 }
 
 // --- hierarchy

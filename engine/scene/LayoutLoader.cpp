@@ -40,10 +40,14 @@ class Builder {
 public:
     explicit Builder(std::string sourceName) : source(std::move(sourceName)) {}
 
-    GameObject* Build(const nlohmann::json& description, GameObject* parent)
+    GameObject* Build(const nlohmann::json& description, GameObject* parent, int depth = 1)
     {
         if (!description.is_object()) {
             throw Fail("an object must be a JSON object");
+        }
+        if (depth > LayoutLoader::kMaxDepth) {
+            throw Fail("objects nested deeper than " + std::to_string(LayoutLoader::kMaxDepth) +
+                       " levels (under " + parent->GetPath().substr(0, 200) + "...)");
         }
         const std::string name =
             description.contains("name") ? Get<std::string>(description, "name", "") : "";
@@ -76,7 +80,7 @@ public:
         }
         if (description.contains("children")) {
             for (const nlohmann::json& child : List(description, "children", path)) {
-                Build(child, object);
+                Build(child, object, depth + 1);
             }
         }
         return object;

@@ -44,6 +44,10 @@ namespace engine {
 // a std::runtime_error naming the file; nothing of that file is left in the scene.
 class LayoutLoader {
 public:
+    // How deep objects may nest in a screen set (the game's own nests 7 deep); a deeper one is
+    // refused whole, naming the file, before it can exhaust the stack.
+    static constexpr int kMaxDepth = 64;
+
     // Loads the screen-set file at `path`.
     static std::vector<GameObject*> LoadFile(const std::string& path);
     // Loads the packaged screen set at a resource path ("layouts/main").

@@ -9,6 +9,7 @@
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LayoutLoader.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ReferenceFields.h"
@@ -172,6 +173,38 @@ TEST_F(LayoutLoading, FaultyFilesAreErrorsAndLeaveNothingBehind)
         EXPECT_TRUE(engine::Scene::Instance().GetRootObjects().empty()) << json;
         EXPECT_TRUE(Calls().empty()) << json;
     }
+}
+
+// Objects nested `depth` deep, one child each.
+std::string Nested(int depth)
+{
+    std::string json = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        json += R"({"name": "N", "children": [)";
+    }
+    for (int i = 0; i < depth; ++i) {
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+TEST_F(LayoutLoading, ScreenSetsNestedPastTheLimitAreRefusedWhole)
+{
+    // A hundred thousand levels once overflowed the stack (and took the square of the depth).
+    for (const int depth : {engine::LayoutLoader::kMaxDepth + 1, 100000}) {
+        try {
+            driver.LoadText(Nested(depth));
+            ADD_FAILURE() << "no error for depth " << depth;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(
+                std::string(error.what()).find("screen set (text): objects nested deeper than 64 levels"),
+                std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(engine::Scene::Instance().GetRootObjects().empty()) << depth;
+    }
+    driver.LoadText(Nested(engine::LayoutLoader::kMaxDepth));
+    EXPECT_EQ(engine::Scene::Instance().GetRootObjects().size(), 1u);
 }
 
 TEST_F(LayoutLoading, PackagedScreenSetsAreFoundByResourcePath)
