@@ -135,6 +135,17 @@ void SceneRenderer::DrawObject(const GameObject& object)
     DrawFocus(object);
 }
 
+const TextureCache::Picture* SceneRenderer::PictureFor(const std::string& file, const Rect& drawn)
+{
+    const Rect screen = fit.ScreenPixels();
+    const auto side = [](float wanted, float screenSide) {
+        // NaN and the infinities fall to nothing or to the screen's side.
+        const float most = std::max(1.0f, std::min(screenSide, static_cast<float>(TextureCache::kMaxPixels)));
+        return wanted >= 1.0f ? static_cast<int>(std::min(wanted, most)) : 0;
+    };
+    return textures.Get(file, side(drawn.width, screen.width), side(drawn.height, screen.height));
+}
+
 void SceneRenderer::DrawImage(const Image& image)
 {
     const Color color = StateTint(image.GetGameObject(), image.GetDrawColor());
@@ -152,11 +163,9 @@ void SceneRenderer::DrawImage(const Image& image)
     const Rect snapped(std::round(pixels.x), std::round(pixels.y),
                        std::round(pixels.XMax()) - std::round(pixels.x),
                        std::round(pixels.YMax()) - std::round(pixels.y));
-    const TextureCache::Picture* picture =
-        !file ? nullptr
-        : image.IsSliced()
-            ? textures.Get(*file, 0, 0)
-            : textures.Get(*file, static_cast<int>(snapped.width), static_cast<int>(snapped.height));
+    const TextureCache::Picture* picture = !file              ? nullptr
+                                           : image.IsSliced() ? textures.Get(*file, 0, 0)
+                                                              : PictureFor(*file, snapped);
     if (picture == nullptr) {
         return;
     }
@@ -261,10 +270,7 @@ void SceneRenderer::DrawText(const Text& text)
                 const Rect box(from.x, from.y, to.x - from.x, to.y - from.y);
                 const Rect snapped(std::round(box.x), std::round(box.y), std::round(box.width),
                                    std::round(box.height));
-                if (const TextureCache::Picture* picture =
-                        file ? textures.Get(*file, static_cast<int>(snapped.width),
-                                            static_cast<int>(snapped.height))
-                             : nullptr) {
+                if (const TextureCache::Picture* picture = file ? PictureFor(*file, snapped) : nullptr) {
                     const SDL_FRect target = ToSdl(snapped);
                     SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(picture->texture, Channel(opacity));

@@ -67,6 +67,10 @@ private:
     // Sets the pixel clip for a graphic; false when nothing of `pixels` can be seen.
     bool Clip(std::optional<Rect> layoutClip, const Rect& pixels);
     void Fill(const Rect& pixels, Color color);
+    // The picture for drawing it over `drawn` (pixels): made no larger than the screen it is
+    // drawn on (a picture stretched past the screen shows no more pixels than the screen has)
+    // and clamped before it becomes a count, however large the rectangle.
+    const TextureCache::Picture* PictureFor(const std::string& file, const Rect& drawn);
     BoxMap MapOf(const Text& text) const;
     // The font file the label's glyphs are drawn from.
     GlyphAtlas::FontFile FontOf(const Text& text);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/services/Log.h"
+#include "engine/services/PictureHeader.h"
 
 namespace engine {
 
@@ -66,10 +67,20 @@ TextureCache::Size TextureCache::NaturalSize(const std::string& file)
 {
     auto found = sizes.find(file);
     if (found == sizes.end()) {
+        // Read from the file's header: nothing is decoded or rasterised to learn a size, and a
+        // picture too large to draw is refused before it is (one line, once per file).
         Size size{0, 0};
-        if (SDL_Surface* surface = IMG_Load(file.c_str())) {
-            size = {surface->w, surface->h};
-            SDL_FreeSurface(surface);
+        if (const std::optional<Size> header = PictureHeader::ReadFileSize(file)) {
+            if (header->first > PictureHeader::kMaxSide || header->second > PictureHeader::kMaxSide) {
+                Log::Warning("picture " + file + " is " + std::to_string(header->first) + "x" +
+                             std::to_string(header->second) + ", past the " +
+                             std::to_string(PictureHeader::kMaxSide) +
+                             " pixels a side may have; it is not drawn");
+            } else {
+                size = *header;
+            }
+        } else {
+            Log::Warning("cannot read picture " + file + ": no picture size in its header");
         }
         found = sizes.emplace(file, size).first;
     }
@@ -104,7 +115,8 @@ TextureCache::Picture TextureCache::Load(const std::string& file, Size size)
         }
     }
     if (surface == nullptr) {
-        if (size.first == 0) {
+        // A picture whose size could not be had was reported with it.
+        if (size.first == 0 && natural.first > 0) {
             Log::Warning("cannot read picture " + file + ": " + IMG_GetError());
         }
         return {};
