@@ -30,6 +30,13 @@ std::optional<int> HeadlessRun::StartGame(const GameCommandLine& commandLine, en
         std::cerr << "lotusreach: " << error.what() << "\n";
         return 1;
     }
+    // The controller loaded the configuration as it was created: tables that leave a life
+    // nothing to live by end the run here, as they end the simulator's.
+    if (const std::optional<std::string> empty =
+            ConfigSource::CheckTables(commandLine.configsDir, commandLine.packageFile)) {
+        std::cerr << "lotusreach: " << *empty << "\n";
+        return 1;
+    }
     // The controller's first frame shows the start screen.
     engine.Step();
     return std::nullopt;

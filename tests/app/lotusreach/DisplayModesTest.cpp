@@ -136,6 +136,24 @@ TEST_F(DisplayModes, BadSizesAndFrameCountsAreUsageErrors)
     EXPECT_FALSE(fs::exists(Path("shot.png")));
 }
 
+TEST_F(DisplayModes, AConfigurationThatLacksWhatTheGameReadsEndsWithStatusOne)
+{
+    // An empty folder, and a folder whose tables hold no rows: once the game played on nothing
+    // and exited 0.
+    fs::create_directories(Path("empty"));
+    fs::copy(std::string(LOTUS_SOURCE_DIR) + "/resources/configs", Path("rowless"));
+    Write("rowless/EventTmpl.json", R"({"data": []})");
+    const ProgramRun empty = Game({"--configs", Path("empty"), "--screenshot", Path("shot.png")});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find("lotusreach: " + Path("empty") + "/"), std::string::npos) << empty.err;
+    const ProgramRun rowless = Game({"--configs", Path("rowless"), "--screenshot", Path("shot.png")});
+    EXPECT_EQ(rowless.status, 1);
+    EXPECT_NE(rowless.err.find("lotusreach: " + Path("rowless") + "/EventTmpl.json: holds no rows"),
+              std::string::npos)
+        << rowless.err;
+    EXPECT_FALSE(fs::exists(Path("shot.png")));
+}
+
 TEST_F(DisplayModes, AScreenshotThatCannotBeWrittenIsAFailure)
 {
     // /dev/full takes nothing: the picture is lost, and the program says so.
