@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -332,5 +334,69 @@ void BM_RssOverLongPlay(benchmark::State& state)
     });
 }
 BENCHMARK(BM_RssOverLongPlay)->Arg(30)->Arg(600)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The game in its real window on a private 1280 x 1024 X display, at the size the program opens
+// it with there (most of the display's height), as a player runs it: the resident memory before
+// the window, with the window and its renderer (what SDL and the graphics driver take), with the
+// game loaded and drawn, after ten lives played through the screens with every frame drawn in
+// the window, and after `range(0)` lives (flat when nothing grows from life to life). The label
+// names the renderer (SDL_RENDER_DRIVER=opengl measures the GL driver where there is no GPU).
+void BM_WindowRssOverLives(benchmark::State& state)
+{
+    engine_test::XvfbDisplay display;
+    if (!display.Started()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    for (auto _ : state) {
+        const long before = CurrentRssKilobytes();
+        engine::SdlWindow::Options options;
+        options.reference = {kWidth, kHeight};
+        engine::SdlWindow window(options);
+        window.RunOnce(20);
+        const long withWindow = CurrentRssKilobytes();
+        engine::SceneDriver driver(kDeltaTime);
+        StartGame(driver);
+        for (int i = 0; i < 10; ++i) {
+            window.RunOnce(20);
+        }
+        const long started = CurrentRssKilobytes();
+        std::ostringstream ignored;
+        ScriptDriver script(
+            ignored,
+            [&window](int frames) {
+                for (int i = 0; i < frames; ++i) {
+                    window.RunFrame(kDeltaTime);
+                }
+            },
+            kDeltaTime);
+        long presses = 0;
+        long afterTen = 0;
+        try {
+            for (int life = 0; life < state.range(0); ++life) {
+                presses += PlayOneLife(script);
+                if (life == 9) {
+                    afterTen = CurrentRssKilobytes();
+                }
+            }
+        } catch (const ScriptDriver::Failure& failure) {
+            state.SkipWithError(failure.what());
+            return;
+        }
+        const long after = CurrentRssKilobytes();
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window.Window(), &width, &height);
+        state.SetLabel(window.RendererName() + " " + std::to_string(width) + "x" + std::to_string(height));
+        state.counters["presses"] = static_cast<double>(presses);
+        state.counters["rss_before_mb"] = static_cast<double>(before) / 1024.0;
+        state.counters["driver_mb"] = static_cast<double>(withWindow - before) / 1024.0;
+        state.counters["rss_started_mb"] = static_cast<double>(started) / 1024.0;
+        state.counters["rss_ten_lives_mb"] = static_cast<double>(afterTen) / 1024.0;
+        state.counters["rss_end_mb"] = static_cast<double>(after) / 1024.0;
+        state.counters["game_mb"] = static_cast<double>(after - withWindow) / 1024.0;
+    }
+}
+BENCHMARK(BM_WindowRssOverLives)->Arg(10)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/scene/Application.h"
 #include "engine/scene/Scene.h"
@@ -54,6 +56,11 @@ SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
         options.width =
             static_cast<int>(std::lround(options.height * options.reference.x / options.reference.y));
     }
+    const bool software = DrawsInSoftware();
+    if (software) {
+        // The window's pixels in X shared memory, drawn by SDL's software renderer: no GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -66,7 +73,7 @@ SdlWindow::SdlWindow(Options chosen) : options(std::move(chosen))
     const auto [minimumWidth, minimumHeight] = MinimumSize();
     SDL_SetWindowMinimumSize(window, minimumWidth, minimumHeight);
     KeepMinimumSize();
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    renderer = software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -95,6 +102,33 @@ SdlWindow::~SdlWindow()
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::DrawsInSoftware()
+{
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen != nullptr && *chosen != '\0') {
+        return std::string_view(chosen) == "software";  // the player's choice (SDL_RENDER_DRIVER)
+    }
+#if defined(__linux__) && !defined(__ANDROID__)
+    // A graphics device shows as a DRM render node; without one, GL would be Mesa's software
+    // rasterizer.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD")) {
+            return false;
+        }
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string SdlWindow::RendererName() const
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr ? info.name : "";
 }
 
 void SdlWindow::Run()

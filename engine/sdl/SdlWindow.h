@@ -46,6 +46,11 @@ public:
 
     // Whether a window can be opened here (a display answers).
     static bool DisplayAvailable();
+    // Whether the window draws with SDL's software renderer rather than GL: when the player
+    // asks for it (SDL_RENDER_DRIVER=software), or, unless the player named another renderer,
+    // when the machine has no graphics device. GL would then be Mesa's software rasterizer,
+    // which maps a whole compiler (some 65 MB) and draws this 2D screen no faster.
+    static bool DrawsInSoftware();
 
     // Opens the window; std::runtime_error when SDL cannot.
     explicit SdlWindow(Options options);
@@ -75,6 +80,8 @@ public:
     Vector2 ToWindowPoint(Vector2 layoutPoint) const;
     // The number of frames run and drawn.
     long FramesDrawn() const { return framesDrawn; }
+    // The SDL renderer drawing the window ("opengl", "software", ...).
+    std::string RendererName() const;
 
 private:
     using Clock = std::chrono::steady_clock;

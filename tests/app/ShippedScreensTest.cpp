@@ -12,8 +12,11 @@
 #include "GameScreensFixture.h"
 #include "config/tables/EventTmpl.h"
 #include "config/tables/HeaderImage.h"
+#include "config/tables/RoleState.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "role/GameHeadIcon.h"
@@ -188,3 +191,40 @@ INSTANTIATE_TEST_SUITE_P(
                            "Attr4/Plus", "Attr4/Minus", "Attr6/Plus", "Attr6/Minus"}},
                     Names{&GameApp::ShowGameMain, {"GameMain", "NextYearButton", "ChatList", "AutoAdvance"}},
                     Names{&GameApp::ShowGameOver, {"GameOver", "GameInfo", "RestartButton", "ExitButton"}}));
+
+TEST_F(ShippedScreens, TheMainScreensValueBoxesHoldTheLongestValuesTheyShowWithoutMeeting)
+{
+    StartGame();
+    // The longest text each box can show: the last realm's experience to reach (a sentinel of
+    // nine digits) with six digits gathered, a full breakthrough chance, three- and four-digit
+    // ages and life spans, the longest realm name.
+    std::vector<config::export_::excel::RoleState::RowPtr> realms;
+    config::export_::excel::RoleState::FindAll([](const auto&) { return true; }, realms);
+    std::string realm;
+    for (const auto& row : realms) {
+        if (row->stateName && GameData::NameLength(*row->stateName) > GameData::NameLength(realm)) {
+            realm = *row->stateName;
+        }
+    }
+    ASSERT_FALSE(realm.empty());
+    const struct {
+        std::string box;
+        std::string longest;
+    } boxes[] = {
+        {"Exp", "999999/999999999"}, {"Break", "100%"}, {"Age", "999岁"}, {"Life", "9999岁"}, {"Realm", realm},
+    };
+    std::vector<engine::Rect> taken;
+    for (const auto& box : boxes) {
+        engine::GameObject& value = At(std::string("Canvas/GameMain/Top/") + box.box + "/Value");
+        auto& label = *value.GetComponent<engine::Text>();
+        label.SetText(box.longest);
+        EXPECT_LE(label.PreferredWidth(), label.GetRectTransform().GetRect().width) << box.box;
+        const engine::Rect area = engine::Graphic::ScreenBoundsOf(value.GetRectTransform());
+        for (const engine::Rect& other : taken) {
+            const bool apart = area.XMax() <= other.XMin() || other.XMax() <= area.XMin() ||
+                               area.YMax() <= other.YMin() || other.YMax() <= area.YMin();
+            EXPECT_TRUE(apart) << box.box << " meets another value box";
+        }
+        taken.push_back(area);
+    }
+}
