@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/text/CharClass.h"
 #include "engine/text/Font.h"
@@ -134,6 +135,18 @@ void TextLayout::BreakLines(const TextLayoutSettings& settings)
     std::size_t lineStart = 0;
     std::size_t breakAt = kNone;  // where the next line would start when this one must break
     float width = 0.0f;           // advances from lineStart up to the current glyph
+    // A link that fits on a line never breaks inside itself: the line breaks before it.
+    std::vector<float> linkWidths;
+    for (const TextGlyph& glyph : mGlyphs) {
+        if (glyph.link >= 0) {
+            linkWidths.resize(std::max(linkWidths.size(), static_cast<std::size_t>(glyph.link) + 1), 0.0f);
+            linkWidths[static_cast<std::size_t>(glyph.link)] += glyph.advance;
+        }
+    }
+    auto insideWholeLink = [&](const TextGlyph& before, const TextGlyph& after) {
+        return before.link >= 0 && after.link == before.link &&
+               linkWidths[static_cast<std::size_t>(before.link)] <= maxWidth;
+    };
     for (std::size_t i = 0; i < count; ++i) {
         const TextGlyph& glyph = mGlyphs[i];
         if (IsLineEnd(glyph.codePoint) && !glyph.IsSprite()) {
@@ -143,7 +156,8 @@ void TextLayout::BreakLines(const TextLayoutSettings& settings)
             width = 0.0f;
             continue;
         }
-        if (i > lineStart && IsBreakOpportunity(mGlyphs[i - 1], glyph)) {
+        if (i > lineStart && IsBreakOpportunity(mGlyphs[i - 1], glyph) &&
+            !insideWholeLink(mGlyphs[i - 1], glyph)) {
             breakAt = i;
         }
         const bool space = !glyph.IsSprite() && CharClass::IsBreakingSpace(glyph.codePoint);

@@ -211,7 +211,8 @@ TEST_F(ShippedScreens, TheMainScreensValueBoxesHoldTheLongestValuesTheyShowWitho
         std::string box;
         std::string longest;
     } boxes[] = {
-        {"Exp", "999999/999999999"}, {"Break", "100%"}, {"Age", "999岁"}, {"Life", "9999岁"}, {"Realm", realm},
+        {"Exp", "999999/999999999"}, {"Break", "100%"}, {"Age", "999岁"},
+        {"Life", "9999岁"},          {"Realm", realm},
     };
     std::vector<engine::Rect> taken;
     for (const auto& box : boxes) {

@@ -216,3 +216,25 @@ TEST_F(TextLayoutFixture, GlyphsCarryResolvedStyle)
     EXPECT_EQ(layout.Glyphs()[1].color, (engine::Color{1, 0, 0, 1}));
     EXPECT_TRUE(layout.Glyphs()[1].italic);
 }
+
+TEST_F(TextLayoutFixture, ALinkThatFitsOnALineNeverBreaksInsideItself)
+{
+    // CJK characters 10 wide: eight to a line of 80.
+    const struct {
+        const char* markup;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // The link would start at the line's seventh character: it moves down whole.
+        {"外门倒缺个杂<link=evt:1>当杂役也要去</link>", 80, {"外门倒缺个杂", "当杂役也要去"}},
+        // Two links: the second moves, the first stays.
+        {"缺<link=a>去</link>，<link=b>不去受气</link>", 50, {"缺去，", "不去受气"}},
+        // Wider than a line: it breaks inside, as any text would.
+        {"好<link=long>一二三四五六七八九十</link>", 80, {"好一二三四五六七", "八九十"}},
+        // Outside links nothing changes.
+        {"一二三四五六七八九十", 80, {"一二三四五六七八", "九十"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LineTexts(Layout(c.markup, c.width)), c.lines) << c.markup;
+    }
+}
