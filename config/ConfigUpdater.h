@@ -86,7 +86,8 @@ public:
     static std::string ForLog(std::string_view text, std::size_t maxBytes = kLogPrefixBytes);
 
     // ---- Engine hooks.
-    // Shows the version text on the label, if there is one.
+    // Sweeps the temporary files that package writes of dead processes left in the data
+    // folder, then shows the version text on the label, if there is one.
     void Start() override;
     // Goes on asking for frames if the counter climbs.
     void OnEnable() override;
