@@ -14,7 +14,7 @@
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/services/FileSystem.h"
-#include "engine/services/HttpRequest.h"
+#include "engine/scene/HttpRequest.h"
 #include "engine/services/Log.h"
 #include "engine/services/Resources.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,14 +12,12 @@
 #include "events/GameEventHelper.h"
 #include "events/GameEventObserver.h"
 #include "events/GameLife.h"
+#include "events/OptionLinks.h"
 #include "role/GameData.h"
-#include "script/IntegerText.h"
 
 namespace {
 
 constexpr std::string_view kQuietYear = "这一年过的平平淡淡!";
-// The text every option link starts with; a text without it has no options.
-constexpr std::string_view kOptionLinkStart = "<link=evt:";
 // Silent events run within one press before the chain is taken for a loop in the data.
 constexpr int kMaxSilentChain = 10000;
 
@@ -38,16 +35,7 @@ int Realm(GameData& gameData)
 
 const icu::RegexPattern& GameEventExecutor::REG_EVT_MATCH_LINK()
 {
-    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-            icu::UnicodeString::fromUTF8("<link=evt:(?<evtId>(\\d+))>"), 0, status));
-        if (U_FAILURE(status)) {
-            throw std::logic_error("option link pattern does not compile");
-        }
-        return compiled;
-    }();
-    return *pattern;
+    return OptionLinks::LinkInText();
 }
 
 GameEventExecutor::GameEventExecutor(GameLife& gameMain) : gameMain(gameMain) {}
@@ -235,26 +223,7 @@ void GameEventExecutor::InitCurrentEventOptions()
 
 std::vector<int> GameEventExecutor::ParseOptions(std::string_view desc)
 {
-    std::vector<int> found;
-    if (desc.find(kOptionLinkStart) == std::string_view::npos) {
-        return found;
-    }
-    const icu::RegexPattern& pattern = REG_EVT_MATCH_LINK();
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t group = pattern.groupNumberFromName("evtId", -1, status);
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(desc.data(), static_cast<int32_t>(desc.size())));
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-    if (U_FAILURE(status)) {
-        return found;
-    }
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        std::string digits;
-        matcher->group(group, status).toUTF8String(digits);
-        if (const std::optional<int32_t> value = IntegerText::Parse(digits)) {
-            found.push_back(*value);
-        }
-    }
+    std::vector<int> found = OptionLinks::InText(desc);
     std::reverse(found.begin(), found.end());
     return found;
 }

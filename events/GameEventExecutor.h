@@ -37,7 +37,7 @@ public:
     static constexpr int kTrigTimeType_Dying = 4;
     static constexpr int kTrigTimeType_ExcessDying = 5;
 
-    // The option links in an event text, "<link=evt:(?<evtId>(\d+))>", compiled once.
+    // The option links in an event text, "<link=evt:(?<evtId>(\d+))>", compiled once (OptionLinks).
     static const icu::RegexPattern& REG_EVT_MATCH_LINK();
 
     // An event without a text runs its rewards and chain without being shown.

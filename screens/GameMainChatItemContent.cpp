@@ -1,45 +1,21 @@
 #include "screens/GameMainChatItemContent.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Text.h"
+#include "events/OptionLinks.h"
 #include "screens/GameMain.h"
-#include "script/IntegerText.h"
 
 const icu::RegexPattern& GameMainChatItemContent::REG_PARSE_EVT()
 {
-    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexPattern> compiled(
-            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8("evt:(?<evtId>(\\d+))"), 0, status));
-        if (U_FAILURE(status)) {
-            throw std::logic_error("option link id pattern does not compile");
-        }
-        return compiled;
-    }();
-    return *pattern;
+    return OptionLinks::LinkId();
 }
 
 std::optional<int32_t> GameMainChatItemContent::ParseOptionLink(std::string_view linkId)
 {
-    const icu::RegexPattern& pattern = REG_PARSE_EVT();
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t group = pattern.groupNumberFromName("evtId", -1, status);
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(linkId.data(), static_cast<int32_t>(linkId.size())));
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
-    if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    std::string digits;
-    matcher->group(group, status).toUTF8String(digits);
-    if (U_FAILURE(status)) {
-        return std::nullopt;
-    }
-    return IntegerText::Parse(digits);
+    return OptionLinks::OfLinkId(linkId);
 }
 
 void GameMainChatItemContent::Register(engine::ComponentRegistry& registry)

@@ -19,7 +19,7 @@ class Text;
 // press. Both go to the main screen above the row.
 class GameMainChatItemContent : public engine::Component, public engine::IPointerClickHandler {
 public:
-    // Option link ids: "evt:" and the option's event group id.
+    // Option link ids: "evt:" and the option's event group id (OptionLinks reads them).
     static const icu::RegexPattern& REG_PARSE_EVT();
     // The group id an option link id names, or absent (no match, or beyond 32 bits).
     static std::optional<int32_t> ParseOptionLink(std::string_view linkId);

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/services/HttpClient.h"
-#include "engine/services/HttpRequest.h"
+#include "engine/scene/HttpClient.h"
+#include "engine/scene/HttpRequest.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/input/EventSystem.h"
 
 #include <functional>
+#include <vector>
 
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
@@ -8,13 +9,12 @@
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
+#include "engine/input/IRaycastTarget.h"
 #include "engine/input/IScrollHandler.h"
 #include "engine/input/ITextInputHandler.h"
 #include "engine/scene/ErrorBoundary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -53,13 +53,14 @@ void RaycastSubtree(GameObject& object, Vector2 position, GameObject*& hit)
     if (!object.ActiveSelf() || object.IsDestroyRequested()) {
         return;
     }
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->GetBlocksRaycasts()) {
-            return;  // the groups above were checked on the way down
+    const std::vector<IRaycastTarget*> targets = object.GetComponents<IRaycastTarget>();
+    for (const IRaycastTarget* target : targets) {
+        if (!target->LetsRaycastsThrough()) {
+            return;  // the objects above were checked on the way down
         }
     }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsRaycastTarget() && graphic->Raycast(position)) {
+    for (const IRaycastTarget* target : targets) {
+        if (target->IsHitBy(position)) {
             hit = &object;
         }
     }

@@ -4,18 +4,8 @@
 #include <stdexcept>
 
 #include "engine/scene/Scene.h"
-#include "engine/ui/WidgetComponents.h"
 
 namespace engine {
-
-ComponentRegistry& ComponentRegistry::Instance()
-{
-    static ComponentRegistry registry;
-    // The engine's own widgets are always known.
-    static const bool widgetsRegistered = (WidgetComponents::Register(registry), true);
-    (void)widgetsRegistered;
-    return registry;
-}
 
 void ComponentRegistry::Register(const std::string& typeName, Factory factory, Reader reader)
 {

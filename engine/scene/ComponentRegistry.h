@@ -39,6 +39,9 @@ public:
         Reader reader;
     };
 
+    // The registry of the process, which always knows the engine's own widgets. It is made
+    // where the widgets are (engine/ui/WidgetComponents.cpp), so that the scene below them need
+    // not know them.
     static ComponentRegistry& Instance();
 
     // Registers (or replaces) a type name with its factory and settings reader (may be empty).

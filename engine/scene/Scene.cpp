@@ -10,7 +10,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
-#include "engine/services/HttpClient.h"
+#include "engine/scene/HttpClient.h"
 
 namespace engine {
 

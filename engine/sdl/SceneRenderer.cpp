@@ -11,7 +11,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Font.h"
-#include "engine/text/TtfFont.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,7 +2,6 @@
 
 #include "engine/services/Log.h"
 #include "engine/text/FixedFont.h"
-#include "engine/text/TtfFont.h"
 
 namespace engine {
 
@@ -20,7 +19,7 @@ std::shared_ptr<const Font> Font::Default()
 {
     std::shared_ptr<const Font>& font = DefaultSlot();
     if (!font) {
-        font = TtfFont::OpenSystemFont();
+        font = OpenSystemFont();
         if (!font) {
             Log::Warning("no CJK font found; text is measured with fixed metrics");
             font = std::make_shared<FixedFont>();

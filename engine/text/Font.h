@@ -23,6 +23,9 @@ public:
     static std::shared_ptr<const Font> Default();
     // Replaces the default font; none restores the system font.
     static void SetDefault(std::shared_ptr<const Font> font);
+    // The system's CJK-capable sans-serif font, or null when none can be opened. The font
+    // reader provides it (engine/sdl/font/TtfFont.cpp), so text needs no font library itself.
+    static std::shared_ptr<const Font> OpenSystemFont();
 };
 
 }  // namespace engine

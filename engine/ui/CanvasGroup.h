@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/input/IRaycastTarget.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 // Settings for a whole subtree: an opacity that multiplies down into every graphic below
 // (nested groups multiply), and whether pointer input may hit the graphics below.
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IRaycastTarget {
 public:
     std::unique_ptr<Component> Clone() const override;
 
@@ -16,6 +17,8 @@ public:
     // Whether the graphics of the subtree can be hit by pointer input.
     bool GetBlocksRaycasts() const { return blocksRaycasts; }
     void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
+    // The pointer reaches the subtree only while the group blocks raycasts (takes them).
+    bool LetsRaycastsThrough() const override { return blocksRaycasts; }
 
     // The product of the opacities of the groups on `object` and its ancestors.
     static float EffectiveAlpha(const GameObject& object);

@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/input/IRaycastTarget.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 // whether pointer input can hit it. The colour a renderer uses is the colour with its alpha
 // multiplied by the opacity of the canvas groups above; drawing and hits are clipped to the
 // masks above.
-class Graphic : public Component {
+class Graphic : public Component, public IRaycastTarget {
 public:
     // --- drawing
     Color GetColor() const { return color; }
@@ -32,6 +33,8 @@ public:
     void SetRaycastTarget(bool value) { raycastTarget = value; }
     // Whether a screen point hits this graphic: on its rectangle and inside every mask above.
     virtual bool Raycast(Vector2 screenPoint) const;
+    // A hit: a raycast target that the point hits.
+    bool IsHitBy(Vector2 screenPoint) const override { return raycastTarget && Raycast(screenPoint); }
 
 protected:
     Graphic() = default;

@@ -189,6 +189,15 @@ void ReadScrollRect(ScrollRect& scroll, const LayoutSettings& settings)
 
 }  // namespace
 
+ComponentRegistry& ComponentRegistry::Instance()
+{
+    static ComponentRegistry registry;
+    // The engine's own widgets are always known.
+    static const bool widgetsRegistered = (WidgetComponents::Register(registry), true);
+    (void)widgetsRegistered;
+    return registry;
+}
+
 void WidgetComponents::Register(ComponentRegistry& registry)
 {
     registry.Register<Text>("Text", ReadText);

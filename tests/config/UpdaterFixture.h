@@ -26,7 +26,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileSystem.h"
-#include "engine/services/HttpClient.h"
+#include "engine/scene/HttpClient.h"
 #include "engine/services/LogCapture.h"
 #include "engine/services/Resources.h"
 #include "tests/config/PackageFixture.h"

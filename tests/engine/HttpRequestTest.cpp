@@ -14,8 +14,8 @@
 #include "engine/driver/SceneDriver.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "engine/services/HttpClient.h"
-#include "engine/services/HttpRequest.h"
+#include "engine/scene/HttpClient.h"
+#include "engine/scene/HttpRequest.h"
 #include "tests/engine/ClosingServer.h"
 #include "tests/engine/LoopbackServer.h"
 

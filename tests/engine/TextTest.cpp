@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "WidgetFixture.h"
-#include "engine/text/TtfFont.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"

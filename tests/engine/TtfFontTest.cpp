@@ -6,7 +6,7 @@
 
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/TextLayout.h"
-#include "engine/text/TtfFont.h"
+#include "engine/sdl/font/TtfFont.h"
 
 using engine::TtfFont;
 

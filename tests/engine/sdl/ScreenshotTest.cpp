@@ -16,7 +16,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/services/Resources.h"
 #include "engine/text/Font.h"
-#include "engine/text/TtfFont.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/ui/Text.h"
 
 namespace {

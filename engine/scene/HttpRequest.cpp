@@ -1,10 +1,10 @@
-#include "engine/services/HttpRequest.h"
+#include "engine/scene/HttpRequest.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 
-#include "engine/services/HttpClient.h"
+#include "engine/scene/HttpClient.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/text/TtfFont.h"
+#include "engine/sdl/font/TtfFont.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -72,6 +72,11 @@ std::shared_ptr<TtfFont> TtfFont::OpenSystemFont()
         return nullptr;
     }
     return Open(found->first, found->second);
+}
+
+std::shared_ptr<const Font> Font::OpenSystemFont()
+{
+    return TtfFont::OpenSystemFont();
 }
 
 std::optional<std::pair<std::string, long>> TtfFont::FindSystemFontFile()

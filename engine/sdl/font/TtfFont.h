@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// A font file read through FreeType (SDL2_ttf; no window or video subsystem needed). Sizes are
+// A font file read through FreeType (SDL2_ttf; no window or video subsystem needed), and the
+// system font the text layout measures with by default (Font::OpenSystemFont). Sizes are
 // pixel sizes; the file is opened once per whole pixel size and style, and fractional sizes
 // scale the nearest one. Advances are cached per character, size and style.
 class TtfFont : public Font {

@@ -1,11 +1,11 @@
-#include "engine/services/HttpClient.h"
+#include "engine/scene/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "engine/services/HttpRequest.h"
+#include "engine/scene/HttpRequest.h"
 
 namespace engine {
 
