@@ -42,7 +42,8 @@ std::optional<int32_t> OptionLinks::OfLinkId(std::string_view linkId)
     return found.front();
 }
 
-std::vector<int32_t> OptionLinks::Matches(const icu::RegexPattern& pattern, std::string_view text, size_t limit)
+std::vector<int32_t> OptionLinks::Matches(const icu::RegexPattern& pattern, std::string_view text,
+                                          size_t limit)
 {
     std::vector<int32_t> found;
     UErrorCode status = U_ZERO_ERROR;

@@ -26,6 +26,7 @@ public:
 private:
     // The group ids of the matches of `pattern` in `text`, in order, up to `limit` matches; a
     // match whose number does not fit is skipped (and counts).
-    static std::vector<int32_t> Matches(const icu::RegexPattern& pattern, std::string_view text, size_t limit);
+    static std::vector<int32_t> Matches(const icu::RegexPattern& pattern, std::string_view text,
+                                        size_t limit);
     static std::unique_ptr<icu::RegexPattern> Compile(const char* expression);
 };

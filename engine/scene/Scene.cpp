@@ -7,10 +7,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ErrorBoundary.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/HttpClient.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/HttpClient.h"
 
 namespace engine {
 

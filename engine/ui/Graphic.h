@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "engine/input/IRaycastTarget.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/input/IRaycastTarget.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/TextLayout.h"
-#include "engine/sdl/font/TtfFont.h"
 
 using engine::TtfFont;
 

@@ -35,12 +35,8 @@ TEST(OptionLinks, AClickedLinkIdNamesItsFirstGroup)
         std::optional<int32_t> group;
     };
     const std::vector<Case> cases = {
-        {"evt:12", 12},
-        {"evt:12x", 12},
-        {"note evt:5", 5},
-        {"evt:", std::nullopt},
-        {"url:3", std::nullopt},
-        {"evt:99999999999", std::nullopt},
+        {"evt:12", 12},         {"evt:12x", 12},         {"note evt:5", 5},
+        {"evt:", std::nullopt}, {"url:3", std::nullopt}, {"evt:99999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OptionLinks::OfLinkId(c.linkId), c.group) << c.linkId;

@@ -14,9 +14,9 @@
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlInput.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/services/Resources.h"
 #include "engine/text/Font.h"
-#include "engine/sdl/font/TtfFont.h"
 #include "engine/ui/Text.h"
 
 namespace {
