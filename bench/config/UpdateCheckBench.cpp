@@ -25,9 +25,9 @@
 #include "config/PackageStoreJob.h"
 #include "core/MemoryStream.h"
 #include "engine/driver/SceneDriver.h"
+#include "engine/scene/HttpClient.h"
+#include "engine/scene/HttpRequest.h"
 #include "engine/services/FileSystem.h"
-#include "engine/services/HttpClient.h"
-#include "engine/services/HttpRequest.h"
 #include "tests/engine/LoopbackServer.h"
 
 namespace {
