@@ -1,5 +1,7 @@
 #include "events/GameEventConditionTable.h"
 
+#include <limits>
+
 #include "role/GameData.h"
 #include "script/GameVarConditionGroup.h"
 #include "script/GameVarConditionParser.h"
@@ -62,7 +64,7 @@ bool GameEventConditionTable::ReadLists(const EventTmpl& evt, Row& row)
             if (!IsKnownComparison(triples[i + 1])) {
                 return false;
             }
-            attrTests.push_back(AttrTest{KindSlot(triples[i]), triples[i + 1], triples[i + 2]});
+            attrTests.push_back(MakeAttrTest(triples[i], triples[i + 1], triples[i + 2]));
         }
     }
     row.attrEnd = static_cast<uint32_t>(attrTests.size());
@@ -94,30 +96,40 @@ uint32_t GameEventConditionTable::KindSlot(int32_t attrType)
     return static_cast<uint32_t>(kinds.size() - 1);
 }
 
+GameEventConditionTable::AttrTest GameEventConditionTable::MakeAttrTest(int32_t attrType, int32_t cdtType,
+                                                                        int32_t value)
+{
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    AttrTest test{KindSlot(attrType), value, value};
+    switch (cdtType) {
+        case 1:
+            // Nothing is greater than the largest value: the empty range.
+            test = value == kMax ? AttrTest{test.kindSlot, kMax, kMin}
+                                 : AttrTest{test.kindSlot, value + 1, kMax};
+            break;
+        case 2:
+            test = value == kMin ? AttrTest{test.kindSlot, kMax, kMin}
+                                 : AttrTest{test.kindSlot, kMin, value - 1};
+            break;
+        case 3:
+            test.max = kMax;
+            break;
+        case 4:
+            test.min = kMin;
+            break;
+        default:
+            break;
+    }
+    return test;
+}
+
 bool GameEventConditionTable::MatchAttrs(const Row& row) const
 {
     for (uint32_t i = row.attrBegin; i < row.attrEnd; ++i) {
         const AttrTest& test = attrTests[i];
         const int32_t current = kindValues[test.kindSlot];
-        bool holds = false;
-        switch (test.cdtType) {
-            case 0:
-                holds = current == test.value;
-                break;
-            case 1:
-                holds = current > test.value;
-                break;
-            case 2:
-                holds = current < test.value;
-                break;
-            case 3:
-                holds = current >= test.value;
-                break;
-            default:
-                holds = current <= test.value;
-                break;
-        }
-        if (!holds) {
+        if (current < test.min || current > test.max) {
             return false;
         }
     }

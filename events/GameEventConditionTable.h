@@ -32,12 +32,13 @@ public:
     int32_t Weight(size_t index) const { return rows[index].weight; }
 
 private:
-    // One attribute triple: the value of the kind in slot `kindSlot` of `kinds` compared with
-    // `value` by code 0 to 4.
+    // One attribute triple: the value of the kind in slot `kindSlot` of `kinds` must lie in
+    // min..max (the comparison code 0 to 4 and its value read as that range; empty when
+    // min > max).
     struct AttrTest {
         uint32_t kindSlot;
-        int32_t cdtType;
-        int32_t value;
+        int32_t min;
+        int32_t max;
     };
     // One talent pair that has an effect: the role must have (or lack) the talent.
     struct TalentTest {
@@ -60,6 +61,8 @@ private:
     bool ReadLists(const EventTmpl& evt, Row& row);
     // The slot of `attrType` in `kinds`, added when it has none.
     uint32_t KindSlot(int32_t attrType);
+    // The test of a triple whose comparison code is known.
+    AttrTest MakeAttrTest(int32_t attrType, int32_t cdtType, int32_t value);
     // The compact lists of a row that was read out whole.
     bool MatchAttrs(const Row& row) const;
     bool MatchTalents(const Row& row, const GameData& gameData) const;
