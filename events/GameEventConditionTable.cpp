@@ -31,6 +31,11 @@ void GameEventConditionTable::Add(const EventTmpl& evt)
     }
     const std::optional<std::string>& text = evt.varCdt;
     row.varCondition = text && !text->empty() ? GameVarConditionParser::Instance().Parse(*text) : nullptr;
+    row.varBegin = static_cast<uint32_t>(varTests.size());
+    if (row.varCondition != nullptr) {
+        varTests.insert(varTests.end(), row.varCondition->cdts.begin(), row.varCondition->cdts.end());
+    }
+    row.varEnd = static_cast<uint32_t>(varTests.size());
     rows.push_back(row);
 }
 
@@ -149,5 +154,12 @@ bool GameEventConditionTable::MatchTalents(const Row& row, const GameData& gameD
 
 bool GameEventConditionTable::MatchVarCondition(const Row& row, const GameData& gameData) const
 {
-    return row.varCondition == nullptr || row.varCondition->MatchCondition(gameData.GetVarContext());
+    if (row.varCondition == nullptr) {
+        return true;
+    }
+    if (!row.varCondition->RefusalsLogged()) {
+        return row.varCondition->MatchCondition(gameData.GetVarContext());
+    }
+    return GameVarConditionGroup::MatchChain(varTests.data() + row.varBegin, row.varEnd - row.varBegin,
+                                             gameData.GetVarContext());
 }

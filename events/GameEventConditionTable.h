@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/tables/EventTmpl.h"
+#include "script/GameVarCondition.h"
 
 class GameData;
 class GameVarConditionGroup;
@@ -14,7 +15,9 @@ class GameVarConditionGroup;
 // themselves. A row's attribute triples and talent pairs are checked when it is added; a row
 // whose lists are malformed (a length that does not divide, an unknown comparison code) is
 // tested through the role model's own row tests instead, which report the configuration error
-// at the moment they always did. The variable condition is parsed when the row is added. Each
+// at the moment they always did. The variable condition is parsed when the row is added and its comparisons
+// copied beside the others' (the parsed chain is still asked once, at the row's first test, to log what it
+// could not cut). Each
 // attribute kind the rows compare is read from the role once per draw (ReadRole), not once per
 // comparison.
 class GameEventConditionTable {
@@ -52,6 +55,9 @@ private:
         uint32_t attrEnd;
         uint32_t talentBegin;
         uint32_t talentEnd;
+        // The comparisons of the variable condition, copied into `varTests`.
+        uint32_t varBegin;
+        uint32_t varEnd;
         int32_t weight;
         // The lists were read out whole; otherwise the row is tested through the role model.
         bool compact;
@@ -71,6 +77,8 @@ private:
     std::vector<Row> rows;
     std::vector<AttrTest> attrTests;
     std::vector<TalentTest> talentTests;
+    // The rows' variable comparisons one after another, so a draw reads them in order.
+    std::vector<GameVarCondition> varTests;
     // The attribute kinds the compact rows compare, and their values as ReadRole read them.
     std::vector<int32_t> kinds;
     std::vector<int32_t> kindValues;

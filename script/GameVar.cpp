@@ -114,7 +114,12 @@ GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& st
     if (!text) {
         return Operand{};
     }
-    return Operand{text, IntegerText::Parse(*text), ElementIds().Find(*text)};
+    return Operand{text, IntegerText::Parse(*text), std::nullopt, false};
+}
+
+std::optional<int32_t> GameVar::ElementIdOf(const Operand& value)
+{
+    return value.elementRead ? value.elementId : ElementIds().Find(*value.text);
 }
 
 std::string GameVar::ResolveElement(std::string_view element) const
@@ -254,7 +259,7 @@ std::optional<std::string> GameVar::SetListValue(const Assign& op, const Operand
     }
     // An absent element value counts as the empty text.
     const std::string_view element = value.text.value_or(std::string_view());
-    const std::optional<int32_t> elementId = value.text ? value.elementId : ElementIds().Find(element);
+    const std::optional<int32_t> elementId = value.text ? ElementIdOf(value) : ElementIds().Find(element);
     switch (op.op) {
         case AssignOp::set:
             InitListValue(value.text);
@@ -321,11 +326,12 @@ bool GameVar::ListContains(const Operand& element) const
     if (!element.text) {
         return false;
     }
-    if (!element.elementId) {
+    const std::optional<int32_t> elementId = ElementIdOf(element);
+    if (!elementId) {
         // A text without a number was never entered in a list by number: look for it as text.
         return std::find(listValue->begin(), listValue->end(), *element.text) != listValue->end();
     }
-    const int32_t id = *element.elementId;
+    const int32_t id = *elementId;
     if (id >= countedIds) {
         CountElements();
     }

@@ -44,11 +44,13 @@ public:
 
     // An operand after placeholder resolution: its text (absent when the key's value is
     // absent), its number when the text is an integer text, and its list element number
-    // (ElementIds) when it has one.
+    // (ElementIds) when it has one; a resolved text looks its element number up only when a
+    // list asks for it (`elementRead` false until then).
     struct Operand {
         std::optional<std::string_view> text;
         std::optional<int32_t> number;
         std::optional<int32_t> elementId;
+        bool elementRead = true;
     };
     // A value text as a statement or comparison writes it, read once. A text that starts like a
     // placeholder key is resolved at every use; any other text carries its number and list
@@ -114,6 +116,8 @@ private:
     Value Resolve(std::string_view value, std::string& storage) const;
     // `value` as an operand: read as it was, or resolved (into `storage`) and read now.
     Operand ResolveOperand(const ValueText& value, std::string& storage) const;
+    // The list element number of a present operand's text.
+    static std::optional<int32_t> ElementIdOf(const Operand& value);
     // One list element resolved on its own; an absent value becomes the empty text.
     std::string ResolveElement(std::string_view element) const;
 

@@ -52,19 +52,25 @@ bool GameVarConditionGroup::MatchCondition(const GameVarContext& context) const
     if (!refusals.empty()) {
         LogRefusals();
     }
-    if (cdts.empty()) {
+    return MatchChain(cdts.data(), cdts.size(), context);
+}
+
+bool GameVarConditionGroup::MatchChain(const GameVarCondition* cdts, size_t count,
+                                       const GameVarContext& context)
+{
+    if (count == 0) {
         return true;
     }
-    if (cdts.front().bOr) {
-        for (const GameVarCondition& cdt : cdts) {
-            if (cdt.MatchCondition(context)) {
+    if (cdts[0].bOr) {
+        for (size_t i = 0; i < count; ++i) {
+            if (cdts[i].MatchCondition(context)) {
                 return true;
             }
         }
         return false;
     }
-    for (const GameVarCondition& cdt : cdts) {
-        if (!cdt.MatchCondition(context)) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!cdts[i].MatchCondition(context)) {
             return false;
         }
     }

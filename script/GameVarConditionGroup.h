@@ -20,6 +20,12 @@ public:
 
     // Whether the chain holds for `context`; a chain without comparisons holds.
     bool MatchCondition(const GameVarContext& context) const;
+    // Whether the comparisons `cdts[0..count)` hold as one chain (the connective of the first
+    // joins them all); a chain without comparisons holds.
+    static bool MatchChain(const GameVarCondition* cdts, size_t count, const GameVarContext& context);
+    // Whether every comparison that could not be cut has been logged (a chain that has none
+    // has nothing to log).
+    bool RefusalsLogged() const { return refusals.empty(); }
     // How many bytes of the text the search for connectives went over while it was cut: each
     // byte at most about once, however many connectives the text holds.
     size_t SearchedBytes() const { return searchedBytes; }
