@@ -66,6 +66,28 @@ void CreateRoleTalentItem::ShowSelect(bool v)
     }
 }
 
+void CreateRoleTalentItem::ShowAffordable(bool affordable)
+{
+    if (affordable == shownAffordable) {
+        return;
+    }
+    if (ownColors.empty()) {
+        for (engine::Text* label : {talentName, talentNeedMerits, talentDescribe}) {
+            if (label != nullptr) {
+                ownColors.emplace_back(label, label->GetColor());
+            }
+        }
+    }
+    for (auto& [label, color] : ownColors) {
+        engine::Color shown = color;
+        if (!affordable) {
+            shown.a *= kUnaffordableAlpha;
+        }
+        label->SetColor(shown);
+    }
+    shownAffordable = affordable;
+}
+
 void CreateRoleTalentItem::OnSelectChanged(bool isSelect)
 {
     if (mCreateRolePanel == nullptr) {

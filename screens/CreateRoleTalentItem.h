@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "role/RoleAttributes.h"
 
@@ -39,6 +42,13 @@ public:
     void SetData(const TalentRow& data);
     // Sets the toggle on or off (the change is notified as a click's would be).
     void ShowSelect(bool v);
+    // Shows the talent as one the merits can pay for (the labels in their own colours) or not
+    // (the labels faded to kUnaffordableAlpha of their colours).
+    void ShowAffordable(bool affordable);
+    // Whether the labels show the talent as affordable.
+    bool IsShownAffordable() const { return shownAffordable; }
+
+    static constexpr float kUnaffordableAlpha = 0.4f;
 
     engine::Text* talentName = nullptr;
     engine::Text* talentNeedMerits = nullptr;
@@ -51,4 +61,8 @@ public:
 private:
     // The toggle's listener.
     void OnSelectChanged(bool isSelect);
+
+    // The labels' own colours, taken the first time the item fades.
+    std::vector<std::pair<engine::Text*, engine::Color>> ownColors;
+    bool shownAffordable = true;
 };

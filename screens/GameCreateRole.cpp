@@ -226,6 +226,14 @@ int64_t GameCreateRole::GetSelectedTalentNeedMerits() const
 
 void GameCreateRole::RefreshMeritsInfo()
 {
+    // What is left to pay with: a talent not chosen and dearer than that shows as unaffordable.
+    const int64_t left = static_cast<int64_t>(Role().GetMerits()) - GetSelectedTalentNeedMerits();
+    for (CreateRoleTalentItem* item : talentItems) {
+        const TalentRow& shown = item->data;
+        const bool chosen =
+            std::find(selectedTalent.begin(), selectedTalent.end(), shown) != selectedTalent.end();
+        item->ShowAffordable(shown == nullptr || chosen || shown->costMerit <= left);
+    }
     if (meritsInfo == nullptr) {
         return;
     }

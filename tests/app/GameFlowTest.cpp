@@ -20,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "screens/CreateRoleTalentItem.h"
 #include "screens/GameCreateRole.h"
 #include "screens/GameMain.h"
 
@@ -177,6 +178,34 @@ TEST_F(GameFlow, RandomNamesKeepTheFieldsWhenTheNameTablesYieldNothing)
     EXPECT_EQ(Print("NameInput"), "清远");
     // The next test loads the shipped tables again.
     ConfigsLoader::Instance().ResetForTesting();
+}
+
+TEST_F(GameFlow, TalentsTheMeritsLeftCannotPayForShowFaded)
+{
+    OpenCreation(0);
+    const std::vector<int> paid = Slots(true);
+    ASSERT_FALSE(paid.empty()) << "the offer should hold a talent with a price";
+    auto shown = [this](int slot) { return At<CreateRoleTalentItem>(Talent(slot)).IsShownAffordable(); };
+    auto nameAlpha = [this](int slot) { return At<engine::Text>(Talent(slot) + "/Name").GetColor().a; };
+    const float ownAlpha = nameAlpha(Slots(false).empty() ? paid.front() : Slots(false).front());
+    for (int slot = 0; slot < kTalentItems; ++slot) {
+        EXPECT_EQ(shown(slot), Cost(slot) == 0) << Talent(slot) << " costs " << Cost(slot);
+    }
+    EXPECT_FLOAT_EQ(nameAlpha(paid.front()), ownAlpha * CreateRoleTalentItem::kUnaffordableAlpha);
+
+    // With merits for exactly one of them, chosen: it shows as held, every other paid one fades;
+    // let go again, those the merits cover show again.
+    const int price = Cost(paid.front());
+    ASSERT_TRUE(Data().AddMerits(price));
+    Play("click " + Talent(paid.front()));
+    for (int slot = 0; slot < kTalentItems; ++slot) {
+        EXPECT_EQ(shown(slot), slot == paid.front() || Cost(slot) == 0) << Talent(slot);
+    }
+    Play("click " + Talent(paid.front()));
+    for (int slot = 0; slot < kTalentItems; ++slot) {
+        EXPECT_EQ(shown(slot), Cost(slot) <= price) << Talent(slot);
+    }
+    EXPECT_FLOAT_EQ(nameAlpha(paid.front()), ownAlpha);
 }
 
 TEST_F(GameFlow, ANameFieldKeepsAllItsTextAndShowsItsCountWhileItIsTooLong)
