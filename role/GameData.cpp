@@ -31,7 +31,6 @@ namespace {
 
 constexpr char kMeritsKey[] = "merits";
 constexpr char kLoopKey[] = "loop";
-constexpr int32_t kMaxMerits = 99999;
 constexpr int32_t kMaxAge = 1000000;
 constexpr int32_t kMaxRealm = 1000;
 constexpr int32_t kDefaultLife = 60;
@@ -249,9 +248,10 @@ int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
 
 void GameData::NoteMeritsRead(AttrEntryShowType kind) const
 {
-    if (meritJournal != nullptr &&
-        (kind == AttrEntryShowType::role_merits || kind == AttrEntryShowType::role_loop_merits)) {
-        meritJournal->totalRead = true;
+    if (meritJournal != nullptr) {
+        meritJournal->totalRead = meritJournal->totalRead || kind == AttrEntryShowType::role_merits;
+        meritJournal->earningsRead =
+            meritJournal->earningsRead || kind == AttrEntryShowType::role_loop_merits;
     }
 }
 
@@ -610,10 +610,11 @@ bool GameData::ApplyMeritChange(int32_t& total, int32_t& loopMerits, MeritChange
 
 bool GameData::AddMerits(int32_t v)
 {
+    const bool accepted = ApplyMeritChange(merits, currentLoopMerits, {v, false});
     if (meritJournal != nullptr) {
-        meritJournal->changes.push_back({v, false});
+        meritJournal->changes.push_back({v, false, accepted});
     }
-    if (!ApplyMeritChange(merits, currentLoopMerits, {v, false})) {
+    if (!accepted) {
         return false;
     }
     engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
@@ -622,10 +623,11 @@ bool GameData::AddMerits(int32_t v)
 
 bool GameData::ReduceMerits(int32_t v)
 {
+    const bool accepted = ApplyMeritChange(merits, currentLoopMerits, {v, true});
     if (meritJournal != nullptr) {
-        meritJournal->changes.push_back({v, true});
+        meritJournal->changes.push_back({v, true, accepted});
     }
-    if (!ApplyMeritChange(merits, currentLoopMerits, {v, true})) {
+    if (!accepted) {
         return false;
     }
     // Stored at once, like a gain: a process that ends before the next gain must not give the

@@ -39,6 +39,9 @@ public:
     using TriggerTmpl = config::export_::excel::TriggerTmpl;
     using TalentRow = RoleAttributes::TalentRow;
 
+    // The highest merit total.
+    static constexpr int32_t kMaxMerits = 99999;
+
     // Display text of each sex value: random, male, female.
     static constexpr std::array<std::string_view, 3> kSexStrs{"随机", "男", "女"};
 
@@ -142,17 +145,21 @@ public:
     // ---- What a life does with the merit total ----
 
     // One change offered to the merit total: a gain or a loss (AddMerits) or a price paid
-    // (ReduceMerits).
+    // (ReduceMerits), and whether the rules took it.
     struct MeritChange {
         int32_t amount = 0;
         bool spent = false;
+        bool accepted = false;
     };
-    // The changes offered to the merit total in order, and whether the rules read or set the
-    // total itself (a condition, a text, a set reward, a price checked): a life that did not
-    // plays alike from any total, and replaying its changes gives what it ends with.
+    // The changes offered to the merit total in order, and whether the rules read the total
+    // itself (a condition, a text, a set reward, a price checked) or this life's earnings. A
+    // life that read neither plays alike from any total, and replaying its changes gives what
+    // it ends with; one that read only its earnings plays alike from any total that takes and
+    // refuses the same changes.
     struct MeritJournal {
         std::vector<MeritChange> changes;
         bool totalRead = false;
+        bool earningsRead = false;
     };
     // Keeps the journal in `journal` from now on (null: none).
     void KeepMeritJournal(MeritJournal* journal) { meritJournal = journal; }

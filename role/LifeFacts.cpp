@@ -97,9 +97,16 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
             context.PutVar(std::make_unique<GameVar>(*var));
         }
     }
+    if (!meritsNamed) {
+        meritsNamed = NamedByAnAchievement(KindName(AttrEntryShowType::role_merits));
+    }
     const std::vector<FactName>& names = FactNames();
     for (size_t i = 0; i < kKinds.size(); ++i) {
-        SetInt(names[i].id, names[i].name, role.GetAttrValue(kKinds[i]));
+        // The merit total is read only when a condition tests it: a life that never reads it
+        // plays alike from any total (the simulator's workers rely on that).
+        if (kKinds[i] != AttrEntryShowType::role_merits || *meritsNamed) {
+            SetInt(names[i].id, names[i].name, role.GetAttrValue(kKinds[i]));
+        }
     }
     const int64_t counters[] = {totals.lives, totals.bestRealm, totals.longestAge, totals.merits, unlocked};
     for (size_t i = 0; i < std::size(counters); ++i) {
@@ -124,6 +131,13 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
         return;
     }
     talentsVar->SetValue(GameVar::AssignOp::set, "=", GameVar::ValueText::Read(list, false));
+}
+
+bool LifeFacts::NamedByAnAchievement(std::string_view name)
+{
+    return std::any_of(Achievement::configs.begin(), Achievement::configs.end(), [&](const auto& row) {
+        return row->condition && row->condition->find(name) != std::string::npos;
+    });
 }
 
 bool LifeFacts::Holds(const Achievement& row) const

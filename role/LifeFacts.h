@@ -49,9 +49,13 @@ public:
 private:
     // Sets the integer fact of this name (`nameId` its number), made when it is missing.
     void SetInt(int32_t nameId, const std::string& name, int64_t value);
+    // Whether some achievement's condition text names `name`.
+    static bool NamedByAnAchievement(std::string_view name);
 
     // The facts stand for themselves: no value of theirs is a placeholder key.
     GameVarContext context{nullptr};
     // The talent list this object made last (owned by `context`), or null.
     GameVar* talentsVar = nullptr;
+    // Whether a condition names the merit total; found at the first update of the life.
+    std::optional<bool> meritsNamed;
 };

@@ -1062,34 +1062,50 @@ TEST_F(Simulator, EachLifeStartsWithTheMeritsTheLifeBeforeItLeftOnAnyNumberOfWor
     }
 }
 
-TEST_F(Simulator, LivesThatReadTheMeritTotalPlayAlikeOnAnyNumberOfWorkers)
+TEST_F(Simulator, LivesThatReadTheMeritTotalOrTheirEarningsPlayAlikeOnAnyNumberOfWorkers)
 {
-    // Staying at home shows a second event only to a role with more than 12 merits: the lives
-    // that take that way read the total they start with, the others do not.
-    const std::string configs = FixtureCopy(folder, [](nlohmann::json& events) {
-        events.push_back({{"id", 502},
-                          {"eventGroupId", 5},
-                          {"eventGroupIdWeight", 5},
-                          {"desc", "你在家中清点功德，共{att_100}点。"},
-                          {"attrCdt", {100, 1, 12}}});
-    });
-    const auto run = [&](int jobs) {
-        const fs::path stats = folder / ("stats" + std::to_string(jobs) + ".json");
-        const fs::path store = folder / ("store" + std::to_string(jobs) + ".json");
-        SimRun result = Start(configs + "--seed 21 --lives 12 --options random --format jsonl --jobs " +
-                              std::to_string(jobs) + " --stats '" + stats.string() + "' --store '" +
-                              store.string() + "'");
-        result.out += ReadFile(stats) + ReadFile(store);
-        return result;
+    // Staying at home shows a second event only to a role with more than 12 merits, or (close
+    // below the ceiling of 99,999, where gains start to be refused) only to one that earned more
+    // anything in this life: the lives that take that way read the total they start with or what
+    // they earned, the others do not.
+    struct Case {
+        std::string name;
+        int kind;
+        int above;
+        int storedMerits;
     };
-    const SimRun one = run(1);
-    ASSERT_EQ(one.status, 0) << one.err;
-    ASSERT_NE(one.out.find("你在家中清点功德"), std::string::npos);
-    for (const int jobs : {2, 3, 7}) {
-        const SimRun many = run(jobs);
-        EXPECT_EQ(many.status, 0) << many.err;
-        EXPECT_EQ(many.out, one.out) << jobs << " workers";
-        EXPECT_EQ(many.err, one.err) << jobs << " workers";
+    const std::vector<Case> cases = {
+        {"the total", 100, 12, 0},
+        {"the earnings near the ceiling", 110, 0, 99940},
+    };
+    for (const Case& c : cases) {
+        const fs::path caseFolder = folder / std::to_string(c.kind);
+        const std::string configs = FixtureCopy(caseFolder, [&](nlohmann::json& events) {
+            events.push_back({{"id", 502},
+                              {"eventGroupId", 5},
+                              {"eventGroupIdWeight", 5},
+                              {"desc", "你在家中清点功德。"},
+                              {"attrCdt", {c.kind, 1, c.above}}});
+        });
+        const auto run = [&](int jobs) {
+            const fs::path stats = caseFolder / ("stats" + std::to_string(jobs) + ".json");
+            const fs::path store = caseFolder / ("store" + std::to_string(jobs) + ".json");
+            std::ofstream(store) << "{\"merits\": " << c.storedMerits << "}";
+            SimRun result = Start(configs + "--seed 21 --lives 24 --options random --format jsonl --jobs " +
+                                  std::to_string(jobs) + " --stats '" + stats.string() + "' --store '" +
+                                  store.string() + "'");
+            result.out += ReadFile(stats) + ReadFile(store);
+            return result;
+        };
+        const SimRun one = run(1);
+        ASSERT_EQ(one.status, 0) << c.name << ": " << one.err;
+        ASSERT_NE(one.out.find("你在家中清点功德"), std::string::npos) << c.name;
+        for (const int jobs : {2, 3, 7}) {
+            const SimRun many = run(jobs);
+            EXPECT_EQ(many.status, 0) << c.name << ": " << many.err;
+            EXPECT_EQ(many.out, one.out) << c.name << ", " << jobs << " workers";
+            EXPECT_EQ(many.err, one.err) << c.name << ", " << jobs << " workers";
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -36,20 +38,93 @@ struct FrameHeader {
 // What a worker tells of a life besides its output: how it ended, its summary, and what it did
 // with the merit total.
 nlohmann::ordered_json LifeRecord(const LifeSimulator::LifeEnd& end,
-                                  const LifeSimulator::LifeSummary& summary,
+                                  const LifeSimulator::LifeSummary& summary, int32_t start,
                                   const GameData::MeritJournal& journal)
 {
     nlohmann::ordered_json changes = nlohmann::ordered_json::array();
     for (const GameData::MeritChange& change : journal.changes) {
-        changes.push_back({change.amount, change.spent});
+        changes.push_back({change.amount, change.spent, change.accepted});
     }
     return {{"refusal", end.refusal ? nlohmann::ordered_json(*end.refusal) : nlohmann::ordered_json()},
             {"abandoned", end.abandoned},
             {"optionsClicked", end.optionsClicked},
             {"summary", LifeSimulator::SummaryToJson(summary)},
+            {"start", start},
             {"meritChanges", changes},
-            {"totalRead", journal.totalRead}};
+            {"totalRead", journal.totalRead},
+            {"earningsRead", journal.earningsRead}};
 }
+
+// Moves a life a worker played from the total in its record to `merits`: replays its changes,
+// leaving the total and the life's earnings it ends with; false when the life would have
+// played otherwise from `merits` (it read the total, which differs, or its earnings, and the
+// rules would take or refuse another change).
+bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& earnings)
+{
+    const bool totalMoved = merits != record.at("start").get<int32_t>();
+    bool sameChangesTaken = true;
+    earnings = 0;
+    for (const nlohmann::ordered_json& change : record.at("meritChanges")) {
+        const bool accepted = GameData::ApplyMeritChange(
+            merits, earnings, {change.at(0).get<int32_t>(), change.at(1).get<bool>()});
+        sameChangesTaken = sameChangesTaken && accepted == change.at(2).get<bool>();
+    }
+    return !(record.at("totalRead").get<bool>() && totalMoved) &&
+           !(record.at("earningsRead").get<bool>() && !sameChangesTaken);
+}
+
+// The run's progress as this process last concluded it, shared with the workers (mapped before
+// they are forked): the last life concluded and the merit total it left. A worker starts a life
+// from that total, keeps at most a few lives ahead of it, and near the total's ceiling (where a
+// gain may be refused) waits for the life's real start.
+class SharedProgress {
+public:
+    explicit SharedProgress(int32_t total)
+        : shared(static_cast<Shared*>(
+              ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
+    {
+        if (shared == MAP_FAILED) {
+            throw std::runtime_error("cannot start the workers");
+        }
+        new (shared) Shared{};
+        shared->total.store(total);
+    }
+    ~SharedProgress() { ::munmap(shared, sizeof(Shared)); }
+    SharedProgress(const SharedProgress&) = delete;
+    SharedProgress& operator=(const SharedProgress&) = delete;
+
+    // Life `life` has been concluded with `total`.
+    void Concluded(int life, int32_t total)
+    {
+        shared->total.store(total);
+        shared->life.store(life);
+    }
+    // The total life `life` starts from, once it may start: `ahead` lives at most past the last
+    // one concluded, and from its real start when the total is close below its ceiling.
+    int32_t StartOf(int life, int ahead) const
+    {
+        while (true) {
+            const int concluded = shared->life.load();
+            const int32_t total = shared->total.load();
+            const bool known = concluded >= life - 1;
+            const bool nearCeiling =
+                total >= GameData::kMaxMerits - kNearCeiling && total < GameData::kMaxMerits;
+            if (known || (life - concluded <= ahead && !nearCeiling)) {
+                return total;
+            }
+            ::usleep(50);
+        }
+    }
+
+private:
+    // How far below the ceiling a total counts as near it.
+    static constexpr int32_t kNearCeiling = 5000;
+    struct Shared {
+        std::atomic<int> life{0};
+        std::atomic<int32_t> total{0};
+    };
+    Shared* shared;
+};
 
 // Throws when a worker's pipe ended early.
 void Expect(bool received)
@@ -293,9 +368,10 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
     std::fflush(stdout);
     std::fflush(stderr);
     GameData& gameData = GameData::Instance();
-    // Every worker life starts from this total; the lives that cannot tell are moved to their
-    // real start afterwards.
-    const int32_t provisional = gameData.GetMerits();
+    // A worker life starts from the total last concluded here, and is moved to its real start
+    // afterwards.
+    SharedProgress concluded(gameData.GetMerits());
+    concluded.Concluded(first - 1, gameData.GetMerits());
     struct Worker {
         pid_t pid = -1;
         int fd = -1;
@@ -345,7 +421,8 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 GameData::MeritJournal journal;
                 bool sent = true;
                 for (int life = first + w; life <= options.lives && sent; life += jobs) {
-                    gameData.SetProgress(provisional, startLoop + life - 1);
+                    const int32_t start = concluded.StartOf(life, 4 * jobs);
+                    gameData.SetProgress(start, startLoop + life - 1);
                     journal = {};
                     gameData.KeepMeritJournal(&journal);
                     SeedLife(life);
@@ -355,7 +432,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                     if (!end.refusal) {
                         simulator.CountEndOfLife(summary, end);
                     }
-                    const std::string record = LifeRecord(end, summary, journal).dump();
+                    const std::string record = LifeRecord(end, summary, start, journal).dump();
                     const std::string outText = out.Take();
                     const std::string errText = err.Take();
                     const FrameHeader header{life, 0, record.size(), outText.size(), errText.size()};
@@ -382,8 +459,8 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
     }
 
     // The total each life really started with, by life.
-    std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, provisional);
-    int32_t merits = provisional;
+    std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, 0);
+    int32_t merits = gameData.GetMerits();
     try {
         for (int life = first; life <= options.lives; ++life) {
             const Worker& worker = workers[static_cast<size_t>(life - first) % workers.size()];
@@ -392,13 +469,17 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             const nlohmann::ordered_json record =
                 nlohmann::ordered_json::parse(ReadText(worker.fd, header.recordSize));
             starts[static_cast<size_t>(life)] = merits;
-            if (record.at("totalRead").get<bool>() && merits != provisional) {
-                // This life played otherwise than from its real start: the workers stop, and the
-                // run goes on here in order, after playing again what they took with them.
+            int32_t earnings = 0;
+            if (!MoveLife(record, merits, earnings)) {
+                // This life played otherwise than from its real start: the workers stop, what
+                // they took with them is played again here, this life is played here from its
+                // real start, and new workers go on from the next one.
                 StopWorkers(true);
                 ReplaySilently(first, life - 1, starts);
-                gameData.SetProgress(merits, startLoop + life - 1);
-                RunHere(life, result);
+                gameData.SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
+                if (PlayHere(life, result) && life < options.lives) {
+                    RunOnWorkers(std::min(jobs, options.lives - life), life + 1, result);
+                }
                 return;
             }
             Expect(PassOn(worker.fd, STDOUT_FILENO, header.outSize) &&
@@ -410,17 +491,13 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             }
             end.abandoned = record.at("abandoned").get<bool>();
             end.optionsClicked = record.at("optionsClicked").get<int>();
-            int32_t loopMerits = 0;
-            for (const nlohmann::ordered_json& change : record.at("meritChanges")) {
-                GameData::ApplyMeritChange(merits, loopMerits,
-                                           {change.at(0).get<int32_t>(), change.at(1).get<bool>()});
-            }
             LifeSimulator::LifeSummary summary = LifeSimulator::SummaryFromJson(record.at("summary"));
             summary.values["merits"] = merits;
-            summary.values["loopMerits"] = loopMerits;
+            summary.values["loopMerits"] = earnings;
             simulator.ConcludeLife(life, summary, end);
             std::fflush(stdout);
             gameData.SetProgress(merits, startLoop + life);
+            concluded.Concluded(life, merits);
             StoreProgress(false);
         }
         if (!result.refusal) {
