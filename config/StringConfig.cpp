@@ -65,7 +65,7 @@ std::string JoinList(const Items& items, Text text)
 
 // The generator of the random constants, made with the program rather than at first use, so
 // that the living generators a replay reseeds are the same whatever was drawn before.
-engine::Random generator;
+engine::Random generator{std::string("constants")};
 
 }  // namespace
 

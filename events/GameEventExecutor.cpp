@@ -38,7 +38,9 @@ const icu::RegexPattern& GameEventExecutor::REG_EVT_MATCH_LINK()
     return OptionLinks::LinkInText();
 }
 
-GameEventExecutor::GameEventExecutor(GameLife& gameMain) : gameMain(gameMain) {}
+GameEventExecutor::GameEventExecutor(GameLife& gameMain) : gameMain(gameMain), random(std::string("events"))
+{
+}
 
 bool GameEventExecutor::IsEmpty() const
 {

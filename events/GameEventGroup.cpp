@@ -10,7 +10,10 @@
 
 std::vector<size_t> GameEventGroup::_cache_evtList;
 
-GameEventGroup::GameEventGroup(int evtGroupId) : evtGroupId(evtGroupId) {}
+GameEventGroup::GameEventGroup(int evtGroupId)
+    : evtGroupId(evtGroupId), random("group " + std::to_string(evtGroupId))
+{
+}
 
 void GameEventGroup::AddEvent(EventPtr e)
 {

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "config/tables/RoleTalent.h"
 #include "engine/services/Log.h"
 #include "events/GameEventObserver.h"
 #include "role/ChatMsg.h"
 #include "role/ChatMsgSink.h"
 #include "role/GameData.h"
+#include "role/LifeSave.h"
 #include "script/WrappingInt.h"
 
 using kiln::CoreModule::CompositeFormat;
@@ -43,7 +45,53 @@ void GameLife::Begin()
         messageSink->ClearMessages();
     }
     GameData::Instance().SetGameMain(this);
+    LifeSave::Instance().OnPlayBegins(GameData::Instance());
     OnEventBorn();
+}
+
+bool GameLife::Continue()
+{
+    LifeSave& save = LifeSave::Instance();
+    std::optional<LifeSave::Journal> journal = save.Read();
+    if (!journal) {
+        return false;
+    }
+    GameData& role = GameData::Instance();
+    std::vector<RoleAttributes::TalentRow> talents;
+    for (const int32_t id : journal->talents) {
+        if (const auto& row = config::export_::excel::RoleTalent::Find(id)) {
+            talents.push_back(row);
+        }
+    }
+    save.SetReplaying(true);
+    engine::Random::RestoreNamedStates(journal->creationRandoms);
+    engine::Random::SetReplayPosition(journal->creationReplay);
+    const bool made = !role.InitRoleData(journal->surname, journal->shortname, journal->sex, talents);
+    if (made) {
+        for (const auto& [kind, points] : journal->allocation) {
+            role.roleAttr.AddInitAttrPoint(kind, points);
+        }
+        // What creation drew from unnamed sources, and the progress as play began.
+        role.root = journal->root;
+        role.roleAvatar.data = journal->avatar;
+        role.SetProgress(journal->merits, journal->loop);
+        EventExecutor();
+        engine::Random::RestoreNamedStates(journal->beginRandoms);
+        engine::Random::SetReplayPosition(journal->beginReplay);
+        Begin();
+        for (const int32_t press : journal->presses) {
+            if (press == 0) {
+                OnNextYearClicked();
+            } else {
+                OnEventChatItemOptionClicked(press);
+            }
+        }
+    }
+    save.SetReplaying(false);
+    if (made) {
+        save.Adopt(std::move(*journal));
+    }
+    return made;
 }
 
 GameLife::PressResult GameLife::OnNextYearClicked()
@@ -52,15 +100,21 @@ GameLife::PressResult GameLife::OnNextYearClicked()
         return PressResult::lifeEnded;
     }
     if (EventExecutor().ExecuteToNextRecordEvent()) {
+        LifeSave::Instance().OnPress(0);
         return PressResult::eventShown;
     }
     NextYear();
+    LifeSave::Instance().OnPress(0);
     return PressResult::yearPassed;
 }
 
 bool GameLife::OnEventChatItemOptionClicked(int clickedEvtId)
 {
-    return eventExecutor != nullptr && eventExecutor->OnEventChatItemOptionClicked(clickedEvtId);
+    if (eventExecutor == nullptr || !eventExecutor->OnEventChatItemOptionClicked(clickedEvtId)) {
+        return false;
+    }
+    LifeSave::Instance().OnPress(clickedEvtId);
+    return true;
 }
 
 bool GameLife::HasOpenOptions() const

@@ -49,6 +49,9 @@ public:
     // Starts playing the role just created: the log is emptied, this life becomes the role
     // model's listener and the birth triggers are rolled (the first birth event shown, if any).
     void Begin();
+    // Rebuilds the life kept in the data folder (see LifeSave) by replaying its journal, and
+    // plays on from there; false when there is none to continue (nothing then changed).
+    bool Continue();
     // The next-year press.
     PressResult OnNextYearClicked();
     // The player clicked the option link of group `clickedEvtId`; false before the executor is

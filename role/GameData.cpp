@@ -18,6 +18,7 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/text/RichTextMarkup.h"
 #include "role/IGameMain.h"
+#include "role/LifeSave.h"
 #include "role/PlayerRecords.h"
 #include "role/TableRows.h"
 #include "role/WeightedDraw.h"
@@ -149,6 +150,13 @@ std::optional<std::string> GameData::InitRoleData(std::string_view surnameText,
     if (std::optional<std::string> refusal = CheckShortname(shortnameText)) {
         return refusal;
     }
+    std::vector<int32_t> talentIds;
+    for (const TalentRow& talent : ts) {
+        if (talent) {
+            talentIds.push_back(talent->id);
+        }
+    }
+    LifeSave::Instance().OnRoleCreating(surnameText, shortnameText, roleSex, talentIds);
     Clear();
     surname = std::string(surnameText);
     shortname = std::string(shortnameText);
@@ -569,6 +577,7 @@ void GameData::OnDying(bool isExcessDying)
     if (age >= life) {
         isLifeEnd = true;
         PlayerRecords::Instance().OnLifeEnded(*this);
+        LifeSave::Instance().OnLifeEnded();
         try {
             main->OnGameRoleDead(false);
         } catch (...) {

@@ -239,7 +239,7 @@ private:
 
     GameVarContext varContext{this};
     std::string lastEventText;
-    engine::Random random;
+    engine::Random random{std::string("role")};
     IGameMain* gameMain = nullptr;
     // Where what a life does with the merit total is written down; null: nowhere.
     MeritJournal* meritJournal = nullptr;

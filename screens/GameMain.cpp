@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
+#include "role/LifeSave.h"
 #include "screens/GameMainAttributeEntry.h"
 #include "screens/IGameApp.h"
 
@@ -37,9 +38,14 @@ void GameMain::DeclareReferences(engine::ReferenceFields& fields)
 
 void GameMain::Show()
 {
-    GameScreen::Show();
     Life().SetMessageSink(mChatListPanel);
-    Life().Begin();
+    // A kept life is rebuilt before the screen shows its role.
+    const bool continued = LifeSave::Instance().TakeContinueRequest() && Life().Continue();
+    GameScreen::Show();
+    if (!continued) {
+        Life().Begin();
+    }
+    Refresh();
 }
 
 void GameMain::OnNextYearClicked()

@@ -16,9 +16,16 @@ public:
     static void Register(engine::ComponentRegistry& registry);
 
     std::unique_ptr<engine::Component> Clone() const override;
-    // Becoming visible starts a configuration download.
+    void DeclareReferences(engine::ReferenceFields& fields) override;
+    // Becoming visible starts a configuration download, and shows the continue button while a
+    // kept life can be continued.
     void OnEnable() override;
 
     // The start button: on to role creation.
     void OnStartGameClicked();
+    // The continue button: the kept life on the main screen.
+    void OnContinueClicked();
+
+    // The continue button's object (shown only while a kept life exists).
+    engine::GameObject* continueButton = nullptr;
 };

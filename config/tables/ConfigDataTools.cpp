@@ -23,7 +23,7 @@ std::string DrawText(engine::Random& random, std::optional<std::string> Table::*
 
 // The generator of the random names, made with the program rather than at first use, so
 // that the living generators a replay reseeds are the same whatever was drawn before.
-engine::Random generator;
+engine::Random generator{std::string("names")};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <sstream>
 
 namespace engine {
 
@@ -58,7 +59,12 @@ Random::Random(uint64_t seed) : engine(seed)
     Link();
 }
 
-Random::Random(const Random& other) : engine(other.engine)
+Random::Random(std::string name) : engine(NextSeed()), name(std::move(name))
+{
+    Link();
+}
+
+Random::Random(const Random& other) : engine(other.engine), name(other.name)
 {
     Link();
 }
@@ -119,6 +125,48 @@ void Random::SeedFromClock()
 std::optional<uint64_t> Random::ReplaySeed()
 {
     return Replay().seed;
+}
+
+Random::ReplayPosition Random::GetReplayPosition()
+{
+    return ReplayPosition{Replay().seed, Replay().counter};
+}
+
+void Random::SetReplayPosition(const ReplayPosition& position)
+{
+    Replay().seed = position.seed;
+    Replay().counter = position.counter;
+}
+
+std::map<std::string, std::string> Random::NamedStates()
+{
+    std::map<std::string, std::string> states;
+    for (const Random* random = living.first; random != nullptr; random = random->next) {
+        if (!random->name.empty()) {
+            std::ostringstream text;
+            text << random->engine;
+            states[random->name] = text.str();
+        }
+    }
+    return states;
+}
+
+int Random::RestoreNamedStates(const std::map<std::string, std::string>& states)
+{
+    int restored = 0;
+    for (Random* random = living.first; random != nullptr; random = random->next) {
+        const auto found = random->name.empty() ? states.end() : states.find(random->name);
+        if (found == states.end()) {
+            continue;
+        }
+        std::istringstream text(found->second);
+        pcg32 state;
+        if (text >> state) {
+            random->engine = state;
+            ++restored;
+        }
+    }
+    return restored;
 }
 
 uint64_t Random::NextSeed()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <pcg_random.hpp>
@@ -59,6 +61,26 @@ public:
     static uint64_t DeriveSeed(uint64_t seed, uint64_t stream);
     // Returns to clock seeding.
     static void SeedFromClock();
+
+    // ---- Keeping a life across runs
+
+    // The place in the replay sequence: its seed (absent while seeding from the clock) and how
+    // many seeds it has given.
+    struct ReplayPosition {
+        std::optional<uint64_t> seed;
+        uint64_t counter = 0;
+    };
+    static ReplayPosition GetReplayPosition();
+    static void SetReplayPosition(const ReplayPosition& position);
+    // A generator seeded as the default one, named: its state is among the named states (a life
+    // in progress keeps the generators its rules draw from by name).
+    explicit Random(std::string name);
+    void SetName(std::string value) { name = std::move(value); }
+    // The state of every living named generator, by name, as text.
+    static std::map<std::string, std::string> NamedStates();
+    // Puts each living named generator that `states` names back into that state; a state that
+    // cannot be read is left out. Returns how many were set.
+    static int RestoreNamedStates(const std::map<std::string, std::string>& states);
     // The replay seed in force, if any.
     static std::optional<uint64_t> ReplaySeed();
 
@@ -73,6 +95,7 @@ private:
     void Unlink();
 
     pcg32 engine;
+    std::string name;
     Random* previous = nullptr;
     Random* next = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
+#include "role/LifeSave.h"
 #include "role/PlayerRecords.h"
 #include "role/RoleAttributes.h"
 #include "tools/lotusreach-sim/HtmlReport.h"
@@ -300,6 +301,7 @@ int main(int argc, char** argv)
     // from the store's folder but not changed, and each life's statistics count every
     // achievement it meets.
     PlayerRecords::Instance().SetKeeping(false);
+    LifeSave::Instance().SetKeeping(false);
 
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
