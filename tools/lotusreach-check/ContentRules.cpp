@@ -7,6 +7,7 @@
 #include "config/tables/RoleTalent.h"
 #include "config/tables/TriggerTmpl.h"
 #include "config/tables/VarTmpl.h"
+#include "events/OptionLinks.h"
 #include "tools/lotusreach-check/PeopleInTexts.h"
 
 using namespace config::export_::excel;
@@ -123,16 +124,9 @@ std::set<int> KeySexes(const std::string& key, int roleSex)
 
 std::vector<int> ContentRules::OptionGroups(const std::string& text)
 {
-    static const std::string kOpen = "<link=evt:";
-    std::vector<int> groups;
-    for (size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at + 1)) {
-        const size_t digits = at + kOpen.size();
-        const size_t end = text.find_first_not_of("0123456789", digits);
-        if (end != std::string::npos && end > digits && end - digits <= 9 && text[end] == '>') {
-            groups.push_back(std::stoi(text.substr(digits, end - digits)));
-        }
-    }
-    return groups;
+    // Read as the game reads them.
+    const std::vector<int32_t> groups = OptionLinks::InText(text);
+    return {groups.begin(), groups.end()};
 }
 
 ContentRules::ContentRules(Reporter reporter) : reporter(std::move(reporter)) {}

@@ -30,8 +30,8 @@ public:
     // Runs every rule over the tables as they are loaded now.
     void Run();
 
-    // The groups of a text's option links ("<link=evt:N>", N of one to nine digits), in the
-    // order the text shows them.
+    // The groups of a text's option links, in the order the text shows them, as the game reads
+    // them.
     static std::vector<int> OptionGroups(const std::string& text);
 
 private:
