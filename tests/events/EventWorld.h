@@ -28,6 +28,7 @@
 #include "role/ChatMsg.h"
 #include "role/ChatMsgSink.h"
 #include "role/GameData.h"
+#include "role/LifeSave.h"
 
 // Small data sets for the event and year loop tests: tables made from JSON rows, a role, a life
 // played with no screen whose messages are recorded, and the log captured.
@@ -94,12 +95,16 @@ protected:
         std::filesystem::create_directories(storeFolder);
         engine::SettingsStore::Instance().Open((storeFolder / "settings.json").string());
         GameData::ResetInstance();
+        // The rules' tests play up to a hundred thousand presses a life: the life in progress
+        // is not kept for them (as the simulator keeps none), or every press would write it.
+        LifeSave::Instance().SetKeeping(false);
         life.SetMessageSink(&log);
         Load({}, {});
     }
 
     void TearDown() override
     {
+        LifeSave::Instance().SetKeeping(true);
         Load({}, {});
         std::error_code ignored;
         std::filesystem::remove_all(storeFolder, ignored);
