@@ -154,7 +154,7 @@ void LifeFacts::SetInt(int32_t nameId, const std::string& name, int64_t value)
     GameVar* var = context.GetVar(nameId);
     if (var == nullptr) {
         context.PutVar(std::make_unique<GameVar>(name, GameVar::VarType::_int, std::nullopt, nullptr));
-        var = context.GetVar(nameId);
+        var = context.GetVar(std::string_view(name));
     }
     const int64_t held =
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
