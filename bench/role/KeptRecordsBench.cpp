@@ -1,0 +1,83 @@
+// What keeping the player's records costs: a year's test of the yearly achievements, the end of
+// a life (its record joins a full history of 1,000 lives, every achievement is tested and both
+// files are written), and the kept life's journal written after a press, with the shipped
+// achievements over a created role.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "config/ConfigsLoader.h"
+#include "engine/services/SettingsStore.h"
+#include "role/GameData.h"
+#include "role/LifeHistory.h"
+#include "role/LifeSave.h"
+#include "role/PlayerRecords.h"
+
+namespace {
+
+// The shipped configuration, a store in a folder of its own and a created role.
+GameData& BenchRole()
+{
+    static GameData* data = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "lotus-kept-bench";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::SettingsStore::Instance().Open((folder / "settings.json").string());
+        ConfigsLoader::Instance().LoadAllConfigsFromFolder(std::string(LOTUS_SOURCE_DIR) +
+                                                           "/resources/configs");
+        GameData& role = GameData::Instance();
+        role.InitRoleData("李", "逍遥", 1, {});
+        role.age = 40;
+        return &role;
+    }();
+    return *data;
+}
+
+void BM_YearlyAchievements(benchmark::State& state)
+{
+    GameData& role = BenchRole();
+    PlayerRecords& records = PlayerRecords::Instance();
+    records.SetKeeping(false);
+    for (auto _ : state) {
+        records.OnYearPassed(role);
+    }
+    records.SetKeeping(true);
+}
+BENCHMARK(BM_YearlyAchievements);
+
+// The end of a life with a full history: the record, every achievement, both files written.
+void BM_LifeEndWithAFullHistory(benchmark::State& state)
+{
+    GameData& role = BenchRole();
+    PlayerRecords& records = PlayerRecords::Instance();
+    for (size_t i = records.History().Records().size(); i < LifeHistory::kLimit; ++i) {
+        records.OnLifeEnded(role);
+    }
+    for (auto _ : state) {
+        records.OnLifeEnded(role);
+    }
+    state.counters["historyBytes"] = static_cast<double>(
+        std::filesystem::file_size(std::filesystem::path(records.Folder()) / LifeHistory::kFileName));
+}
+BENCHMARK(BM_LifeEndWithAFullHistory)->Unit(benchmark::kMicrosecond);
+
+// The journal written after a press, `state.range(0)` presses into the life.
+void BM_KeptLifeAfterAPress(benchmark::State& state)
+{
+    GameData& role = BenchRole();
+    LifeSave& save = LifeSave::Instance();
+    save.OnRoleCreating("李", "逍遥", 1, {});
+    save.OnPlayBegins(role);
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        save.OnPress(0);
+    }
+    for (auto _ : state) {
+        save.OnPress(0);
+    }
+    state.counters["journalBytes"] = static_cast<double>(std::filesystem::file_size(save.Path()));
+}
+BENCHMARK(BM_KeptLifeAfterAPress)->Arg(10)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
