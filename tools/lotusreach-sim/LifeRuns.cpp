@@ -74,9 +74,10 @@ bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& ea
 }
 
 // The run's progress as this process last concluded it, shared with the workers (mapped before
-// they are forked): the last life concluded and the merit total it left. A worker starts a life
-// from that total, keeps at most a few lives ahead of it, and near the total's ceiling (where a
-// gain may be refused) waits for the life's real start.
+// they are forked): the last life concluded, the merit total it left and the last life that
+// changed the total. A worker starts a life from that total and keeps at most a few lives ahead
+// of it; close below the total's ceiling (where a gain may be refused) it waits for the life's
+// real start, unless the total has stood still for as many lives as it may run ahead.
 class SharedProgress {
 public:
     explicit SharedProgress(int32_t total)
@@ -96,35 +97,43 @@ public:
     // Life `life` has been concluded with `total`.
     void Concluded(int life, int32_t total)
     {
+        if (total != shared->total.load()) {
+            shared->lastChange.store(life);
+        }
         shared->total.store(total);
         shared->life.store(life);
     }
     // The total life `life` starts from, once it may start: `ahead` lives at most past the last
-    // one concluded, and from its real start when the total is close below its ceiling.
+    // one concluded, and from its real start when the total is close below its ceiling and
+    // changed within the last `ahead` lives.
     int32_t StartOf(int life, int ahead) const
     {
         while (true) {
             const int concluded = shared->life.load();
             const int32_t total = shared->total.load();
             const bool known = concluded >= life - 1;
-            const bool nearCeiling =
-                total >= GameData::kMaxMerits - kNearCeiling && total < GameData::kMaxMerits;
-            if (known || (life - concluded <= ahead && !nearCeiling)) {
+            const bool moving = total >= GameData::kMaxMerits - kNearCeiling &&
+                                total < GameData::kMaxMerits && concluded - shared->lastChange.load() < ahead;
+            if (known || (life - concluded <= ahead && !moving)) {
                 return total;
             }
-            ::usleep(50);
+            ::usleep(200);
         }
     }
 
 private:
     // How far below the ceiling a total counts as near it.
-    static constexpr int32_t kNearCeiling = 5000;
+    static constexpr int32_t kNearCeiling = 20000;
     struct Shared {
         std::atomic<int> life{0};
         std::atomic<int32_t> total{0};
+        std::atomic<int> lastChange{0};
     };
     Shared* shared;
 };
+
+// How many lives per worker a worker may run ahead of the last life concluded.
+constexpr int kLivesAhead = 32;
 
 // Throws when a worker's pipe ended early.
 void Expect(bool received)
@@ -421,7 +430,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 GameData::MeritJournal journal;
                 bool sent = true;
                 for (int life = first + w; life <= options.lives && sent; life += jobs) {
-                    const int32_t start = concluded.StartOf(life, 4 * jobs);
+                    const int32_t start = concluded.StartOf(life, kLivesAhead * jobs);
                     gameData.SetProgress(start, startLoop + life - 1);
                     journal = {};
                     gameData.KeepMeritJournal(&journal);
