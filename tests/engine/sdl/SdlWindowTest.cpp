@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "XvfbDisplay.h"
@@ -12,15 +13,18 @@
 #include "engine/scene/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/WaitForSeconds.h"
+#include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/text/FixedFont.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 // Last: Xlib defines names (CurrentTime) that the engine's headers use.
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using engine::SdlWindow;
 
@@ -214,4 +218,56 @@ TEST_F(SdlWindowTest, TheWindowCarriesItsTitleAndIconAndKeepsAReadableSize)
     SDL_GetWindowSize(window->Window(), &width, &height);
     EXPECT_EQ(width, 270);
     EXPECT_EQ(height, 480);
+}
+
+TEST_F(SdlWindowTest, DrawnInSoftwareTheWindowShowsWhatAPictureOfTheSameSceneShows)
+{
+    if (!SdlWindow::DrawsInSoftware()) {
+        GTEST_SKIP() << "this machine draws the window with its graphics device";
+    }
+    // Text over a coloured button: a renderer that loses the glyphs' transparency shows boxes.
+    engine::Text* label = driver.Get("Button").AddComponent<engine::Text>();
+    label->SetText("Lotus 莲");
+    label->SetColor({0.1f, 0.1f, 0.1f, 1.0f});
+    for (int i = 0; i < 3; ++i) {
+        window->RunOnce(50);
+    }
+    // What the X server shows, as a player sees it.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->Window(), &info));
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->Window(), &width, &height);
+    XImage* shown = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    ASSERT_NE(shown, nullptr);
+    engine::OffscreenRenderer picture(width, height, {360, 640});
+    picture.Draw();
+    SDL_Surface* expected = picture.Surface();
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask != 0 && (mask & 1) == 0) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<int>((pixel >> shift) & 0xFF);
+    };
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) +
+                                                          y * expected->pitch);
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(row[x], expected->format, &r, &g, &b);
+            if (std::abs(channel(pixel, shown->red_mask) - r) > 8 ||
+                std::abs(channel(pixel, shown->green_mask) - g) > 8 ||
+                std::abs(channel(pixel, shown->blue_mask) - b) > 8) {
+                ++differing;
+            }
+        }
+    }
+    XDestroyImage(shown);
+    EXPECT_EQ(differing, 0) << "of " << width * height << " pixels";
 }
