@@ -309,8 +309,8 @@ Color SceneRenderer::StateTint(const GameObject& object, Color color) const
         return Color{color.r * 0.78f, color.g * 0.78f, color.b * 0.78f, color.a};
     }
     if (&object == hovered) {
-        return Color{color.r + (1.0f - color.r) * 0.3f, color.g + (1.0f - color.g) * 0.3f,
-                     color.b + (1.0f - color.b) * 0.3f, color.a};
+        // A little darker: a picture in its own colours (white tint) has no lighter tint.
+        return Color{color.r * 0.9f, color.g * 0.9f, color.b * 0.9f, color.a};
     }
     return color;
 }

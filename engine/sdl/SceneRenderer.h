@@ -58,7 +58,7 @@ private:
     void DrawObject(const GameObject& object);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
-    // A widget's picture colour lit while the pointer is over it, darkened while it is pressed.
+    // A widget's picture colour a little darker while the pointer is over it, more while pressed.
     Color StateTint(const GameObject& object, Color color) const;
     // The hover or press light over a widget without a picture; a focus ring; a field's caret.
     void DrawInteraction(const GameObject& object);

@@ -229,13 +229,17 @@ TEST_F(SdlWindowTest, DrawnInSoftwareTheWindowShowsWhatAPictureOfTheSameSceneSho
     engine::Text* label = driver.Get("Button").AddComponent<engine::Text>();
     label->SetText("Lotus 莲");
     label->SetColor({0.1f, 0.1f, 0.1f, 1.0f});
-    for (int i = 0; i < 3; ++i) {
-        window->RunOnce(50);
-    }
-    // What the X server shows, as a player sees it.
+    // The X pointer away from the window, so that nothing shows hovered.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     ASSERT_TRUE(SDL_GetWindowWMInfo(window->Window(), &info));
+    Display* x = info.info.x11.display;
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, 0, 0);
+    XFlush(x);
+    for (int i = 0; i < 5; ++i) {
+        window->RunOnce(50);
+    }
+    // What the X server shows, as a player sees it.
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window->Window(), &width, &height);
