@@ -110,18 +110,44 @@ GlyphAtlas::Glyph GlyphAtlas::Render(TTF_Font* face, char32_t codePoint)
         return glyph;
     }
     // The surface's top edge is the font's ascent above the baseline; its left edge the pen.
-    glyph.width = surface->w;
-    glyph.height = surface->h;
-    glyph.left = 0;
-    glyph.top = TTF_FontAscent(face);
+    // Only its inked part is kept: fully transparent pixels leave what is under them as it is,
+    // so dropping them changes nothing drawn and saves blending them on every frame.
+    const SDL_Rect inked = InkedArea(surface);
+    glyph.width = inked.w;
+    glyph.height = inked.h;
+    glyph.left = inked.x;
+    glyph.top = TTF_FontAscent(face) - inked.y;
     Page* page = nullptr;
-    if (Place(glyph.width, glyph.height, page, glyph.x, glyph.y)) {
+    if (inked.w > 0 && Place(glyph.width, glyph.height, page, glyph.x, glyph.y)) {
         const SDL_Rect area{glyph.x, glyph.y, glyph.width, glyph.height};
-        SDL_UpdateTexture(page->texture, &area, surface->pixels, surface->pitch);
+        const auto* first = static_cast<const Uint8*>(surface->pixels) + inked.y * surface->pitch +
+                            inked.x * static_cast<int>(sizeof(Uint32));
+        SDL_UpdateTexture(page->texture, &area, first, surface->pitch);
         glyph.page = page->texture;
     }
     SDL_FreeSurface(surface);
     return glyph;
+}
+
+SDL_Rect GlyphAtlas::InkedArea(const SDL_Surface* surface)
+{
+    int left = surface->w;
+    int right = -1;
+    int top = surface->h;
+    int bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & 0xff000000u) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
+        }
+    }
+    return right < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y)

@@ -77,6 +77,9 @@ private:
     int FontId(const FontFile& font);
     // Renders a glyph into a page; an empty glyph (nothing drawn) when there is nothing to draw.
     Glyph Render(TTF_Font* face, char32_t codePoint);
+    // The smallest rectangle holding every pixel of an ARGB8888 surface that is not fully
+    // transparent; empty when there is none.
+    static SDL_Rect InkedArea(const SDL_Surface* surface);
     // Room for a piece of this size: a page and its top-left corner; false when all are full.
     bool Place(int width, int height, Page*& page, int& x, int& y);
     bool AddPage();
