@@ -173,9 +173,21 @@ void SceneRenderer::DrawImage(const Image& image)
     SDL_SetTextureAlphaMod(picture->texture, Channel(color.a));
     if (!image.IsSliced()) {
         const SDL_FRect target = ToSdl(snapped);
+        // An opaque picture drawn untinted pixel for pixel covers what is under it: blending it
+        // would give its own pixels back, at many times the cost of copying them.
+        int textureWidth = 0;
+        int textureHeight = 0;
+        SDL_QueryTexture(picture->texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        const bool untinted = Channel(color.r) == 255 && Channel(color.g) == 255 && Channel(color.b) == 255 &&
+                              Channel(color.a) == 255;
+        const bool copied = picture->opaque && untinted &&
+                            static_cast<float>(textureWidth) == snapped.width &&
+                            static_cast<float>(textureHeight) == snapped.height;
+        SDL_SetTextureBlendMode(picture->texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(renderer, picture->texture, nullptr, &target);
         return;
     }
+    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
     // Nine pieces: the corners keep their size (in layout units), the edges and middle stretch.
     int textureWidth = 0;
     int textureHeight = 0;
@@ -272,6 +284,7 @@ void SceneRenderer::DrawText(const Text& text)
                                    std::round(box.height));
                 if (const TextureCache::Picture* picture = file ? PictureFor(*file, snapped) : nullptr) {
                     const SDL_FRect target = ToSdl(snapped);
+                    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(picture->texture, Channel(opacity));
                     SDL_RenderCopyF(renderer, picture->texture, nullptr, &target);

@@ -125,6 +125,7 @@ TextureCache::Picture TextureCache::Load(const std::string& file, Size size)
     picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
     picture.width = natural.first;
     picture.height = natural.second;
+    picture.opaque = IsOpaque(surface);
     SDL_FreeSurface(surface);
     if (picture.texture == nullptr) {
         Log::Warning("cannot make a texture of " + file + ": " + SDL_GetError());
@@ -133,6 +134,23 @@ TextureCache::Picture TextureCache::Load(const std::string& file, Size size)
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
     return picture;
+}
+
+bool TextureCache::IsOpaque(const SDL_Surface* surface)
+{
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & 0xff000000u) != 0xff000000u) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool TextureCache::IsSvg(const std::string& file)

@@ -6,6 +6,7 @@
 #include <utility>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -18,11 +19,13 @@ namespace engine {
 class TextureCache {
 public:
     // A loaded picture: its texture and the picture's own size in its pixels (an SVG's view
-    // size), which slice borders are measured in.
+    // size), which slice borders are measured in; opaque when no pixel of the texture lets
+    // anything under it show (it may then be copied over instead of blended).
     struct Picture {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        bool opaque = false;
     };
 
     static constexpr int kSizesPerPicture = 4;
@@ -48,6 +51,8 @@ private:
     // The picture as a texture of `size` ((0, 0): its own).
     Picture Load(const std::string& file, Size size);
     void Forget(const Key& key);
+    // Whether every pixel of an ARGB8888 surface is fully opaque.
+    static bool IsOpaque(const SDL_Surface* surface);
     static bool IsSvg(const std::string& file);
 
     SDL_Renderer* renderer;
