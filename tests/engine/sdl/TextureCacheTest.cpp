@@ -85,4 +85,26 @@ TEST_F(TextureCacheTest, AnSvgIsMadeAtTheSizeItIsDrawn)
     EXPECT_EQ(picture->height, 8);
 }
 
+TEST_F(TextureCacheTest, APictureIsOpaqueOnlyWhenNoPixelLetsAnythingShowThrough)
+{
+    // Opaque pictures are copied over what is under them; one see-through pixel must stop that.
+    const std::string svgStart = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="8">)";
+    const struct {
+        const char* name;
+        std::string shapes;
+        bool opaque;
+    } cases[] = {
+        {"filled.svg", R"(<rect width="16" height="8" fill="#c00"/>)", true},
+        {"faded.svg", R"(<rect width="16" height="8" fill="#c00" fill-opacity="0.5"/>)", false},
+        {"holed.svg", R"(<rect width="15" height="8" fill="#c00"/>)", false},
+    };
+    engine::TextureCache cache(renderer);
+    for (const auto& item : cases) {
+        const std::string file = Write(item.name, svgStart + item.shapes + "</svg>");
+        const engine::TextureCache::Picture* picture = cache.Get(file, 16, 8);
+        ASSERT_NE(picture, nullptr) << item.name;
+        EXPECT_EQ(picture->opaque, item.opaque) << item.name;
+    }
+}
+
 }  // namespace
