@@ -84,6 +84,11 @@ Rect PixelsOf(const ViewFit& fit, const RectTransform& rect)
 
 SceneRenderer::SceneRenderer(SDL_Renderer* target) : renderer(target), textures(target), atlas(target) {}
 
+SceneRenderer::~SceneRenderer()
+{
+    ClearPanels();
+}
+
 void SceneRenderer::Draw(const ViewFit& viewFit, std::optional<Vector2> pointerAt)
 {
     fit = viewFit;
@@ -212,19 +217,108 @@ void SceneRenderer::DrawImage(const Image& image)
     const float targetY[4] = {
         std::round(pixels.YMin()), std::round(pixels.YMin() + border[1] * fit.scale * shrinkY),
         std::round(pixels.YMax() - border[3] * fit.scale * shrinkY), std::round(pixels.YMax())};
+    Slices slices;
+    for (int i = 0; i < 4; ++i) {
+        slices.source[i] = static_cast<int>(std::lround(sourceX[i]));
+        slices.source[4 + i] = static_cast<int>(std::lround(sourceY[i]));
+        slices.target[i] = static_cast<int>(targetX[i] - targetX[0]);
+        slices.target[4 + i] = static_cast<int>(targetY[i] - targetY[0]);
+    }
+    // The pieces put together once and copied whole while the panel keeps its place inside the
+    // clip (clipped pieces are scaled from a clipped source, which the whole one cannot give).
+    const SDL_Rect whole{static_cast<int>(targetX[0]), static_cast<int>(targetY[0]), slices.target[3],
+                         slices.target[7]};
+    if (Unclipped(whole)) {
+        if (SDL_Texture* panel = PanelFor(*file, *picture, slices)) {
+            SDL_SetTextureColorMod(panel, Channel(color.r), Channel(color.g), Channel(color.b));
+            SDL_SetTextureAlphaMod(panel, Channel(color.a));
+            Clip(image.GetClipRect(), pixels);
+            const SDL_FRect target{targetX[0], targetY[0], static_cast<float>(whole.w),
+                                   static_cast<float>(whole.h)};
+            SDL_RenderCopyF(renderer, panel, nullptr, &target);
+            return;
+        }
+    }
+    DrawSlices(picture->texture, slices, targetX[0], targetY[0]);
+}
+
+void SceneRenderer::DrawSlices(SDL_Texture* texture, const Slices& slices, float x, float y)
+{
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            const SDL_Rect source{static_cast<int>(std::lround(sourceX[column])),
-                                  static_cast<int>(std::lround(sourceY[row])),
-                                  static_cast<int>(std::lround(sourceX[column + 1] - sourceX[column])),
-                                  static_cast<int>(std::lround(sourceY[row + 1] - sourceY[row]))};
-            const SDL_FRect target{targetX[column], targetY[row], targetX[column + 1] - targetX[column],
-                                   targetY[row + 1] - targetY[row]};
+            const SDL_Rect source{slices.source[column], slices.source[4 + row],
+                                  slices.source[column + 1] - slices.source[column],
+                                  slices.source[4 + row + 1] - slices.source[4 + row]};
+            const SDL_FRect target{x + static_cast<float>(slices.target[column]),
+                                   y + static_cast<float>(slices.target[4 + row]),
+                                   static_cast<float>(slices.target[column + 1] - slices.target[column]),
+                                   static_cast<float>(slices.target[4 + row + 1] - slices.target[4 + row])};
             if (source.w > 0 && source.h > 0 && target.w > 0.0f && target.h > 0.0f) {
-                SDL_RenderCopyF(renderer, picture->texture, &source, &target);
+                SDL_RenderCopyF(renderer, texture, &source, &target);
             }
         }
     }
+}
+
+bool SceneRenderer::Unclipped(const SDL_Rect& area) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_Rect bounds{0, 0, width, height};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_RenderGetClipRect(renderer, &bounds);
+    }
+    return area.w > 0 && area.h > 0 && area.x >= bounds.x && area.y >= bounds.y &&
+           area.x + area.w <= bounds.x + bounds.w && area.y + area.h <= bounds.y + bounds.h;
+}
+
+SDL_Texture* SceneRenderer::PanelFor(const std::string& file, const TextureCache::Picture& picture,
+                                     const Slices& slices)
+{
+    const PanelKey key{file, picture.texture, slices.source, slices.target};
+    if (auto found = panels.find(key); found != panels.end()) {
+        return found->second;
+    }
+    if (static_cast<int>(panels.size()) >= kMaxPanels) {
+        ClearPanels();
+    }
+    SDL_Texture* panel = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           slices.target[3], slices.target[7]);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (panel == nullptr || SDL_SetRenderTarget(renderer, panel) != 0) {
+        if (panel != nullptr) {
+            SDL_DestroyTexture(panel);
+        }
+        panels.emplace(key, nullptr);  // drawn piece by piece from now on
+        return nullptr;
+    }
+    // Each piece copied as it is (scaled where it stretches): the panel's pixels are the ones
+    // each piece would have been blended with.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    DrawSlices(picture.texture, slices, 0.0f, 0.0f);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(panel, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(panel, SDL_ScaleModeNearest);
+    panels.emplace(key, panel);
+    return panel;
+}
+
+void SceneRenderer::ClearPanels()
+{
+    for (auto& [key, panel] : panels) {
+        if (panel != nullptr) {
+            SDL_DestroyTexture(panel);
+        }
+    }
+    panels.clear();
 }
 
 void SceneRenderer::DrawText(const Text& text)

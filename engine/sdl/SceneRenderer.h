@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -10,7 +13,9 @@
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/ViewFit.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -29,7 +34,12 @@ class Text;
 // outside the screen or their masks cost nothing but the walk.
 class SceneRenderer {
 public:
+    static constexpr int kMaxPanels = 32;
+
     explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // --- settings
     // The colour around the layout's screen when the output's shape differs.
@@ -55,8 +65,26 @@ private:
         Vector2 At(float x, float y) const { return {origin.x + x * unitX, origin.y + y * unitY}; }
     };
 
+    // A sliced picture's nine pieces: the column then row edges in the texture, and where they
+    // go, from the panel's top-left corner (whole pixels).
+    struct Slices {
+        std::array<int, 8> source{};
+        std::array<int, 8> target{};
+    };
+    // A sliced picture put together at one size.
+    using PanelKey = std::tuple<std::string, SDL_Texture*, std::array<int, 8>, std::array<int, 8>>;
+
     void DrawObject(const GameObject& object);
     void DrawImage(const Image& image);
+    // The nine pieces of a sliced picture with the panel's top-left corner at (x, y) pixels.
+    void DrawSlices(SDL_Texture* texture, const Slices& slices, float x, float y);
+    // Whether `area` (pixels) lies wholly inside the current clip and the output.
+    bool Unclipped(const SDL_Rect& area) const;
+    // The sliced picture put together at its drawn size, made on first use; null when the
+    // renderer cannot draw into a texture.
+    SDL_Texture* PanelFor(const std::string& file, const TextureCache::Picture& picture,
+                          const Slices& slices);
+    void ClearPanels();
     void DrawText(const Text& text);
     // A widget's picture colour a little darker while the pointer is over it, more while pressed.
     Color StateTint(const GameObject& object, Color color) const;
@@ -81,6 +109,7 @@ private:
     Color background{0.12f, 0.12f, 0.12f, 1.0f};
     Color focusColor{0.16f, 0.45f, 0.55f, 1.0f};
     std::optional<GlyphAtlas::FontFile> systemFont;
+    std::map<PanelKey, SDL_Texture*> panels;
     // --- this frame
     ViewFit fit;
     Rect screen;
