@@ -34,17 +34,17 @@ void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)
 
 float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
 {
-    bool kept = false;
+    const float* kept = nullptr;
     return Measure(itemSource, kept);
 }
 
-float GameMainChatListPanel::Measure(const UIKit::ItemData& itemSource, bool& kept)
+float GameMainChatListPanel::Measure(const UIKit::ItemData& itemSource, const float*& kept)
 {
-    kept = false;
+    kept = nullptr;
     if (itemSource) {
         const auto found = itemSpaceCache.find(itemSource);
         if (found != itemSpaceCache.end()) {
-            kept = true;
+            kept = &found->second;
             return found->second;
         }
     }
@@ -61,8 +61,7 @@ float GameMainChatListPanel::Measure(const UIKit::ItemData& itemSource, bool& ke
         if (chatTemplateContentItem != nullptr) {
             chatTemplateContentItem->SetText(msg->content);
             const float height = chatTemplateContentItem->PreferredHeight();
-            itemSpaceCache.emplace(itemSource, height);
-            kept = true;
+            kept = &itemSpaceCache.emplace(itemSource, height).first->second;
             return height;
         }
     }
@@ -77,31 +76,30 @@ float GameMainChatListPanel::GetItemSpaceAt(int index)
     }
     SpaceMemo& memo = spaceMemo[static_cast<size_t>(index)];
     if (itemSource && memo.identity == itemSource.Identity()) {
-        return memo.space;
+        return *memo.space;
     }
-    bool kept = false;
+    const float* kept = nullptr;
     const float space = Measure(itemSource, kept);
     // Only kept heights are remembered: the others follow the template.
-    memo = kept ? SpaceMemo{itemSource.Identity(), space} : SpaceMemo{};
+    memo = kept != nullptr ? SpaceMemo{itemSource.Identity(), kept} : SpaceMemo{};
     return space;
 }
 
 bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace)
 {
     const auto [kept, added] = itemSpaceCache.try_emplace(itemSource, newSpace);
-    if (added) {
-        return true;
-    }
-    if (kept->second == newSpace) {
+    if (!added && kept->second == newSpace) {
         return false;
     }
     kept->second = newSpace;
-    for (SpaceMemo& memo : spaceMemo) {
-        if (memo.identity == itemSource.Identity()) {
-            memo.space = newSpace;
-        }
+    // The rows from the message's first place on move; a first height waits for a pass that
+    // something else makes due.
+    const int index = GetFirstItemIndex(itemSource);
+    if (added) {
+        InvalidateItemsBound(index < 0 ? ItemCount() : index);
+    } else {
+        RefreshItemsLayoutFrom(index < 0 ? ItemCount() : index);
     }
-    RefreshItemsLayout();
     return true;
 }
 

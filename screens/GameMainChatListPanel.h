@@ -57,15 +57,16 @@ protected:
     float GetItemSpaceAt(int index) override;
 
 private:
-    // What a pass read at one position: the message and its kept height (kept messages stay
-    // alive in the cache, so an identity here is never another message's).
+    // What a pass read at one position: the message and its kept height in the cache (kept
+    // messages stay alive in the cache, so an identity here is never another message's, and
+    // the cache's entries never move).
     struct SpaceMemo {
         const void* identity = nullptr;
-        float space = 0.0f;
+        const float* space = nullptr;
     };
 
-    // The height of a message and whether it is kept in the cache.
-    float Measure(const UIKit::ItemData& itemSource, bool& kept);
+    // The height of a message and, when it is kept in the cache, where.
+    float Measure(const UIKit::ItemData& itemSource, const float*& kept);
 
     bool templateLookedUp = false;
     // A pass over many messages reads their heights in order from here instead of looking each

@@ -36,6 +36,10 @@ public:
 
 protected:
     engine::Vector2 RefreshItemsBound() override;
+    bool ItemsFollowListOrder() const override
+    {
+        return groupSize >= 0.0f && (IsDirectionVertical() ? spacing.y : spacing.x) >= 0.0f;
+    }
 };
 
 }  // namespace UIKit

@@ -1,5 +1,7 @@
 #include "uikit/CustomListView.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/LayoutSettings.h"
 #include "engine/scene/RectTransform.h"
@@ -48,40 +50,74 @@ float CustomListView::GetItemSpaceAt(int index)
     return GetItemSpace(itemsSource[static_cast<size_t>(index)]);
 }
 
+CustomListView::LayoutInputs CustomListView::CurrentInputs() const
+{
+    const engine::RectTransform* itemTemplate = GetItemTemplate();
+    return {GetViewportSize(), padding, spacing, direction,
+            itemTemplate == nullptr ? Vector2{} : itemTemplate->GetSize()};
+}
+
 Vector2 CustomListView::RefreshItemsBound()
 {
-    const Vector2 view = GetViewportSize();
+    const LayoutInputs inputs = CurrentInputs();
+    const Vector2 view = inputs.view;
+    if (!IsDirectionVertical() && !IsDirectionHorizontal()) {
+        return view;
+    }
+    const bool vertical = IsDirectionVertical();
+    const int axis = vertical ? 1 : 0;
+    // The running offset starts on the side of the first item: the top (TopToBottom), the right
+    // (RightToLeft), else the bottom or the left as in content coordinates.
+    const bool fromFarEdge = direction == Direction::TopToBottom || direction == Direction::RightToLeft;
     const auto left = static_cast<float>(padding.left);
     const auto right = static_cast<float>(padding.right);
     const auto top = static_cast<float>(padding.top);
     const auto bottom = static_cast<float>(padding.bottom);
+    const float start = vertical ? (fromFarEdge ? top : bottom) : (fromFarEdge ? right : left);
+    const float closing = vertical ? (fromFarEdge ? bottom : top) : (fromFarEdge ? left : right);
     const int n = ItemCount();
-    // Items are visited from the one placed at the running coordinate's start.
-    bool fromLast = false;
-    switch (direction) {
-        case Direction::TopToBottom:
-        case Direction::RightToLeft:
-            fromLast = true;
-            break;
-        case Direction::BottomToTop:
-        case Direction::LeftToRight:
-            break;
-        default:
-            return view;
-    }
-    const bool vertical = IsDirectionVertical();
-    float running = vertical ? bottom : left;
-    for (int visited = 0; visited < n; ++visited) {
-        const int i = fromLast ? n - 1 - visited : visited;
-        const float extent = GetItemSpaceAt(i);
-        StoreItemBound(i, vertical ? Rect(left, running, view.x - left - right, extent)
-                                   : Rect(running, bottom, extent, view.y - top - bottom));
-        running += extent;
-        if (visited + 1 < n && spacing != 0.0f) {
+    const int from = lastInputs == inputs ? std::clamp(ItemsBoundStaleFrom(), 0, n) : 0;
+    lastInputs = inputs;
+
+    // Items before `from` keep their stored rectangles; the rest follow the one before them.
+    float running = start;
+    if (from > 0) {
+        const Rect& previous = itemsBound[static_cast<size_t>(from - 1)];
+        running = vertical ? previous.y + previous.height : previous.x + previous.width;
+        if (spacing != 0.0f) {
             running += spacing;
         }
     }
-    return vertical ? Vector2{view.x, running + top} : Vector2{running + right, view.y};
+    if (from == 0) {
+        negativeExtent = false;
+    }
+    placed.clear();
+    for (int i = from; i < n; ++i) {
+        const float extent = GetItemSpaceAt(i);
+        negativeExtent = negativeExtent || extent < 0.0f;
+        placed.push_back(vertical ? Rect(left, running, view.x - left - right, extent)
+                                  : Rect(running, bottom, extent, view.y - top - bottom));
+        running += extent;
+        if (i + 1 < n && spacing != 0.0f) {
+            running += spacing;
+        }
+    }
+    if (n > 0 && from == n) {
+        const Rect& last = itemsBound[static_cast<size_t>(n - 1)];
+        running = vertical ? last.y + last.height : last.x + last.width;
+    }
+    const float span = running + closing;
+    const BoundsFrame frame = fromFarEdge ? BoundsFrame{axis, span} : BoundsFrame{};
+    for (int i = from; i < n; ++i) {
+        StoreItemBound(i, placed[static_cast<size_t>(i - from)], frame);
+    }
+    // Measured from the far edge, the items kept in place moved with the content's length.
+    if (fromFarEdge && from > 0 && GetBoundsFrame().span != span) {
+        MarkControlsDirty(from);
+    }
+    SetBoundsFrame(frame);
+    ItemsBoundLaidOut();
+    return vertical ? Vector2{view.x, span} : Vector2{span, view.y};
 }
 
 }  // namespace UIKit

@@ -252,6 +252,7 @@ void ScrollItemsView::ReplaceItems(std::span<const ItemData> items, bool reverse
         if (i < ItemCount()) {
             itemsSource[static_cast<size_t>(i)] = item;
             SetItemDirty(i, true);
+            InvalidateItemsBound(i);
         } else {
             _applyInsertItem(i, item);
         }
@@ -284,10 +285,27 @@ RectTransform* ScrollItemsView::GetItemControl(int itemIndex) const
     return itemIndex < 0 || itemIndex >= ItemCount() ? nullptr : itemsControl[static_cast<size_t>(itemIndex)];
 }
 
-const Rect& ScrollItemsView::GetItemBound(int itemIndex) const
+Rect ScrollItemsView::GetItemBound(int itemIndex) const
 {
     CheckIndex(itemIndex);
-    return itemsBound[static_cast<size_t>(itemIndex)];
+    return BoundAt(itemIndex);
+}
+
+int ScrollItemsView::GetFirstItemIndex(const ItemData& itemSource) const
+{
+    const auto found = std::find(itemsSource.begin(), itemsSource.end(), itemSource);
+    return found == itemsSource.end() ? -1 : static_cast<int>(found - itemsSource.begin());
+}
+
+Rect ScrollItemsView::ToContent(const Rect& stored, const BoundsFrame& frame)
+{
+    Rect bound = stored;
+    if (frame.flippedAxis == 0) {
+        bound.x = frame.span - stored.x - stored.width;
+    } else if (frame.flippedAxis == 1) {
+        bound.y = frame.span - stored.y - stored.height;
+    }
+    return bound;
 }
 
 void ScrollItemsView::_applyInsertItem(int index, ItemData item)
@@ -298,6 +316,9 @@ void ScrollItemsView::_applyInsertItem(int index, ItemData item)
     itemsDirty.insert(itemsDirty.begin() + at, std::uint8_t{1});
     itemsControl.insert(itemsControl.begin() + at, nullptr);
     ++dirtyCount;
+    dirtyFrom = dirtyFrom < dirtyTo ? std::min(dirtyFrom, index) : index;
+    dirtyTo = std::max(dirtyTo, index) + 1;
+    InvalidateItemsBound(index);
     for (int& owner : controlOwners) {
         if (owner >= index) {
             ++owner;
@@ -314,6 +335,9 @@ void ScrollItemsView::_applyDeleteItem(int index)
     itemsBound.erase(itemsBound.begin() + at);
     itemsDirty.erase(itemsDirty.begin() + at);
     itemsControl.erase(itemsControl.begin() + at);
+    dirtyFrom -= dirtyFrom > index ? 1 : 0;
+    dirtyTo -= dirtyTo > index ? 1 : 0;
+    InvalidateItemsBound(index);
     for (int& owner : controlOwners) {
         if (owner > index) {
             --owner;
@@ -329,6 +353,9 @@ void ScrollItemsView::_applyDeleteAllItems()
     itemsControl.clear();
     controlOwners.clear();
     dirtyCount = 0;
+    dirtyFrom = 0;
+    dirtyTo = 0;
+    boundsStaleFrom = 0;
 }
 
 void ScrollItemsView::SetItemControl(int index, RectTransform* control)
@@ -349,6 +376,19 @@ void ScrollItemsView::SetItemDirty(int index, bool dirty)
         flag = dirty ? 1 : 0;
         dirtyCount += dirty ? 1 : -1;
     }
+    if (dirty && itemsControl[static_cast<size_t>(index)] == nullptr) {
+        dirtyFrom = dirtyFrom < dirtyTo ? std::min(dirtyFrom, index) : index;
+        dirtyTo = std::max(dirtyTo, index + 1);
+    }
+}
+
+void ScrollItemsView::MarkControlsDirty(int end)
+{
+    for (const int owner : controlOwners) {
+        if (owner < end) {
+            SetItemDirty(owner, true);
+        }
+    }
 }
 
 void ScrollItemsView::CheckIndex(int index) const
@@ -364,6 +404,15 @@ void ScrollItemsView::StoreItemBound(int index, const Rect& bound)
     Rect& stored = itemsBound[static_cast<size_t>(index)];
     if (!(stored == bound)) {
         stored = bound;
+        SetItemDirty(index, true);
+    }
+}
+
+void ScrollItemsView::StoreItemBound(int index, const Rect& stored, const BoundsFrame& frame)
+{
+    const Rect before = BoundAt(index);
+    itemsBound[static_cast<size_t>(index)] = stored;
+    if (!(before == ToContent(stored, frame))) {
         SetItemDirty(index, true);
     }
 }
@@ -560,12 +609,12 @@ std::optional<ScrollItemsView::ReadingPosition> ScrollItemsView::CaptureReadingP
     const Rect area = VisibleArea(scrollView->GetNormalizedPosition());
     reading.index = drawnBegin;
     for (int k = drawnBegin; k < end; ++k) {
-        if (WhollyInside(itemsBound[static_cast<size_t>(k)], area)) {
+        if (WhollyInside(BoundAt(k), area)) {
             reading.index = k;
             break;
         }
     }
-    const Rect& bound = itemsBound[static_cast<size_t>(reading.index)];
+    const Rect bound = BoundAt(reading.index);
     reading.item = itemsSource[static_cast<size_t>(reading.index)];
     reading.offset = IsDirectionVertical() ? bound.YMax() - area.YMax() : bound.XMin() - area.XMin();
     return reading;
@@ -586,7 +635,7 @@ std::optional<Vector2> ScrollItemsView::RestoreReadingPosition(const ReadingPosi
     if (index < 0) {
         return std::nullopt;
     }
-    const Rect& bound = itemsBound[static_cast<size_t>(index)];
+    const Rect bound = BoundAt(index);
     const Vector2 view = GetViewportSize();
     const float hidden = std::max(0.0f, viewSize[axis] - view[axis]);
     // The visible area's origin along the list that puts the item's leading edge back.
@@ -627,8 +676,8 @@ void ScrollItemsView::ShowItems(const Rect& area)
 {
     int begin = -1;
     int count = 0;
-    for (int k = 0; k < ItemCount(); ++k) {
-        if (Overlap(itemsBound[static_cast<size_t>(k)], area)) {
+    for (int k = FirstItemNotBefore(area); k < ItemCount(); ++k) {
+        if (Overlap(BoundAt(k), area)) {
             if (begin < 0) {
                 begin = k;
             }
@@ -669,17 +718,50 @@ void ScrollItemsView::ShowItems(int begin, int count)
     }
     // Tidy: when a taking attempt found nothing, no item outside the run holds a control.
     if (n > 0 && mayTake && dirtyCount > 0) {
-        for (int i = 0; i < n; ++i) {
-            if (itemsDirty[static_cast<size_t>(i)] == 0) {
-                continue;
-            }
-            if (itemsControl[static_cast<size_t>(i)] != nullptr) {
-                SetBoundItemControl(i);
-            } else {
-                SetItemDirty(i, false);
+        for (const int owner : controlOwners) {
+            if (itemsDirty[static_cast<size_t>(owner)] != 0) {
+                SetBoundItemControl(owner);
             }
         }
+        for (int i = dirtyFrom; i < std::min(dirtyTo, n); ++i) {
+            SetItemDirty(i, false);
+        }
+        dirtyFrom = 0;
+        dirtyTo = 0;
     }
+}
+
+int ScrollItemsView::FirstItemNotBefore(const Rect& area) const
+{
+    if (!ItemsFollowListOrder()) {
+        return 0;
+    }
+    // Whether item k lies wholly before the area in the list's order (touching counts).
+    const auto before = [this, &area](int k) {
+        const Rect bound = BoundAt(k);
+        switch (direction) {
+            case Direction::TopToBottom:
+                return bound.YMin() >= area.YMax();
+            case Direction::BottomToTop:
+                return bound.YMax() <= area.YMin();
+            case Direction::LeftToRight:
+                return bound.XMax() <= area.XMin();
+            case Direction::RightToLeft:
+                return bound.XMin() >= area.XMax();
+        }
+        return false;
+    };
+    int low = 0;
+    int high = ItemCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (before(middle)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
 }
 
 RectTransform* ScrollItemsView::GetFreeItemControl()
@@ -769,7 +851,7 @@ void ScrollItemsView::InitOriginalItemControls()
 
 void ScrollItemsView::SetBoundItemControl(int itemIndex)
 {
-    const Rect& bound = itemsBound[static_cast<size_t>(itemIndex)];
+    const Rect bound = BoundAt(itemIndex);
     RectTransform& control = *itemsControl[static_cast<size_t>(itemIndex)];
     if (Vector2::SqrDistance(control.GetAnchoredPosition(), bound.Position()) >= kSqrPlacementTolerance) {
         control.SetAnchoredPosition(bound.Position());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,7 @@ public:
         int right = 0;
         int top = 0;
         int bottom = 0;
+        bool operator==(const Padding&) const = default;
     };
     // The notice after an item was bound to a control's row: (control, index, item).
     using ItemBinding = std::function<void(engine::RectTransform&, int, const ItemData&)>;
@@ -115,11 +117,11 @@ public:
     const ItemData& GetItemSource(int itemIndex) const;
     // The control of the item at `itemIndex`, or null (no such item, or no control).
     engine::RectTransform* GetItemControl(int itemIndex) const;
-    // The rectangle of the item at `itemIndex` (std::out_of_range if none).
-    const engine::Rect& GetItemBound(int itemIndex) const;
+    // The rectangle of the item at `itemIndex` in content coordinates (std::out_of_range if none).
+    engine::Rect GetItemBound(int itemIndex) const;
     int ItemCount() const { return static_cast<int>(itemsSource.size()); }
-    // Makes a layout pass due.
-    void RefreshItemsLayout() { bItemsLayoutDirty = true; }
+    // Makes a layout pass due that lays every item out again.
+    void RefreshItemsLayout() { RefreshItemsLayoutFrom(0); }
     // Whether a layout pass is due at the end of this frame.
     bool IsItemsLayoutDirty() const { return bItemsLayoutDirty; }
 
@@ -187,6 +189,49 @@ protected:
     virtual engine::Vector2 RefreshItemsBound() = 0;
     // Stores item `index`'s rectangle; raises its dirty flag only when it changed.
     void StoreItemBound(int index, const engine::Rect& bound);
+    // Whether the items' rectangles follow the list order along its axis without going back
+    // (no negative extent or gap): the visible run is then found by binary search.
+    virtual bool ItemsFollowListOrder() const { return false; }
+
+    // --- stored rectangles
+    // A layout may keep the rectangles along one axis as offsets from the content's far edge
+    // (its top, or its right), so that items added at the list's end move no stored rectangle.
+    // The frame says which axis (-1: none, rectangles are content coordinates) and the content's
+    // length along it, from which content coordinates are converted.
+    struct BoundsFrame {
+        int flippedAxis = -1;
+        float span = 0.0f;
+    };
+    // `stored` (kept in `frame`) in content coordinates.
+    static engine::Rect ToContent(const engine::Rect& stored, const BoundsFrame& frame);
+    // Item `index`'s rectangle in content coordinates (no index check).
+    engine::Rect BoundAt(int index) const
+    {
+        return ToContent(itemsBound[static_cast<size_t>(index)], boundsFrame);
+    }
+    const BoundsFrame& GetBoundsFrame() const { return boundsFrame; }
+    void SetBoundsFrame(const BoundsFrame& frame) { boundsFrame = frame; }
+    // Stores item `index`'s rectangle kept in `frame` (this pass's, set after the pass); raises
+    // its dirty flag only when its place in content coordinates changed.
+    void StoreItemBound(int index, const engine::Rect& stored, const BoundsFrame& frame);
+    // The first item whose rectangle may be out of date (ItemCount() or more: none); items
+    // before it kept their data and extents since the last pass.
+    int ItemsBoundStaleFrom() const { return boundsStaleFrom; }
+    // Every item from `index` on must be laid out again at the next pass (none is made due).
+    void InvalidateItemsBound(int index) { boundsStaleFrom = std::min(boundsStaleFrom, index); }
+    // Called by the layout at the end of its pass: every rectangle is up to date.
+    void ItemsBoundLaidOut() { boundsStaleFrom = ItemCount(); }
+    // Makes a layout pass due that lays the items from `index` on out again.
+    void RefreshItemsLayoutFrom(int index)
+    {
+        InvalidateItemsBound(index);
+        bItemsLayoutDirty = true;
+    }
+    // Raises the dirty flag of every item below `end` that has a control (their place moved
+    // with the content's size although their stored rectangle did not).
+    void MarkControlsDirty(int end);
+    // The first item whose data is `itemSource`, or -1.
+    int GetFirstItemIndex(const ItemData& itemSource) const;
 
     // --- drawing
     // Redraws for normalised scroll position `p`: sizes the content, then gives controls to the
@@ -254,6 +299,9 @@ private:
     void SetItemDirty(int index, bool dirty);
     void CheckIndex(int index) const;
 
+    // The first item that does not lie wholly before `area` along the list (0 unless the items
+    // follow the list order).
+    int FirstItemNotBefore(const engine::Rect& area) const;
     // The visible area in content coordinates for normalised position `p` and the content size.
     engine::Rect VisibleArea(engine::Vector2 p) const;
     // Which axis the list runs along (0 = x, 1 = y).
@@ -269,6 +317,12 @@ private:
     std::vector<int> controlOwners;
     // How many dirty flags are set (the tidy step is skipped when none is).
     int dirtyCount = 0;
+    // Every dirty item without a control lies in dirtyFrom..dirtyTo-1 (a dirty item with a
+    // control is found through controlOwners), so the tidy step visits only these.
+    int dirtyFrom = 0;
+    int dirtyTo = 0;
+    BoundsFrame boundsFrame;
+    int boundsStaleFrom = 0;
     // The run of items the last redraw gave controls to, and how many redraws there were.
     int drawnBegin = -1;
     int drawnCount = 0;

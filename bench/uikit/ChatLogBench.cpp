@@ -1,8 +1,9 @@
-// The main screen's message log with 100,000 messages of mixed lengths, measured with the
-// system CJK font on a phone-sized log (1000 x 1500, text size 30): one frame at the end and in
-// the middle of the log while the player pages through it (rows bound again, their labels laid
+// The main screen's message log with 1,000 and 100,000 messages of mixed lengths, measured with
+// the system CJK font on a phone-sized log (1000 x 1500, text size 30): one frame at the end and
+// in the middle of the log while the player pages through it (rows bound again, their labels laid
 // out as the renderer would, their heights checked), an idle frame, appending one message, and
-// a full scroll from the top to the bottom, a page per frame.
+// a full scroll from the top to the bottom, a page per frame. A log's frames and appends should
+// cost the same at both lengths.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -128,7 +129,7 @@ private:
 // bound again (its texts set, laid out by the drawing, its height checked a frame later).
 void PagingFrame(benchmark::State& state, float at)
 {
-    Log log(kMessages);
+    Log log(static_cast<int>(state.range(0)));
     const float other = at + (at > 0.5f ? -log.Page() : log.Page());
     log.ScrollTo(other);
     log.ScrollTo(at);
@@ -145,29 +146,29 @@ void BM_LogFrameAtTheEnd(benchmark::State& state)
 {
     PagingFrame(state, 0.0f);
 }
-BENCHMARK(BM_LogFrameAtTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogFrameAtTheEnd)->Arg(1000)->Arg(kMessages)->Unit(benchmark::kMillisecond);
 
 void BM_LogFrameInTheMiddle(benchmark::State& state)
 {
     PagingFrame(state, 0.5f);
 }
-BENCHMARK(BM_LogFrameInTheMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogFrameInTheMiddle)->Arg(1000)->Arg(kMessages)->Unit(benchmark::kMillisecond);
 
 void BM_LogIdleFrame(benchmark::State& state)
 {
-    Log log(kMessages);
+    Log log(static_cast<int>(state.range(0)));
     log.ScrollTo(0.5f);
     for (auto _ : state) {
         log.driver.Step();
     }
 }
-BENCHMARK(BM_LogIdleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogIdleFrame)->Arg(1000)->Arg(kMessages)->Unit(benchmark::kMillisecond);
 
 // Appending one message to a log at its end: the frame that lays the log out again and
 // follows the new end (the next iteration's frame also checks the new row's height).
 void BM_LogAppendOneMessage(benchmark::State& state)
 {
-    Log log(kMessages);
+    Log log(static_cast<int>(state.range(0)));
     const std::vector<std::shared_ptr<const ChatMsg>> extra = Messages(64);
     size_t next = 0;
     for (auto _ : state) {
@@ -176,7 +177,7 @@ void BM_LogAppendOneMessage(benchmark::State& state)
     }
     state.counters["messages"] = static_cast<double>(log.panel->ItemCount());
 }
-BENCHMARK(BM_LogAppendOneMessage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogAppendOneMessage)->Arg(1000)->Arg(kMessages)->Unit(benchmark::kMillisecond);
 
 // From the first message to the last, a page per frame.
 void BM_LogFullScrollTopToBottom(benchmark::State& state)
