@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,28 @@ using uikit_test::Sized;
 
 namespace {
 
-class CustomListViewTest : public uikit_test::ListTest {};
+class CustomListViewTest : public uikit_test::ListTest {
+protected:
+    // The list's rectangles and size are those of a new list of the same settings and items.
+    void ExpectLikeAFreshLayout(const ListProbe& list)
+    {
+        std::vector<UIKit::ItemData> items;
+        for (int i = 0; i < list.ItemCount(); ++i) {
+            items.push_back(list.GetItemSource(i));
+        }
+        ListProbe& fresh = BuildSized(ListShape{}, [&list](ListProbe& view) {
+            view.direction = list.direction;
+            view.spacing = list.spacing;
+            view.padding = list.padding;
+        });
+        fresh.SetItems(items);
+        driver.Step();
+        EXPECT_EQ(list.ViewSize(), fresh.ViewSize());
+        for (int i = 0; i < list.ItemCount(); ++i) {
+            ExpectRect(list.GetItemBound(i), fresh.GetItemBound(i), "item " + std::to_string(i));
+        }
+    }
+};
 
 struct ListCase {
     std::string name;
@@ -150,4 +172,69 @@ TEST_F(CustomListViewTest, APassOverUnchangedItemsRaisesNoDirtyFlag)
     });
     list.RefreshItemsBound();
     EXPECT_EQ(list.itemsDirty, (std::vector<std::uint8_t>{1, 0, 0}));
+}
+
+// A pass lays out only the items from the first changed one on, so an item appended at the end
+// is the only one measured, and ends where a list laid out from scratch ends; a change of the
+// list's margins or gap, or a layout made due by hand, lays every item out again.
+TEST_F(CustomListViewTest, APassLaysOutOnlyFromTheFirstChangedItem)
+{
+    struct Change {
+        std::string name;
+        std::function<void(ListProbe&)> apply;
+        int measured;
+    };
+    // From 100 items: the counts follow the list's length after each change.
+    const std::vector<Change> changes{
+        {"append", [](ListProbe& list) { list.AddItem(Sized(13)); }, 1},
+        {"insert at 60", [](ListProbe& list) { list.InsertItem(60, Sized(7)); }, 42},
+        {"delete at 90", [](ListProbe& list) { list.DeleteItem(90); }, 11},
+        {"delete the last", [](ListProbe& list) { list.DeleteItem(list.ItemCount() - 1); }, 0},
+        {"three appends",
+         [](ListProbe& list) {
+             list.AddItems(std::vector<UIKit::ItemData>{Sized(1), Sized(25), Sized(4)});
+         },
+         3},
+        {"a new gap, then an append",
+         [](ListProbe& list) {
+             list.spacing = 3;
+             list.AddItem(Sized(8));
+         },
+         104},
+        {"new margins, then an append",
+         [](ListProbe& list) {
+             list.padding = {1, 2, 6, 9};
+             list.AddItem(Sized(9));
+         },
+         105},
+        {"by hand", [](ListProbe& list) { list.RefreshItemsLayout(); }, 105},
+    };
+    for (const Direction direction :
+         {Direction::TopToBottom, Direction::BottomToTop, Direction::LeftToRight, Direction::RightToLeft}) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        engine::SceneDriver fresh;
+        int measured = 0;
+        ListProbe& list = Build<ListProbe>(ListShape{}, [direction, &measured](ListProbe& view) {
+            view.direction = direction;
+            view.spacing = 2;
+            view.SetItemsSizeFitter([&measured](UIKit::CustomListView&, const UIKit::ItemData& item) {
+                ++measured;
+                return *item.As<float>();
+            });
+        });
+        std::vector<UIKit::ItemData> items;
+        for (int i = 0; i < 100; ++i) {
+            items.push_back(Sized(static_cast<float>(10 + i % 10)));
+        }
+        list.SetItems(items);
+        driver.Step();
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.name);
+            measured = 0;
+            change.apply(list);
+            driver.Step();
+            EXPECT_EQ(measured, change.measured);
+            ExpectLikeAFreshLayout(list);
+        }
+    }
 }

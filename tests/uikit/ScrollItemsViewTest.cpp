@@ -87,6 +87,41 @@ TEST_F(ScrollItemsViewTest, ControlsOnlyForTheItemsInViewAfterTheLayoutPass)
     EXPECT_EQ(list.passes, 1) << "scrolling redraws without a layout pass";
 }
 
+// Items of many heights arriving and leaving anywhere in the list while the reader is at its top,
+// middle or end: the items in view have their controls, and every control sits on its item.
+TEST_F(ScrollItemsViewTest, ControlsFollowTheirItemsWhileTheListChangesAnywhere)
+{
+    for (const Direction direction : {Direction::TopToBottom, Direction::BottomToTop}) {
+        for (const float p : {0.0f, 0.4f, 1.0f}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(direction)) + " at " + std::to_string(p));
+            engine::SceneDriver fresh;
+            ListProbe& list = BuildSized(ListShape{}, [direction](ListProbe& view) {
+                view.direction = direction;
+                view.spacing = 1;
+            });
+            for (int i = 0; i < 300; ++i) {
+                list.AddItem(Sized(static_cast<float>(3 + i * 7 % 15)));
+            }
+            driver.Step();
+            scroll->SetNormalizedPosition({0, p});
+            driver.Step();
+            for (int round = 0; round < 3; ++round) {
+                list.AddItem(Sized(12));
+                list.AddItem(Sized(40));
+                list.InsertItem(150, Sized(9));
+                list.DeleteItem(10 + round);
+                // The pass, then the scroll view's move to the content's new size.
+                driver.Step(2);
+                for (const int i : OverlappingItems(list)) {
+                    ASSERT_NE(list.GetItemControl(i), nullptr) << i;
+                    EXPECT_EQ(list.GetItemControl(i)->GetGameObject().GetName(), std::to_string(i));
+                }
+                ExpectControlsOnTheirItems(list);
+            }
+        }
+    }
+}
+
 TEST_F(ScrollItemsViewTest, AThousandItemsGetControlsOnlyWhereTheViewportIs)
 {
     ListProbe& list = BuildSized(ListShape{});
