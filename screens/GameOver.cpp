@@ -1,5 +1,7 @@
 #include "screens/GameOver.h"
 
+#include <algorithm>
+
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -51,9 +53,19 @@ void GameOver::ShowUnlocks()
 {
     const std::vector<int32_t>& unlocked = PlayerRecords::Instance().LifeUnlocks();
     IGameApp* app = App();
-    if (!unlocked.empty() && app != nullptr) {
-        app->ShowTip("解锁成就：" + LifeHistory::AchievementNames(unlocked));
+    if (unlocked.empty() || app == nullptr) {
+        return;
     }
+    // A tip is one line across the screen: the first names, and how many there are when there
+    // are more (the achievements screen shows them all).
+    const std::vector<int32_t> named(
+        unlocked.begin(),
+        unlocked.begin() + static_cast<std::ptrdiff_t>(std::min(unlocked.size(), kAchievementsNamedInTip)));
+    std::string tip = "解锁成就：" + LifeHistory::AchievementNames(named);
+    if (unlocked.size() > kAchievementsNamedInTip) {
+        tip += "等" + std::to_string(unlocked.size()) + "项";
+    }
+    app->ShowTip(tip);
 }
 
 void GameOver::RefreshGameInfo()

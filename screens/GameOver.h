@@ -19,6 +19,9 @@ class Text;
 // afresh from the role's values every time.
 class GameOver : public GameScreen {
 public:
+    // How many of the life's achievements the tip names (the rest it counts).
+    static constexpr std::size_t kAchievementsNamedInTip = 2;
+
     // Registers the type "GameOver" with its layout setting "gameInfo" (an object with a label).
     static void Register(engine::ComponentRegistry& registry);
 

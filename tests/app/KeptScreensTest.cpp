@@ -4,6 +4,9 @@
 
 #include "config/tables/RoleTalent.h"
 #include "engine/input/KeyCode.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/KeyShortcut.h"
 #include "role/PlayerRecords.h"
 #include "tests/app/GameScreensFixture.h"
@@ -49,7 +52,9 @@ TEST_F(KeptScreens, TheTalentsPanelOpensAndClosesOnASecondPressOrEscape)
 TEST_F(KeptScreens, TheGameOverScreenTellsWhatTheLifeUnlocked)
 {
     OpenMainScreen();
-    // A life cut short in its first years: 凡尘一梦 and 未及花甲 at least.
+    // A life cut short in its first years (凡尘一梦, 未及花甲) that had joined a sect and led it,
+    // strayed and kept a beast and a treasure: seven achievements, more than a line holds.
+    ASSERT_EQ(Data().GetVarContext().SetVars("宗门身份=5;邪道=1;有灵宠=1;有法宝=1"), std::nullopt);
     Data().ChangeLife(-1000);
     ASSERT_TRUE(Data().IsLifeEnd());
     ASSERT_FALSE(PlayerRecords::Instance().LifeUnlocks().empty());
@@ -57,5 +62,10 @@ TEST_F(KeptScreens, TheGameOverScreenTellsWhatTheLifeUnlocked)
     ASSERT_TRUE(Shows("GameOver"));
     const std::string tip = Print("Tip");
     EXPECT_TRUE(tip.starts_with("解锁成就：")) << tip;
-    EXPECT_NE(tip.find("凡尘一梦"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("等7项"), std::string::npos) << tip;
+    // However many the life unlocked, the tip stays on the screen (it is one line).
+    engine.Step();
+    const float tipWidth =
+        engine::Graphic::ScreenBoundsOf(engine.Find("Canvas/Tip")->GetRectTransform()).width;
+    EXPECT_LE(tipWidth, engine::Screen::Width()) << tip;
 }
