@@ -9,8 +9,8 @@ class GameCommandLine;
 // with it; its "screenshot FILE" pictures are drawn offscreen at --size.
 class WindowRun {
 public:
-    // The window's title: the game's name as its players read it.
-    static constexpr const char* kWindowTitle = "莲华之境";
+    // The window's title: the game's name as its start screen shows it.
+    static constexpr const char* kWindowTitle = "九莲浮生";
 
     // Plays; the program's exit status.
     static int Run(const GameCommandLine& commandLine, const DisplayOptions& display);

@@ -183,10 +183,10 @@ TEST_F(SdlWindowTest, TheWindowCarriesItsTitleAndIconAndKeepsAReadableSize)
     options.reference = {720, 1280};
     options.width = 360;
     options.height = 640;
-    options.title = "莲华之境";
+    options.title = "九莲浮生";
     options.icon = LOTUS_ICON;
     window = std::make_unique<SdlWindow>(options);
-    EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "莲华之境");
+    EXPECT_STREQ(SDL_GetWindowTitle(window->Window()), "九莲浮生");
     // The icon is what the window manager and the task bar read: _NET_WM_ICON on the X window.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
