@@ -66,6 +66,7 @@ void GlyphAtlas::Clear()
 {
     for (Page& page : pages) {
         SDL_DestroyTexture(page.texture);
+        ++pagesDropped;
     }
     pages.clear();
     glyphs.clear();

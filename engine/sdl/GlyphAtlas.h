@@ -53,6 +53,8 @@ public:
     int PageCount() const { return static_cast<int>(pages.size()); }
     // Drops every glyph and page (the opened fonts stay).
     void Clear();
+    // The number of pages destroyed so far.
+    long PagesDropped() const { return pagesDropped; }
 
 private:
     struct Key {
@@ -89,6 +91,7 @@ private:
     std::map<std::tuple<int, int, int>, TTF_Font*> faces;
     std::unordered_map<Key, Glyph, KeyHash> glyphs;
     std::vector<Page> pages;
+    long pagesDropped = 0;
 };
 
 }  // namespace engine

@@ -82,7 +82,10 @@ Rect PixelsOf(const ViewFit& fit, const RectTransform& rect)
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* target) : renderer(target), textures(target), atlas(target) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* target)
+    : renderer(target), textures(target), atlas(target), drawList(target)
+{
+}
 
 SceneRenderer::~SceneRenderer()
 {
@@ -105,16 +108,30 @@ void SceneRenderer::Draw(const ViewFit& viewFit, std::optional<Vector2> pointerA
     }
     selected = events.GetSelected();
 
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(background.r), Channel(background.g), Channel(background.b),
-                           255);
-    SDL_RenderClear(renderer);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // A frame that drops a texture while it is walked may name it in its list: it is walked
+    // again and drawn as it goes.
+    const long dropped = TexturesDropped();
+    DrawScene(false);
+    if (TexturesDropped() != dropped) {
+        graphicsDrawn = 0;
+        glyphsDrawn = 0;
+        DrawScene(true);
+    }
+    drawList.Run();
+}
+
+void SceneRenderer::DrawScene(bool immediate)
+{
+    drawList.Begin(SDL_Color{Channel(background.r), Channel(background.g), Channel(background.b), 255},
+                   immediate);
     for (const GameObject* root : Scene::Instance().GetRootObjects()) {
         DrawObject(*root);
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+long SceneRenderer::TexturesDropped() const
+{
+    return textures.TexturesDropped() + atlas.PagesDropped() + panelsDropped;
 }
 
 void SceneRenderer::DrawObject(const GameObject& object)
@@ -174,8 +191,7 @@ void SceneRenderer::DrawImage(const Image& image)
     if (picture == nullptr) {
         return;
     }
-    SDL_SetTextureColorMod(picture->texture, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(picture->texture, Channel(color.a));
+    const SDL_Color tint{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
     if (!image.IsSliced()) {
         const SDL_FRect target = ToSdl(snapped);
         // An opaque picture drawn untinted pixel for pixel covers what is under it: blending it
@@ -188,11 +204,10 @@ void SceneRenderer::DrawImage(const Image& image)
         const bool copied = picture->opaque && untinted &&
                             static_cast<float>(textureWidth) == snapped.width &&
                             static_cast<float>(textureHeight) == snapped.height;
-        SDL_SetTextureBlendMode(picture->texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(renderer, picture->texture, nullptr, &target);
+        drawList.Copy(picture->texture, nullptr, target, tint,
+                      copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
     // Nine pieces: the corners keep their size (in layout units), the edges and middle stretch.
     int textureWidth = 0;
     int textureHeight = 0;
@@ -230,20 +245,25 @@ void SceneRenderer::DrawImage(const Image& image)
                          slices.target[7]};
     if (Unclipped(whole)) {
         if (SDL_Texture* panel = PanelFor(*file, *picture, slices)) {
-            SDL_SetTextureColorMod(panel, Channel(color.r), Channel(color.g), Channel(color.b));
-            SDL_SetTextureAlphaMod(panel, Channel(color.a));
-            Clip(image.GetClipRect(), pixels);
             const SDL_FRect target{targetX[0], targetY[0], static_cast<float>(whole.w),
                                    static_cast<float>(whole.h)};
-            SDL_RenderCopyF(renderer, panel, nullptr, &target);
+            drawList.Copy(panel, nullptr, target, tint, SDL_BLENDMODE_BLEND);
             return;
         }
     }
-    DrawSlices(picture->texture, slices, targetX[0], targetY[0]);
+    SDL_SetTextureColorMod(picture->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(picture->texture, tint.a);
+    DrawSlices(picture->texture, slices, targetX[0], targetY[0], false);
 }
 
-void SceneRenderer::DrawSlices(SDL_Texture* texture, const Slices& slices, float x, float y)
+void SceneRenderer::DrawSlices(SDL_Texture* texture, const Slices& slices, float x, float y, bool now)
 {
+    // The texture's own tint and blending are the pieces'.
+    SDL_Color tint{};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &tint.r, &tint.g, &tint.b);
+    SDL_GetTextureAlphaMod(texture, &tint.a);
+    SDL_GetTextureBlendMode(texture, &blend);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const SDL_Rect source{slices.source[column], slices.source[4 + row],
@@ -253,8 +273,13 @@ void SceneRenderer::DrawSlices(SDL_Texture* texture, const Slices& slices, float
                                    y + static_cast<float>(slices.target[4 + row]),
                                    static_cast<float>(slices.target[column + 1] - slices.target[column]),
                                    static_cast<float>(slices.target[4 + row + 1] - slices.target[4 + row])};
-            if (source.w > 0 && source.h > 0 && target.w > 0.0f && target.h > 0.0f) {
+            if (source.w <= 0 || source.h <= 0 || target.w <= 0.0f || target.h <= 0.0f) {
+                continue;
+            }
+            if (now) {
                 SDL_RenderCopyF(renderer, texture, &source, &target);
+            } else {
+                drawList.Copy(texture, &source, target, tint, blend);
             }
         }
     }
@@ -265,10 +290,7 @@ bool SceneRenderer::Unclipped(const SDL_Rect& area) const
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    SDL_Rect bounds{0, 0, width, height};
-    if (SDL_RenderIsClipEnabled(renderer)) {
-        SDL_RenderGetClipRect(renderer, &bounds);
-    }
+    const SDL_Rect bounds = drawList.Clip().value_or(SDL_Rect{0, 0, width, height});
     return area.w > 0 && area.h > 0 && area.x >= bounds.x && area.y >= bounds.y &&
            area.x + area.w <= bounds.x + bounds.w && area.y + area.h <= bounds.y + bounds.h;
 }
@@ -301,7 +323,7 @@ SDL_Texture* SceneRenderer::PanelFor(const std::string& file, const TextureCache
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(picture.texture, 255);
-    DrawSlices(picture.texture, slices, 0.0f, 0.0f);
+    DrawSlices(picture.texture, slices, 0.0f, 0.0f, true);
     SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer, previous);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -316,6 +338,7 @@ void SceneRenderer::ClearPanels()
     for (auto& [key, panel] : panels) {
         if (panel != nullptr) {
             SDL_DestroyTexture(panel);
+            ++panelsDropped;
         }
     }
     panels.clear();
@@ -378,10 +401,8 @@ void SceneRenderer::DrawText(const Text& text)
                                    std::round(box.height));
                 if (const TextureCache::Picture* picture = file ? PictureFor(*file, snapped) : nullptr) {
                     const SDL_FRect target = ToSdl(snapped);
-                    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureColorMod(picture->texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(picture->texture, Channel(opacity));
-                    SDL_RenderCopyF(renderer, picture->texture, nullptr, &target);
+                    drawList.Copy(picture->texture, nullptr, target,
+                                  SDL_Color{255, 255, 255, Channel(opacity)}, SDL_BLENDMODE_BLEND);
                 }
             } else if (glyph.codePoint < U' ') {
                 // Line breaks and other control characters take room but show nothing.
@@ -393,9 +414,10 @@ void SceneRenderer::DrawText(const Text& text)
                 const SDL_FRect target{std::round(pen.x) + static_cast<float>(drawn->left),
                                        std::round(pen.y) - static_cast<float>(drawn->top),
                                        static_cast<float>(drawn->width), static_cast<float>(drawn->height)};
-                SDL_SetTextureColorMod(drawn->page, Channel(color.r), Channel(color.g), Channel(color.b));
-                SDL_SetTextureAlphaMod(drawn->page, Channel(color.a));
-                SDL_RenderCopyF(renderer, drawn->page, &source, &target);
+                drawList.Copy(
+                    drawn->page, &source, target,
+                    SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)},
+                    SDL_BLENDMODE_BLEND);
                 ++glyphsDrawn;
             }
             if (inLink) {
@@ -523,9 +545,9 @@ bool SceneRenderer::Clip(std::optional<Rect> layoutClip, const Rect& pixels)
         if (clip.w <= 0 || clip.h <= 0) {
             return false;
         }
-        SDL_RenderSetClipRect(renderer, &clip);
+        drawList.SetClip(clip);
     } else {
-        SDL_RenderSetClipRect(renderer, nullptr);
+        drawList.SetClip(std::nullopt);
     }
     return visible.width > 0.0f && visible.height > 0.0f;
 }
@@ -535,9 +557,8 @@ void SceneRenderer::Fill(const Rect& pixels, Color color)
     if (color.a <= 0.0f || pixels.width <= 0.0f || pixels.height <= 0.0f) {
         return;
     }
-    SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    const SDL_FRect area = ToSdl(pixels);
-    SDL_RenderFillRectF(renderer, &area);
+    drawList.Fill(ToSdl(pixels),
+                  SDL_Color{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)});
 }
 
 SceneRenderer::BoxMap SceneRenderer::MapOf(const Text& text) const

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/sdl/DrawList.h"
 #include "engine/sdl/GlyphAtlas.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/ViewFit.h"
@@ -54,6 +55,8 @@ public:
     // --- statistics of the last Draw
     int GraphicsDrawn() const { return graphicsDrawn; }
     int GlyphsDrawn() const { return glyphsDrawn; }
+    // The commands taken from the picture kept of the frames before instead of drawn again.
+    int CommandsReused() const { return drawList.Reused(); }
     GlyphAtlas& Atlas() { return atlas; }
 
 private:
@@ -77,7 +80,12 @@ private:
     void DrawObject(const GameObject& object);
     void DrawImage(const Image& image);
     // The nine pieces of a sliced picture with the panel's top-left corner at (x, y) pixels.
-    void DrawSlices(SDL_Texture* texture, const Slices& slices, float x, float y);
+    // Drawn now (into the current target) or in the frame's list.
+    void DrawSlices(SDL_Texture* texture, const Slices& slices, float x, float y, bool now);
+    // The frame's walk over the scene into the draw list.
+    void DrawScene(bool immediate);
+    // How many textures were dropped so far (a frame that drops any cannot be kept).
+    long TexturesDropped() const;
     // Whether `area` (pixels) lies wholly inside the current clip and the output.
     bool Unclipped(const SDL_Rect& area) const;
     // The sliced picture put together at its drawn size, made on first use; null when the
@@ -110,6 +118,8 @@ private:
     Color focusColor{0.16f, 0.45f, 0.55f, 1.0f};
     std::optional<GlyphAtlas::FontFile> systemFont;
     std::map<PanelKey, SDL_Texture*> panels;
+    long panelsDropped = 0;
+    DrawList drawList;
     // --- this frame
     ViewFit fit;
     Rect screen;

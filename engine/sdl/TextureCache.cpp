@@ -46,6 +46,7 @@ void TextureCache::Clear()
     for (auto& [key, picture] : pictures) {
         if (picture.texture != nullptr) {
             SDL_DestroyTexture(picture.texture);
+            ++dropped;
         }
     }
     pictures.clear();
@@ -58,6 +59,7 @@ void TextureCache::Forget(const Key& key)
     if (found != pictures.end()) {
         if (found->second.texture != nullptr) {
             SDL_DestroyTexture(found->second.texture);
+            ++dropped;
         }
         pictures.erase(found);
     }

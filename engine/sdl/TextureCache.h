@@ -41,6 +41,8 @@ public:
     const Picture* Get(const std::string& file, int pixelWidth, int pixelHeight);
     // Releases every texture.
     void Clear();
+    // The number of textures released so far.
+    long TexturesDropped() const { return dropped; }
 
 private:
     using Size = std::pair<int, int>;
@@ -60,6 +62,7 @@ private:
     std::map<Key, Picture> pictures;
     // The sizes made of each file, oldest first.
     std::map<std::string, std::deque<Size>> made;
+    long dropped = 0;
 };
 
 }  // namespace engine
