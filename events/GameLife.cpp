@@ -1,5 +1,6 @@
 #include "events/GameLife.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -110,7 +111,17 @@ GameLife::PressResult GameLife::OnNextYearClicked()
 
 bool GameLife::OnEventChatItemOptionClicked(int clickedEvtId)
 {
-    if (eventExecutor == nullptr || !eventExecutor->OnEventChatItemOptionClicked(clickedEvtId)) {
+    if (eventExecutor == nullptr) {
+        return false;
+    }
+    // The log marks the choice in the message that offered it, before what it leads to follows.
+    const std::vector<int>& open = eventExecutor->currentOptionsEventId;
+    const bool isOpen =
+        eventExecutor->currentEvent && std::find(open.begin(), open.end(), clickedEvtId) != open.end();
+    if (isOpen && messageSink != nullptr) {
+        messageSink->OnOptionChosen(clickedEvtId);
+    }
+    if (!eventExecutor->OnEventChatItemOptionClicked(clickedEvtId)) {
         return false;
     }
     LifeSave::Instance().OnPress(clickedEvtId);

@@ -33,6 +33,34 @@ std::vector<int32_t> OptionLinks::InText(std::string_view text)
     return Matches(LinkInText(), text, SIZE_MAX);
 }
 
+std::string OptionLinks::WithChoiceMarked(std::string_view text, int32_t chosen)
+{
+    static constexpr std::string_view kLinkEnd = "</link>";
+    std::string marked;
+    marked.reserve(text.size() + 64);
+    size_t at = 0;
+    for (size_t start = text.find(kLinkStart); start != std::string_view::npos;
+         start = text.find(kLinkStart, at)) {
+        const size_t open = text.find('>', start);
+        const size_t close = open == std::string_view::npos ? open : text.find(kLinkEnd, open);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        const std::string_view tag = text.substr(start, open + 1 - start);
+        const std::vector<int32_t> group = InText(tag);
+        marked.append(text.substr(at, open + 1 - at));
+        const std::string_view inner = text.substr(open + 1, close - open - 1);
+        if (!group.empty() && group.front() == chosen) {
+            marked.append("<b><color=#B0432F>").append(inner).append("</color></b>");
+        } else {
+            marked.append("<color=#A89A8A>").append(inner).append("</color>");
+        }
+        at = close;
+    }
+    marked.append(text.substr(at));
+    return marked;
+}
+
 std::optional<int32_t> OptionLinks::OfLinkId(std::string_view linkId)
 {
     const std::vector<int32_t> found = Matches(LinkId(), linkId, 1);

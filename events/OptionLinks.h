@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
     static std::vector<int32_t> InText(std::string_view text);
     // The group id the link id `linkId` names (its first match), or absent.
     static std::optional<int32_t> OfLinkId(std::string_view linkId);
+    // `text` with its choice made: the option link to `chosen` drawn in bold and the accent
+    // colour, every other option link dimmed. The links stay what they were (their ids and
+    // places), so a click on one is taken or refused as before.
+    static std::string WithChoiceMarked(std::string_view text, int32_t chosen);
 
 private:
     // The group ids of the matches of `pattern` in `text`, in order, up to `limit` matches; a

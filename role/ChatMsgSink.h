@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "role/ChatMsg.h"
@@ -16,4 +17,7 @@ public:
     // Appends one message at the end of the log and brings it into view when the reader is at
     // the end (a reader who scrolled back stays where they are).
     virtual void AddMessage(std::shared_ptr<const ChatMsg> msg) = 0;
+    // The player chose the option of group `optionGroup` in the newest message that offers it:
+    // a log that shows its messages marks the choice there. Nothing by default.
+    virtual void OnOptionChosen(int32_t optionGroup) { (void)optionGroup; }
 };

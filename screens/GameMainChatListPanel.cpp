@@ -1,11 +1,14 @@
 #include "screens/GameMainChatListPanel.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "events/OptionLinks.h"
 #include "screens/GameMainChatItem.h"
 
 GameMainChatListPanel::GameMainChatListPanel()
@@ -106,6 +109,31 @@ bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, f
 void GameMainChatListPanel::ClearMessages()
 {
     SetItems(std::span<const UIKit::ItemData>());
+}
+
+void GameMainChatListPanel::OnOptionChosen(int32_t optionGroup)
+{
+    for (int i = ItemCount() - 1; i >= 0; --i) {
+        const ChatMsg* msg = GetItemSource(i).As<ChatMsg>();
+        if (msg == nullptr) {
+            continue;
+        }
+        const std::vector<int32_t> groups = OptionLinks::InText(msg->content);
+        if (std::find(groups.begin(), groups.end(), optionGroup) == groups.end()) {
+            continue;
+        }
+        // The message is put back in its place with its choice drawn; a reader at the end stays
+        // at the end.
+        const bool following = IsShowingEnd();
+        auto marked = std::make_shared<const ChatMsg>(
+            msg->header, OptionLinks::WithChoiceMarked(msg->content, optionGroup), msg->eventId);
+        DeleteItem(i);
+        InsertItem(i, std::move(marked));
+        if (following) {
+            SetScrollPosition(EndScrollPosition());
+        }
+        return;
+    }
 }
 
 void GameMainChatListPanel::AddMessage(std::shared_ptr<const ChatMsg> msg)

@@ -46,6 +46,9 @@ public:
     void ClearMessages() override;
     // Appends a message; when the player is at the log's end the log scrolls to the new end.
     void AddMessage(std::shared_ptr<const ChatMsg> msg) override;
+    // Marks the choice in the newest message that offers the option: the chosen link in the
+    // accent colour, the others dimmed (the links themselves stay).
+    void OnOptionChosen(int32_t optionGroup) override;
 
     // Heights by message identity; entries are added or replaced, never removed.
     std::unordered_map<UIKit::ItemData, float, UIKit::ItemData::Hash> itemSpaceCache;

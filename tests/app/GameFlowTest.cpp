@@ -333,6 +333,22 @@ protected:
 
 }  // namespace
 
+TEST_F(LifeFlow, AChosenOptionStaysMarkedInTheLogAndTheOthersDim)
+{
+    for (int press = 0; press < 2000 && !Main().HasOpenOptions() && !Data().IsLifeEnd(); ++press) {
+        Play("click NextYearButton");
+    }
+    ASSERT_TRUE(Main().HasOpenOptions());
+    const std::vector<int>& open = Main().EventExecutor().currentOptionsEventId;
+    const int chosen = open.back();
+    const std::size_t offered = LogLines().size() - 1;
+    ChooseAnOption();
+    const std::string line = LogLines()[offered];
+    EXPECT_NE(line.find("<link=evt:" + std::to_string(chosen) + "><b><color=#B0432F>"), std::string::npos)
+        << line;
+    EXPECT_NE(line.find("<color=#A89A8A>"), std::string::npos) << line;
+}
+
 TEST_F(LifeFlow, ATapOnTheLogUnderSixUnitsIsANextYearPressAndALongerOneIsAScroll)
 {
     for (int i = 0; i < 20 && Main().HasOpenOptions(); ++i) {

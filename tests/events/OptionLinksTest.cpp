@@ -43,4 +43,27 @@ TEST(OptionLinks, AClickedLinkIdNamesItsFirstGroup)
     }
 }
 
+TEST(OptionLinks, AChoiceMadeIsMarkedAndTheOtherOptionsDimmedWithTheirLinksKept)
+{
+    struct Case {
+        std::string text;
+        int32_t chosen;
+        std::string marked;
+    };
+    const std::vector<Case> cases = {
+        {"你决定<link=evt:12>上山</link>还是<link=evt:7>回家</link>。", 7,
+         "你决定<link=evt:12><color=#A89A8A>上山</color></link>还是"
+         "<link=evt:7><b><color=#B0432F>回家</color></b></link>。"},
+        {"没有选项", 3, "没有选项"},
+        // An unclosed link is left as it stands.
+        {"<link=evt:4>走", 4, "<link=evt:4>走"},
+    };
+    for (const Case& c : cases) {
+        const std::string marked = OptionLinks::WithChoiceMarked(c.text, c.chosen);
+        EXPECT_EQ(marked, c.marked) << c.text;
+        // The links are what they were: the same groups, so old clicks are taken or refused as before.
+        EXPECT_EQ(OptionLinks::InText(marked), OptionLinks::InText(c.text)) << c.text;
+    }
+}
+
 }  // namespace
