@@ -10,6 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/text/Font.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr const char* kRepeated = "选择重复!";
 constexpr const char* kTooMany = "最多可以选取5条天赋";
 constexpr const char* kNotEnoughMerits = "功德点数不足,无法开启所选天赋!";
+constexpr const char* kUndrawable = "无法显示「{0}」，请换一个字";
 
 }  // namespace
 
@@ -59,11 +62,13 @@ void GameCreateRole::Awake()
     if (surnameInput != nullptr) {
         surnameInput->onValueChanged.AddListener([this](const std::string& text) {
             RefreshNameCount(surnameCount, text, GameData::kMaxSurnameLength);
+            TipUndrawable(text);
         });
     }
     if (nameInput != nullptr) {
         nameInput->onValueChanged.AddListener([this](const std::string& text) {
             RefreshNameCount(nameCount, text, GameData::kMaxShortnameLength);
+            TipUndrawable(text);
         });
     }
 }
@@ -78,6 +83,26 @@ void GameCreateRole::RefreshNameCount(engine::Text* count, const std::string& na
         count->SetText(std::to_string(length) + "/" + std::to_string(limit));
     }
     count->GetGameObject().SetActive(length > limit);
+}
+
+std::optional<std::string> GameCreateRole::UndrawableRefusal(const std::string& name)
+{
+    const std::shared_ptr<const engine::Font> font = engine::Font::Default();
+    for (std::size_t at = 0; font != nullptr && at < name.size();) {
+        const std::size_t start = at;
+        const char32_t codePoint = engine::Utf8::Next(name, at);
+        if (!font->CanDraw(codePoint)) {
+            return kiln::CoreModule::CompositeFormat::Format(kUndrawable, name.substr(start, at - start));
+        }
+    }
+    return std::nullopt;
+}
+
+void GameCreateRole::TipUndrawable(const std::string& name)
+{
+    if (const std::optional<std::string> refusal = UndrawableRefusal(name)) {
+        ShowTip(*refusal);
+    }
 }
 
 void GameCreateRole::Show()
@@ -126,6 +151,12 @@ void GameCreateRole::OnNextClicked()
     const int sex = GetSelectSex();
     const std::string surname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
     const std::string name = nameInput != nullptr ? nameInput->GetText() : std::string();
+    for (const std::string* text : {&surname, &name}) {
+        if (const std::optional<std::string> refusal = UndrawableRefusal(*text)) {
+            ShowTip(*refusal);
+            return;
+        }
+    }
     const std::pair<int32_t, int32_t> before{gameData.GetMerits(),
                                              gameData.GetAttrValue(AttrEntryShowType::role_loop)};
     // The new life and the talents' price reach the store in one write.

@@ -94,6 +94,11 @@ private:
     void RefreshMeritsInfo();
     // Shows a name's count on `count` while the name is longer than `limit`, hides it otherwise.
     static void RefreshNameCount(engine::Text* count, const std::string& name, std::size_t limit);
+    // The refusal of a name holding a character the font cannot draw (it would show as an empty
+    // box), naming the character; absent when the font draws every one.
+    static std::optional<std::string> UndrawableRefusal(const std::string& name);
+    // Shows that refusal as a tip while the player types.
+    void TipUndrawable(const std::string& name);
 
     bool talentItemsFound = false;
     // The merits and the life count before the last role was made here, until it is taken back

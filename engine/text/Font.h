@@ -17,6 +17,12 @@ public:
     virtual FontMetrics Metrics(float size) const = 0;
     // The horizontal advance of `codePoint` at `size`.
     virtual float Advance(char32_t codePoint, float size, bool bold) const = 0;
+    // Whether the font has a glyph for `codePoint` (a character it lacks shows as an empty box).
+    virtual bool CanDraw(char32_t codePoint) const
+    {
+        (void)codePoint;
+        return true;
+    }
 
     // The font labels use when none is set: the system's CJK-capable sans-serif font, or a
     // fixed-metrics font (with a warning) when no such font can be opened.

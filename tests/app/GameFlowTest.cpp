@@ -80,6 +80,10 @@ TEST_F(GameFlow, EachRefusalOfRoleCreationShowsAsATipForTwoSecondsFadingAtTheEnd
         {"type SurnameInput 欧阳修\nclick NextButton", "[姓]最多2个文字!"},
         {"type SurnameInput 欧阳\nclick NextButton", "请输入[名字]!"},
         {"type NameInput 一二三四五六\nclick NextButton", "[名字]最多5个文字!"},
+        // A character the font has no glyph for would show as an empty box: said while typing,
+        // and the next button refuses it.
+        {"type NameInput 清😀", "无法显示「😀」，请换一个字"},
+        {"wait 2.5\nclick NextButton", "无法显示「😀」，请换一个字"},
         {"type NameInput 清远\n", nullptr},
     };
     for (const Refusal& refusal : refusals) {

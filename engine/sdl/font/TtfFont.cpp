@@ -148,6 +148,16 @@ float TtfFont::Advance(char32_t codePoint, float size, bool bold) const
     return advance * scale;
 }
 
+bool TtfFont::CanDraw(char32_t codePoint) const
+{
+    // Line breaks and other control characters take no glyph.
+    if (codePoint < U' ') {
+        return true;
+    }
+    const Face* face = FaceAt(PixelSize(16.0f), false);
+    return face != nullptr && TTF_GlyphIsProvided32(face->font, codePoint) != 0;
+}
+
 TtfFont::Face* TtfFont::FaceAt(int pixelSize, bool bold) const
 {
     auto [slot, added] = mFaces.try_emplace(std::make_pair(pixelSize, bold), nullptr);

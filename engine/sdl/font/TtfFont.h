@@ -29,6 +29,7 @@ public:
 
     FontMetrics Metrics(float size) const override;
     float Advance(char32_t codePoint, float size, bool bold) const override;
+    bool CanDraw(char32_t codePoint) const override;
     // The file this font was read from.
     const std::string& File() const { return mFile; }
     // The face of the file (of a collection) this font uses.
