@@ -213,6 +213,64 @@ void BM_LogFrameWith100000Messages(benchmark::State& state)
 }
 BENCHMARK(BM_LogFrameWith100000Messages)->Unit(benchmark::kMillisecond);
 
+// A life played with auto-advance on for up to 6,000 frames (100 s), every frame run and drawn at 720 x 1280
+// by the software renderer (options are chosen as they are offered): the longest frame and the mean, in ms.
+void BM_FramesWithAutoAdvance(benchmark::State& state)
+{
+    engine::SceneDriver driver(kDeltaTime);
+    StartGame(driver);
+    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+    std::ostringstream ignored;
+    ScriptDriver script(
+        ignored,
+        [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                driver.Step();
+                picture.Draw();
+            }
+        },
+        kDeltaTime);
+    double longest = 0.0;
+    double total = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        try {
+            for (const char* line :
+                 {"click StartButton", "frames 2", "type SurnameInput 林", "type NameInput 清远",
+                  "click NextButton", "frames 2", "click Attr1/Plus", "click Attr2/Plus", "click NextButton",
+                  "frames 2", "click AutoAdvance"}) {
+                script.Execute(line);
+            }
+            auto* main = script.Resolve("Canvas/GameMain").GetComponent<GameMain>();
+            for (int i = 0; i < 6000 && !script.Resolve("GameOver").ActiveInHierarchy(); ++i) {
+                if (main->HasOpenOptions()) {
+                    main->OnEventChatItemOptionClicked(main->EventExecutor().currentOptionsEventId.back());
+                }
+                const auto start = std::chrono::steady_clock::now();
+                driver.Step();
+                picture.Draw();
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                longest = std::max(longest, ms);
+                total += ms;
+                ++frames;
+            }
+            if (script.Resolve("GameOver").ActiveInHierarchy()) {
+                script.Execute("click RestartButton");
+                script.Execute("frames 2");
+            }
+        } catch (const ScriptDriver::Failure& failure) {
+            state.SkipWithError(failure.what());
+            return;
+        }
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["mean_frame_ms"] = frames > 0 ? total / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_FramesWithAutoAdvance)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // CPU use of the game's window left alone for 10 s on the start screen (a private Xvfb), in
 // per cent of one core, and the frames it drew meanwhile.
 void BM_IdleWindowCpuOver10Seconds(benchmark::State& state)
