@@ -175,6 +175,36 @@ void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
 }
 BENCHMARK(BM_MainScreenFrameWith100000Messages)->Unit(benchmark::kMillisecond);
 
+// The same main screen while its log grows by one message a frame (the log scrolled to the end
+// moves every frame): the append, the frame's run and its drawing.
+void BM_MainScreenFrameWith100000MessagesGrowing(benchmark::State& state)
+{
+    engine::SceneDriver driver(kDeltaTime);
+    StartGame(driver);
+    std::ostringstream ignored;
+    ScriptDriver script(
+        ignored, [&driver](int frames) { driver.Step(frames); }, kDeltaTime);
+    ChatMsgSink* log = FindLog(script);
+    if (log == nullptr || GameApp::Instance() == nullptr) {
+        state.SkipWithError("the screen set has no message log (ChatList) yet");
+        return;
+    }
+    GameApp::Instance()->ShowGameMain();
+    Fill(*log);
+    driver.Step(2);
+    engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
+    picture.Draw();
+    int added = 0;
+    for (auto _ : state) {
+        log->AddMessage(std::make_shared<ChatMsg>(
+            "", "又一年过去，<color=#B5343C>修为+" + std::to_string(++added) + "</color>。"));
+        engine::Scene::Instance().Step(kDeltaTime);
+        picture.Draw();
+    }
+    state.counters["glyphs"] = picture.Renderer().GlyphsDrawn();
+}
+BENCHMARK(BM_MainScreenFrameWith100000MessagesGrowing)->Unit(benchmark::kMillisecond);
+
 // The list kit's example log (tests/screens/fixtures/chat_log.json) at the main screen log's size
 // (672 x 720 on a 720 x 1280 screen) with 100,000 messages: one frame run and drawn at 720 x 1280.
 void BM_LogFrameWith100000Messages(benchmark::State& state)
