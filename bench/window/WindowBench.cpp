@@ -147,23 +147,34 @@ void BM_StartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One frame of the main screen (run and drawn at 720 x 1280 by the software renderer) with
-// 100,000 messages in its log, scrolled to the end as a player reads it.
-void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
+// The game started on the main screen with 100,000 messages in its log, laid out; its log, or
+// null when the screen set has none.
+ChatMsgSink* MainScreenWithFullLog(engine::SceneDriver& driver)
 {
-    engine::SceneDriver driver(kDeltaTime);
     StartGame(driver);
     std::ostringstream ignored;
     ScriptDriver script(
         ignored, [&driver](int frames) { driver.Step(frames); }, kDeltaTime);
     ChatMsgSink* log = FindLog(script);
     if (log == nullptr || GameApp::Instance() == nullptr) {
-        state.SkipWithError("the screen set has no message log (ChatList) yet");
-        return;
+        return nullptr;
     }
     GameApp::Instance()->ShowGameMain();
     Fill(*log);
     driver.Step(2);
+    return log;
+}
+
+// One frame of the main screen (run and drawn at 720 x 1280 by the software renderer) with
+// 100,000 messages in its log, scrolled to the end as a player reads it.
+void BM_MainScreenFrameWith100000Messages(benchmark::State& state)
+{
+    engine::SceneDriver driver(kDeltaTime);
+    ChatMsgSink* log = MainScreenWithFullLog(driver);
+    if (log == nullptr) {
+        state.SkipWithError("the screen set has no message log (ChatList) yet");
+        return;
+    }
     engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
     picture.Draw();
     for (auto _ : state) {
@@ -180,18 +191,11 @@ BENCHMARK(BM_MainScreenFrameWith100000Messages)->Unit(benchmark::kMillisecond);
 void BM_MainScreenFrameWith100000MessagesGrowing(benchmark::State& state)
 {
     engine::SceneDriver driver(kDeltaTime);
-    StartGame(driver);
-    std::ostringstream ignored;
-    ScriptDriver script(
-        ignored, [&driver](int frames) { driver.Step(frames); }, kDeltaTime);
-    ChatMsgSink* log = FindLog(script);
-    if (log == nullptr || GameApp::Instance() == nullptr) {
+    ChatMsgSink* log = MainScreenWithFullLog(driver);
+    if (log == nullptr) {
         state.SkipWithError("the screen set has no message log (ChatList) yet");
         return;
     }
-    GameApp::Instance()->ShowGameMain();
-    Fill(*log);
-    driver.Step(2);
     engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
     picture.Draw();
     int added = 0;
