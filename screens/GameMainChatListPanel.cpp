@@ -1,6 +1,7 @@
 #include "screens/GameMainChatListPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -37,71 +38,82 @@ void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)
 
 float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
 {
-    const float* kept = nullptr;
-    return Measure(itemSource, kept);
+    const int index = itemSource ? GetItemIndex(itemSource) : -1;
+    if (index >= 0) {
+        return GetItemSpaceAt(index);
+    }
+    return MeasureOnTemplate(itemSource).value_or(CustomListView::GetItemSpace(itemSource));
 }
 
-float GameMainChatListPanel::Measure(const UIKit::ItemData& itemSource, const float*& kept)
+std::optional<float> GameMainChatListPanel::MeasureOnTemplate(const UIKit::ItemData& itemSource)
 {
-    kept = nullptr;
-    if (itemSource) {
-        const auto found = itemSpaceCache.find(itemSource);
-        if (found != itemSpaceCache.end()) {
-            kept = &found->second;
-            return found->second;
-        }
-    }
     const ChatMsg* msg = itemSource.As<ChatMsg>();
-    if (msg != nullptr && !msg->content.empty()) {
-        if (!templateLookedUp) {
-            templateLookedUp = true;
-            engine::RectTransform* itemTemplate = GetItemTemplate();
-            const auto* item = itemTemplate == nullptr
-                                   ? nullptr
-                                   : itemTemplate->GetGameObject().GetComponent<GameMainChatItem>();
-            chatTemplateContentItem = item == nullptr ? nullptr : item->GetChatContent();
-        }
-        if (chatTemplateContentItem != nullptr) {
-            chatTemplateContentItem->SetText(msg->content);
-            const float height = chatTemplateContentItem->PreferredHeight();
-            kept = &itemSpaceCache.emplace(itemSource, height).first->second;
-            return height;
-        }
+    if (msg == nullptr || msg->content.empty()) {
+        return std::nullopt;
     }
-    return CustomListView::GetItemSpace(itemSource);
+    if (!templateLookedUp) {
+        templateLookedUp = true;
+        engine::RectTransform* itemTemplate = GetItemTemplate();
+        const auto* item = itemTemplate == nullptr
+                               ? nullptr
+                               : itemTemplate->GetGameObject().GetComponent<GameMainChatItem>();
+        chatTemplateContentItem = item == nullptr ? nullptr : item->GetChatContent();
+    }
+    if (chatTemplateContentItem == nullptr) {
+        return std::nullopt;
+    }
+    chatTemplateContentItem->SetText(msg->content);
+    return chatTemplateContentItem->PreferredHeight();
 }
 
 float GameMainChatListPanel::GetItemSpaceAt(int index)
 {
+    float& kept = itemSpaces[static_cast<size_t>(index)];
+    if (!std::isnan(kept)) {
+        return kept;
+    }
     const UIKit::ItemData& itemSource = GetItemSource(index);
-    if (spaceMemo.size() < static_cast<size_t>(ItemCount())) {
-        spaceMemo.resize(static_cast<size_t>(ItemCount()));
+    if (const std::optional<float> measured = MeasureOnTemplate(itemSource)) {
+        kept = *measured;
+        return kept;
     }
-    SpaceMemo& memo = spaceMemo[static_cast<size_t>(index)];
-    if (itemSource && memo.identity == itemSource.Identity()) {
-        return *memo.space;
+    // Not kept: it follows the template.
+    return CustomListView::GetItemSpace(itemSource);
+}
+
+std::optional<float> GameMainChatListPanel::GetKeptItemSpace(int index) const
+{
+    if (index < 0 || index >= ItemCount() || std::isnan(itemSpaces[static_cast<size_t>(index)])) {
+        return std::nullopt;
     }
-    const float* kept = nullptr;
-    const float space = Measure(itemSource, kept);
-    // Only kept heights are remembered: the others follow the template.
-    memo = kept != nullptr ? SpaceMemo{itemSource.Identity(), kept} : SpaceMemo{};
-    return space;
+    return itemSpaces[static_cast<size_t>(index)];
+}
+
+void GameMainChatListPanel::OnItemsSpliced(int index, int removed, int inserted)
+{
+    const auto at = itemSpaces.begin() + index;
+    itemSpaces.erase(at, at + removed);
+    itemSpaces.insert(itemSpaces.begin() + index, static_cast<size_t>(inserted), std::nanf(""));
 }
 
 bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace)
 {
-    const auto [kept, added] = itemSpaceCache.try_emplace(itemSource, newSpace);
-    if (!added && kept->second == newSpace) {
+    const int index = itemSource ? GetItemIndex(itemSource) : -1;
+    if (index < 0) {
         return false;
     }
-    kept->second = newSpace;
-    // The rows from the message's first place on move; a first height waits for a pass that
+    float& kept = itemSpaces[static_cast<size_t>(index)];
+    if (kept == newSpace) {
+        return false;
+    }
+    const bool first = std::isnan(kept);
+    kept = newSpace;
+    // The rows from the message's place on move; a first height waits for a pass that
     // something else makes due.
-    const int index = GetFirstItemIndex(itemSource);
-    if (added) {
-        InvalidateItemsBound(index < 0 ? ItemCount() : index);
+    if (first) {
+        InvalidateItemsBound(index);
     } else {
-        RefreshItemsLayoutFrom(index < 0 ? ItemCount() : index);
+        RefreshItemsLayoutFrom(index);
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include "role/ChatMsgSink.h"
@@ -14,9 +14,10 @@ class Text;
 
 // The main screen's message log: a vertical list of ChatMsg items whose rows are as tall as
 // their content. A message's height is first measured on the item template's content label
-// (the template stays active far outside the viewport) and kept; the row bound to the message
-// measures its own content label one frame later, at the row's real width, and reports it
-// through UpdateItemSpace, which lays the log out again when the height changed. The log
+// (the template stays active far outside the viewport) and kept by its place in the log (four
+// bytes a message, gone with the message); the row bound to the message measures its own
+// content label one frame later, at the row's real width, and reports it through
+// UpdateItemSpace, which lays the log out again when the height changed. The log
 // follows new messages while the player is at its end; scrolled back, it keeps the message the
 // player reads in place while messages arrive and heights are corrected.
 // Layout type name "GameMainChatListPanel": the CustomListView settings ("direction",
@@ -34,12 +35,15 @@ public:
     static void Register(engine::ComponentRegistry& registry);
 
     // --- heights
-    // A message's row height: the kept one, else the template's measure of its content (then
-    // kept), else the list's default extent.
+    // A message's row height: the kept one, else the template's measure of its content (kept
+    // when the message is in the log), else the list's default extent.
     float GetItemSpace(const UIKit::ItemData& itemSource) override;
-    // Records a measured height; true when none was kept or it differed. A changed height makes
-    // the layout pass due; a first one takes effect at the next pass.
+    // Records a measured height of a message in the log; true when none was kept or it
+    // differed (false for a message not in the log: nothing is kept for it). A changed height
+    // makes the layout pass due; a first one takes effect at the next pass.
     bool UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace);
+    // The height kept for the message at `index`, or absent (not measured yet, or no such one).
+    std::optional<float> GetKeptItemSpace(int index) const;
 
     // --- the main screen's messages
     // Replaces the log by an empty one (a new life).
@@ -50,29 +54,21 @@ public:
     // accent colour, the others dimmed (the links themselves stay).
     void OnOptionChosen(int32_t optionGroup) override;
 
-    // Heights by message identity; entries are added or replaced, never removed.
-    std::unordered_map<UIKit::ItemData, float, UIKit::ItemData::Hash> itemSpaceCache;
     // The template's content label, looked up at the first measurement; used only to measure.
     engine::Text* chatTemplateContentItem = nullptr;
 
 protected:
-    // The kept height of the message at `index`, from the memo by position when it is current.
+    // The kept height of the message at `index`, else its measure on the template (then kept).
     float GetItemSpaceAt(int index) override;
+    // The kept heights follow the messages' places.
+    void OnItemsSpliced(int index, int removed, int inserted) override;
 
 private:
-    // What a pass read at one position: the message and its kept height in the cache (kept
-    // messages stay alive in the cache, so an identity here is never another message's, and
-    // the cache's entries never move).
-    struct SpaceMemo {
-        const void* identity = nullptr;
-        const float* space = nullptr;
-    };
-
-    // The height of a message and, when it is kept in the cache, where.
-    float Measure(const UIKit::ItemData& itemSource, const float*& kept);
+    // The height of a message on the template's content label; absent when it has no content
+    // or there is no template label.
+    std::optional<float> MeasureOnTemplate(const UIKit::ItemData& itemSource);
 
     bool templateLookedUp = false;
-    // A pass over many messages reads their heights in order from here instead of looking each
-    // one up in the cache.
-    std::vector<SpaceMemo> spaceMemo;
+    // The kept height of each message by its place in the log; NaN where none is kept.
+    std::vector<float> itemSpaces;
 };

@@ -250,7 +250,11 @@ void ScrollItemsView::ReplaceItems(std::span<const ItemData> items, bool reverse
         const ItemData& item =
             reverse ? items[static_cast<size_t>(n - 1 - i)] : items[static_cast<size_t>(i)];
         if (i < ItemCount()) {
-            itemsSource[static_cast<size_t>(i)] = item;
+            ItemData& kept = itemsSource[static_cast<size_t>(i)];
+            if (kept != item) {
+                kept = item;
+                OnItemsSpliced(i, 1, 1);
+            }
             SetItemDirty(i, true);
             InvalidateItemsBound(i);
         } else {
@@ -324,6 +328,7 @@ void ScrollItemsView::_applyInsertItem(int index, ItemData item)
             ++owner;
         }
     }
+    OnItemsSpliced(index, 0, 1);
 }
 
 void ScrollItemsView::_applyDeleteItem(int index)
@@ -343,10 +348,12 @@ void ScrollItemsView::_applyDeleteItem(int index)
             --owner;
         }
     }
+    OnItemsSpliced(index, 1, 0);
 }
 
 void ScrollItemsView::_applyDeleteAllItems()
 {
+    const int removed = ItemCount();
     itemsSource.clear();
     itemsBound.clear();
     itemsDirty.clear();
@@ -356,6 +363,7 @@ void ScrollItemsView::_applyDeleteAllItems()
     dirtyFrom = 0;
     dirtyTo = 0;
     boundsStaleFrom = 0;
+    OnItemsSpliced(0, removed, 0);
 }
 
 void ScrollItemsView::SetItemControl(int index, RectTransform* control)

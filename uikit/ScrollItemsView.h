@@ -192,6 +192,14 @@ protected:
     // Whether the items' rectangles follow the list order along its axis without going back
     // (no negative extent or gap): the visible run is then found by binary search.
     virtual bool ItemsFollowListOrder() const { return false; }
+    // Told after the items index..index+removed-1 gave way to `inserted` others there (a
+    // subclass that keeps something per item by position follows the list with it).
+    virtual void OnItemsSpliced(int index, int removed, int inserted)
+    {
+        (void)index;
+        (void)removed;
+        (void)inserted;
+    }
 
     // --- stored rectangles
     // A layout may keep the rectangles along one axis as offsets from the content's far edge

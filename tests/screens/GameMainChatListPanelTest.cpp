@@ -297,7 +297,7 @@ TEST_F(ChatLogTest, ARowIsAsTallAsItsContentAtTheRowWidth)
         driver.Step();
         EXPECT_FLOAT_EQ(log.GetItemBound(0).height, c.confirmed) << "one frame later the row's own measure";
         EXPECT_FLOAT_EQ(RowOf(0).GetGameObject().GetRectTransform().GetSizeDelta().y, c.confirmed);
-        EXPECT_FLOAT_EQ(log.itemSpaceCache.at(msg), c.confirmed);
+        EXPECT_EQ(log.GetKeptItemSpace(0), c.confirmed);
         const int passes = watch->passes;
         driver.Step(3);
         EXPECT_EQ(watch->passes, passes) << "nothing more to correct";
@@ -314,7 +314,7 @@ TEST_F(ChatLogTest, AnEmptyMessageTakesItsMeasuredHeightAtTheNextPass)
     driver.Step();
     const float measured = RowOf(0).GetChatContent()->PreferredHeight();
     ASSERT_NE(measured, 20.0f);
-    EXPECT_FLOAT_EQ(log.itemSpaceCache.at(empty), measured) << "stored by the row's check";
+    EXPECT_EQ(log.GetKeptItemSpace(0), measured) << "stored by the row's check";
     EXPECT_FALSE(watch->lastFrameHadPass) << "a first height makes no pass due";
     EXPECT_FLOAT_EQ(log.GetItemBound(0).height, 20);
     log.AddMessage(Msg("", "next"));
@@ -326,18 +326,26 @@ TEST_F(ChatLogTest, UpdateItemSpaceReportsWhetherTheHeightChanged)
 {
     GameMainChatListPanel& log = Load();
     const Message msg = Msg("", Wide(30));
+    log.AddMessage(msg);
+    Settle();
+    const float measured = log.GetItemSpace(msg);
     struct Step {
         float space;
         bool changed;
         bool passDue;
     };
-    const std::vector<Step> steps{{12, true, false}, {12, false, false}, {15, true, true}};
+    const std::vector<Step> steps{
+        {measured, false, false}, {measured + 12, true, true}, {measured + 12, false, false}};
     for (const Step& s : steps) {
         driver.Step();  // the pass of the step before, if any
         EXPECT_EQ(log.UpdateItemSpace(msg, s.space), s.changed) << s.space;
         EXPECT_EQ(log.IsItemsLayoutDirty(), s.passDue) << s.space;
         EXPECT_FLOAT_EQ(log.GetItemSpace(msg), s.space);
     }
+    // Nothing is kept for a message the log does not hold.
+    const Message outside = Msg("", Wide(30));
+    EXPECT_FALSE(log.UpdateItemSpace(outside, 99));
+    EXPECT_FLOAT_EQ(log.GetItemSpace(outside), measured) << "measured on the template, as a new one would be";
 }
 
 TEST_F(ChatLogTest, RebindingAMessageMeasuredBeforeCausesNoLayout)
@@ -439,6 +447,37 @@ TEST_F(ChatLogTest, ConvertIntToColorReadsRgbaBytes)
     }
 }
 
+TEST_F(ChatLogTest, TheLogLetsGoOfTheMessagesItNoLongerHolds)
+{
+    // Lives one after another: what the log keeps of a message goes with it, so a long session
+    // holds only the messages of the life shown.
+    GameMainChatListPanel& log = Load();
+    std::vector<std::weak_ptr<const ChatMsg>> earlier;
+    for (int life = 0; life < 3; ++life) {
+        log.ClearMessages();
+        std::vector<Message> messages = MixedMessages(150);
+        messages.push_back(Msg("", "<link=evt:7>" + Wide(2) + "</link><link=evt:8>" + Wide(2) + "</link>"));
+        for (const Message& msg : messages) {
+            log.AddMessage(msg);
+            earlier.push_back(msg);
+        }
+        Settle();
+        scroll->SetNormalizedPosition({0, 1});
+        Settle();
+        scroll->SetNormalizedPosition({0, 0});
+        Settle();
+        // The choice puts a marked copy of the last message in its place.
+        log.OnOptionChosen(8);
+        Settle();
+        ASSERT_EQ(log.ItemCount(), 151);
+        EXPECT_NE(log.GetItemSource(150).As<ChatMsg>(), messages.back().get());
+    }
+    const auto held = std::count_if(earlier.begin(), earlier.end() - 151,
+                                    [](const std::weak_ptr<const ChatMsg>& msg) { return !msg.expired(); });
+    EXPECT_EQ(held, 0) << "messages of ended lives are still held";
+    EXPECT_TRUE(earlier.back().expired()) << "the message replaced by its marked copy is still held";
+}
+
 TEST_F(ChatLogTest, TheMainScreenPushesIntoTheLog)
 {
     GameMainChatListPanel& log = Load();
@@ -470,7 +509,9 @@ TEST_F(ChatLogTest, AHundredThousandMessages)
     const std::vector<Message> messages = MixedMessages(100000);
     log.SetItems(messages);
     Settle();
-    EXPECT_EQ(log.itemSpaceCache.size(), messages.size()) << "every message measured once on the template";
+    for (int i = 0; i < log.ItemCount(); ++i) {
+        ASSERT_TRUE(log.GetKeptItemSpace(i)) << "message " << i << " was not measured on the template";
+    }
     ExpectTheRightMessagesShown(messages);
     // Positions across the log, the ends included, visited twice.
     std::vector<float> positions{1.0f, 0.5f, 0.0f, 0.25f, 0.75f, 0.00001f, 0.99999f, 0.5f};
