@@ -1,5 +1,7 @@
 #include "config/tables/ConfigDataTools.h"
 
+#include <algorithm>
+
 #include "config/tables/FemaleName.h"
 #include "config/tables/MaleName.h"
 #include "config/tables/SurName.h"
@@ -19,6 +21,14 @@ std::string DrawText(engine::Random& random, std::optional<std::string> Table::*
     }
     const auto& row = rows[static_cast<size_t>(random.Next(static_cast<int>(rows.size())))];
     return ((*row).*member).value_or(std::string());
+}
+
+// Whether a row of `Table` holds `text` as its `member`.
+template <typename Table>
+bool Holds(std::optional<std::string> Table::*member, std::string_view text)
+{
+    const auto& rows = Table::configs;
+    return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return (*row).*member == text; });
 }
 
 // The generator of the random names, made with the program rather than at first use, so
@@ -45,6 +55,16 @@ std::string ConfigDataTools::RandomFullName(int32_t sex)
 {
     std::string surname = RandomSurname();
     return surname + RandomShortName(sex);
+}
+
+int32_t ConfigDataTools::SexOfName(std::string_view given)
+{
+    const bool male = Holds(&MaleName::name, given);
+    const bool female = Holds(&FemaleName::name, given);
+    if (male == female) {
+        return 0;
+    }
+    return male ? 1 : 2;
 }
 
 engine::Random& ConfigDataTools::Generator()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Random;
@@ -20,6 +21,9 @@ public:
     static std::string RandomShortName(int32_t sex);
     // RandomSurname() followed directly by RandomShortName(sex).
     static std::string RandomFullName(int32_t sex);
+    // The sex a given name reads as: 1 when only MaleName holds it, 2 when only FemaleName
+    // does, else 0 (a name of neither list, or of both).
+    static int32_t SexOfName(std::string_view given);
 
 private:
     static engine::Random& Generator();

@@ -1,7 +1,9 @@
 // Random names from the three name tables.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "config/tables/ConfigDataTools.h"
@@ -23,6 +25,15 @@ void LoadNames(const std::string& surnames, const std::string& male, const std::
     SurName::LoadConfigs(provider);
     MaleName::LoadConfigs(provider);
     FemaleName::LoadConfigs(provider);
+}
+
+// The text of a shipped table file.
+std::string ShippedTable(const std::string& name)
+{
+    std::ifstream in(std::string(LOTUS_SOURCE_DIR) + "/resources/configs/" + name + ".json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
@@ -71,4 +82,49 @@ TEST(ConfigDataToolsTest, SurnamesAreDrawnFromEveryRow)
     }
     // A row without a surname gives the empty text.
     EXPECT_EQ(seen, (std::set<std::string>{"李", "王", ""}));
+}
+
+TEST(ConfigDataToolsTest, ANameReadsAsTheSexOfTheOnlyListHoldingIt)
+{
+    LoadNames("", R"({"data": [{"name": "长风"}, {"name": "小满"}]})",
+              R"({"data": [{"name": "婉清"}, {"name": "小满"}]})");
+    const struct {
+        const char* given;
+        int32_t sex;
+    } cases[] = {{"长风", 1}, {"婉清", 2}, {"小满", 0}, {"逍遥", 0}, {"", 0}, {"长", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConfigDataTools::SexOfName(c.given), c.sex) << c.given;
+    }
+}
+
+// The shipped given names: every draw for a sex is a name of that sex's list alone, and no
+// name carries a character that marks the other sex (a 公 or 伯 among the women, a 娘 or 婉
+// among the men).
+TEST(ConfigDataToolsTest, ShippedGivenNamesFitTheSexTheyAreDrawnFor)
+{
+    LoadNames(ShippedTable("SurName"), ShippedTable("MaleName"), ShippedTable("FemaleName"));
+    ASSERT_FALSE(MaleName::IsConfigsEmpty());
+    ASSERT_FALSE(FemaleName::IsConfigsEmpty());
+    const struct {
+        int32_t sex;
+        std::string otherMarks;
+    } cases[] = {
+        {1, "娘妹娣婉媛姝妍婧娥嫣娟婵婷妮丫莲荷蝶瑶翠花钗黛菡萱芷"},
+        {2, "郎公伯仲叔季柱壮牛虎狗雄刚强勇毅彪汉山石铁"},
+    };
+    for (const auto& c : cases) {
+        std::set<std::string> drawn;
+        for (int i = 0; i < 3000; ++i) {
+            drawn.insert(ConfigDataTools::RandomShortName(c.sex));
+        }
+        for (const std::string& given : drawn) {
+            EXPECT_EQ(ConfigDataTools::SexOfName(given), c.sex) << given;
+            for (size_t at = 0; at < c.otherMarks.size(); at += 3) {
+                EXPECT_EQ(given.find(c.otherMarks.substr(at, 3)), std::string::npos)
+                    << given << " drawn for sex " << c.sex;
+            }
+        }
+        // Every row of the list comes up (the lists hold fewer than a hundred names).
+        EXPECT_EQ(drawn.size(), c.sex == 1 ? MaleName::configs.size() : FemaleName::configs.size());
+    }
 }
