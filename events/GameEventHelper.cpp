@@ -5,6 +5,8 @@
 #include "config/ConfigsLoader.h"
 #include "engine/services/Log.h"
 #include "role/GameData.h"
+#include "role/TableRows.h"
+#include "script/GameVarStatementParser.h"
 
 GameEventHelper& GameEventHelper::Instance()
 {
@@ -23,7 +25,11 @@ void GameEventHelper::Init()
 {
     evtGroupDic.clear();
     directGroups.clear();
+    statements.clear();
     for (const EventPtr& evt : EventTmpl::configs) {
+        if (evt->changeVar && !evt->changeVar->empty()) {
+            statements[evt.get()] = &GameVarStatementParser::Instance().Parse(*evt->changeVar);
+        }
         if (evt->eventGroupId == 0) {
             continue;
         }
@@ -53,6 +59,14 @@ GameEventGroup* GameEventHelper::GetEventGroup(int egid)
     }
     auto it = evtGroupDic.find(egid);
     return it == evtGroupDic.end() ? nullptr : it->second.get();
+}
+
+const GameVarStatementList& GameEventHelper::Statements(const EventTmpl& evt) const
+{
+    const auto found = statements.find(&evt);
+    return found != statements.end()
+               ? *found->second
+               : GameVarStatementParser::Instance().Parse(TableRows::TextOrEmpty(evt.changeVar));
 }
 
 GameEventHelper::EventPtr GameEventHelper::SelectEvent(int egid, GameData& gameData)

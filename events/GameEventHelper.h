@@ -8,6 +8,7 @@
 #include "events/GameTriggerIndex.h"
 
 class GameData;
+class GameVarStatementList;
 
 // The registry of event groups, rebuilt from the event table at the end of every configuration
 // load. Every place that wants an event names a group; group id 0 means no group. The trigger
@@ -32,6 +33,9 @@ public:
     // Draws one event from group `egid` for the role: null for group 0 (silently), for a
     // missing group (logged) and when no event's conditions hold.
     EventPtr SelectEvent(int egid, GameData& gameData);
+    // The parsed `changeVar` of `evt`: parsed when the groups are built for the table's events,
+    // on its first run for an event from elsewhere.
+    const GameVarStatementList& Statements(const EventTmpl& evt) const;
     // Counts the builds; caches of what was derived from the tables compare it.
     int Generation() const { return generation; }
 
@@ -47,5 +51,7 @@ private:
     // without a hash lookup.
     static constexpr int kDirectIds = 1 << 16;
     std::vector<GameEventGroup*> directGroups;
+    // The parsed `changeVar` of each event of the table that has one, by its row.
+    std::unordered_map<const EventTmpl*, const GameVarStatementList*> statements;
     int generation = 0;
 };

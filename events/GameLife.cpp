@@ -8,6 +8,7 @@
 
 #include "config/tables/RoleTalent.h"
 #include "engine/services/Log.h"
+#include "events/GameEventHelper.h"
 #include "events/GameEventObserver.h"
 #include "role/ChatMsg.h"
 #include "role/ChatMsgSink.h"
@@ -214,7 +215,8 @@ void GameLife::OnGetEventReward(const EventTmpl& evt)
         }
     }
     if (evt.changeVar && !evt.changeVar->empty()) {
-        if (const std::optional<std::string> message = gameData.SetVarsValue(evt)) {
+        if (const std::optional<std::string> message =
+                gameData.SetVarsValue(GameEventHelper::Instance().Statements(evt))) {
             engine::Log::Error(
                 CompositeFormat::Format("Event[{0}] 修改变量[{1}]:{2}", evt.id, *evt.changeVar, *message));
         }

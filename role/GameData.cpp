@@ -22,6 +22,7 @@
 #include "role/PlayerRecords.h"
 #include "role/TableRows.h"
 #include "role/WeightedDraw.h"
+#include "script/GameVarStatementParser.h"
 #include "script/IntegerText.h"
 #include "script/WrappingInt.h"
 
@@ -224,7 +225,7 @@ void GameData::Clear()
     life = 0;
     roleAttr.Clear();
     varContext.ClearValue();
-    lastEventText.clear();
+    lastEventMarkup.clear();
 }
 
 int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
@@ -596,7 +597,12 @@ void GameData::OnDying(bool isExcessDying)
 
 void GameData::NoteEventText(std::string_view markup)
 {
-    lastEventText = engine::RichTextMarkup::StripMarkup(markup);
+    lastEventMarkup.assign(markup);
+}
+
+std::string GameData::LastEventText() const
+{
+    return engine::RichTextMarkup::StripMarkup(lastEventMarkup);
 }
 
 // ---- Merits and lives ----
@@ -836,5 +842,10 @@ int32_t GameData::GetTriggerProbabilityAdd(const TriggerTmpl& tmpl) const
 
 std::optional<std::string> GameData::SetVarsValue(const EventTmpl& tmpl)
 {
-    return varContext.SetVars(TableRows::TextOrEmpty(tmpl.changeVar));
+    return SetVarsValue(GameVarStatementParser::Instance().Parse(TableRows::TextOrEmpty(tmpl.changeVar)));
+}
+
+std::optional<std::string> GameData::SetVarsValue(const GameVarStatementList& statements)
+{
+    return varContext.SetVars(statements);
 }

@@ -194,13 +194,16 @@ public:
     int32_t GetTriggerProbabilityAdd(const TriggerTmpl& tmpl) const;
     // Runs the event's variable statements; absent on success, else the message.
     std::optional<std::string> SetVarsValue(const EventTmpl& tmpl);
+    // The same with the statements already parsed (the event groups parse them when they are built).
+    std::optional<std::string> SetVarsValue(const GameVarStatementList& statements);
 
     // ---- The life's last event ----
 
-    // Notes the text of an event the life showed (its markup left out).
+    // Notes the text of an event the life showed, as it was shown (with its markup).
     void NoteEventText(std::string_view markup);
-    // The text of the last event the life showed; empty before the first.
-    const std::string& LastEventText() const { return lastEventText; }
+    // The text of the last event the life showed, its markup left out (taken out only when
+    // asked: the life notes every event it shows); empty before the first.
+    std::string LastEventText() const;
 
     // The role's script variables.
     GameVarContext& GetVarContext() { return varContext; }
@@ -239,7 +242,8 @@ private:
     bool isDying = false;
 
     GameVarContext varContext{this};
-    std::string lastEventText;
+    // The last event's text as it was shown, markup and all.
+    std::string lastEventMarkup;
     engine::Random random{std::string("role")};
     IGameMain* gameMain = nullptr;
     // Where what a life does with the merit total is written down; null: nowhere.

@@ -113,16 +113,15 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
         const FactName& name = names[kKinds.size() + i];
         SetInt(name.id, name.name, counters[i]);
     }
-    std::string list = "[";
-    for (const RoleAttributes::TalentRow& talent : role.roleAttr.talents) {
-        if (talent) {
-            list += (list.size() > 1 ? "," : "") + std::to_string(talent->id);
-        }
+    // The yearly update gives the list made before its new content, only when the talents
+    // changed; the variables copied at the end of a life may have replaced it, so then the list
+    // is made again.
+    const bool remake = withVariables || talentsVar == nullptr;
+    if (!ReadTalents(role) && !remake) {
+        return;
     }
-    list += "]";
-    // The yearly update gives the list made before its new content; the variables copied at the
-    // end of a life may have replaced it, so then the list is made again.
-    if (withVariables || talentsVar == nullptr) {
+    const std::string list = TalentsText();
+    if (remake) {
         auto talents =
             std::make_unique<GameVar>(std::string(kTalents), GameVar::VarType::_list, list, nullptr);
         talents->InitValue();
@@ -133,6 +132,38 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
     talentsVar->SetValue(GameVar::AssignOp::set, "=", GameVar::ValueText::Read(list, false));
 }
 
+bool LifeFacts::ReadTalents(const GameData& role)
+{
+    size_t count = 0;
+    bool changed = false;
+    for (const RoleAttributes::TalentRow& talent : role.roleAttr.talents) {
+        if (!talent) {
+            continue;
+        }
+        if (count == talentIds.size()) {
+            talentIds.push_back(talent->id);
+            changed = true;
+        } else if (talentIds[count] != talent->id) {
+            talentIds[count] = talent->id;
+            changed = true;
+        }
+        ++count;
+    }
+    changed = changed || count != talentIds.size();
+    talentIds.resize(count);
+    return changed;
+}
+
+std::string LifeFacts::TalentsText() const
+{
+    std::string list = "[";
+    for (const int32_t id : talentIds) {
+        list += (list.size() > 1 ? "," : "") + std::to_string(id);
+    }
+    list += "]";
+    return list;
+}
+
 bool LifeFacts::NamedByAnAchievement(std::string_view name)
 {
     return std::any_of(Achievement::configs.begin(), Achievement::configs.end(), [&](const auto& row) {
@@ -140,12 +171,19 @@ bool LifeFacts::NamedByAnAchievement(std::string_view name)
     });
 }
 
-bool LifeFacts::Holds(const Achievement& row) const
+bool LifeFacts::Holds(const AchievementPtr& row) const
 {
-    if (!row.condition || row.condition->empty()) {
+    if (!row->condition || row->condition->empty()) {
         return false;
     }
-    const GameVarConditionGroup* group = GameVarConditionParser::Instance().Parse(*row.condition);
+    auto found = conditions.find(row.get());
+    if (found == conditions.end()) {
+        found =
+            conditions
+                .emplace(row.get(), Condition{row, GameVarConditionParser::Instance().Parse(*row->condition)})
+                .first;
+    }
+    const GameVarConditionGroup* group = found->second.group;
     return group != nullptr && group->MatchCondition(context);
 }
 
@@ -158,5 +196,8 @@ void LifeFacts::SetInt(int32_t nameId, const std::string& name, int64_t value)
     }
     const int64_t held =
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (var->varType == GameVar::VarType::_int && var->IntValue() == held) {
+        return;
+    }
     var->SetValue(GameVar::AssignOp::set, "=", GameVar::ValueText::Number(static_cast<int32_t>(held)));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "role/LifeHistory.h"
@@ -11,6 +13,7 @@
 #include "script/GameVarContext.h"
 
 class GameData;
+class GameVarConditionGroup;
 
 namespace config::export_::excel {
 class Achievement;
@@ -25,6 +28,7 @@ class Achievement;
 class LifeFacts {
 public:
     using Achievement = config::export_::excel::Achievement;
+    using AchievementPtr = std::shared_ptr<const Achievement>;
 
     // The names of the counters and of the talent list.
     static constexpr std::string_view kTalents = "talents";
@@ -44,11 +48,15 @@ public:
     void Update(const GameData& role, const LifeHistory::Totals& totals, int32_t unlocked,
                 bool withVariables);
     // Whether the achievement's condition holds for the facts; a row without one never does.
-    bool Holds(const Achievement& row) const;
+    bool Holds(const AchievementPtr& row) const;
 
 private:
     // Sets the integer fact of this name (`nameId` its number), made when it is missing.
     void SetInt(int32_t nameId, const std::string& name, int64_t value);
+    // Reads the role's talent ids into `talentIds`; true when they changed.
+    bool ReadTalents(const GameData& role);
+    // The list text of `talentIds`.
+    std::string TalentsText() const;
     // Whether some achievement's condition text names `name`.
     static bool NamedByAnAchievement(std::string_view name);
 
@@ -56,6 +64,15 @@ private:
     GameVarContext context{nullptr};
     // The talent list this object made last (owned by `context`), or null.
     GameVar* talentsVar = nullptr;
+    // The talent ids the talent list was last given.
+    std::vector<int32_t> talentIds;
+    // The parsed condition of each row tested, found once (the row is kept with it, so a
+    // row of a reloaded table is never taken for one of the old).
+    struct Condition {
+        AchievementPtr row;
+        const GameVarConditionGroup* group;
+    };
+    mutable std::unordered_map<const Achievement*, Condition> conditions;
     // Whether a condition names the merit total; found at the first update of the life.
     std::optional<bool> meritsNamed;
 };

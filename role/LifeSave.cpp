@@ -92,7 +92,7 @@ LifeSave& LifeSave::Instance()
 void LifeSave::OnRoleCreating(std::string_view surname, std::string_view shortname, int32_t sex,
                               const std::vector<int32_t>& talents)
 {
-    if (replaying) {
+    if (replaying || !keeping) {
         return;
     }
     recording = false;
@@ -108,7 +108,7 @@ void LifeSave::OnRoleCreating(std::string_view surname, std::string_view shortna
 
 void LifeSave::OnPlayBegins(const GameData& role)
 {
-    if (replaying) {
+    if (replaying || !keeping) {
         return;
     }
     for (int32_t kind = 1; kind <= 9; ++kind) {
@@ -129,7 +129,7 @@ void LifeSave::OnPlayBegins(const GameData& role)
 
 void LifeSave::OnPress(int32_t option)
 {
-    if (!recording || replaying) {
+    if (!recording || replaying || !keeping) {
         return;
     }
     journal.presses.push_back(option);

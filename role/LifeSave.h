@@ -50,7 +50,7 @@ public:
 
     static LifeSave& Instance();
 
-    // While not keeping (the batch simulator) nothing is written.
+    // While not keeping (the batch simulator) nothing is recorded or written.
     void SetKeeping(bool keep) { keeping = keep; }
     // While replaying a journal nothing is recorded.
     void SetReplaying(bool replay) { replaying = replay; }

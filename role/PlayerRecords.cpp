@@ -39,7 +39,7 @@ void PlayerRecords::OnYearPassed(const GameData& role)
 {
     EnsureLoaded();
     FollowLife(role);
-    UnlockMet(role, history.GetTotals().With(RecordOf(role)), true);
+    UnlockMet(role, ScoreOf(role), true);
 }
 
 void PlayerRecords::OnLifeEnded(const GameData& role)
@@ -47,7 +47,7 @@ void PlayerRecords::OnLifeEnded(const GameData& role)
     EnsureLoaded();
     FollowLife(role);
     LifeHistory::Record record = RecordOf(role);
-    UnlockMet(role, history.GetTotals().With(record), false);
+    UnlockMet(role, record, false);
     if (keeping) {
         record.achievements = lifeUnlocks;
         history.Append(std::move(record));
@@ -78,16 +78,22 @@ void PlayerRecords::Save()
     book.Save();
 }
 
-LifeHistory::Record PlayerRecords::RecordOf(const GameData& role)
+LifeHistory::Record PlayerRecords::ScoreOf(const GameData& role)
 {
     LifeHistory::Record record;
     record.life = role.GetAttrValue(AttrEntryShowType::role_loop);
-    record.name = role.name.value_or("");
-    record.sex = role.sex;
     record.realm = role.realm;
     record.realmName = role.GetAttrText(AttrEntryShowType::role_realm).value_or("");
     record.age = role.age;
     record.merits = role.GetCurrentLoopMerits();
+    return record;
+}
+
+LifeHistory::Record PlayerRecords::RecordOf(const GameData& role)
+{
+    LifeHistory::Record record = ScoreOf(role);
+    record.name = role.name.value_or("");
+    record.sex = role.sex;
     for (const RoleAttributes::TalentRow& talent : role.roleAttr.talents) {
         if (talent) {
             record.talents.push_back(talent->id);
@@ -111,7 +117,13 @@ std::string PlayerRecords::Today()
 
 void PlayerRecords::EnsureLoaded()
 {
+    // The store's path is compared as it stands: the folder is made from it only when it changed.
+    const std::string& storePath = engine::SettingsStore::Instance().Path();
+    if (storePath == loadedStorePath) {
+        return;
+    }
     const std::string folder = Folder();
+    loadedStorePath = storePath;
     if (folder == loadedFolder) {
         return;
     }
@@ -132,7 +144,7 @@ void PlayerRecords::FollowLife(const GameData& role)
     }
 }
 
-void PlayerRecords::UnlockMet(const GameData& role, const LifeHistory::Totals& totals, bool yearlyOnly)
+void PlayerRecords::UnlockMet(const GameData& role, const LifeHistory::Record& record, bool yearlyOnly)
 {
     bool updated = false;
     for (const auto& row : Achievement::configs) {
@@ -141,10 +153,11 @@ void PlayerRecords::UnlockMet(const GameData& role, const LifeHistory::Totals& t
             continue;
         }
         if (!updated) {
-            facts->Update(role, totals, static_cast<int32_t>(book.Unlocks().size()), !yearlyOnly);
+            facts->Update(role, history.GetTotals().With(record), static_cast<int32_t>(book.Unlocks().size()),
+                          !yearlyOnly);
             updated = true;
         }
-        if (!facts->Holds(*row)) {
+        if (!facts->Holds(row)) {
             continue;
         }
         lifeUnlocks.push_back(row->id);

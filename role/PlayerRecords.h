@@ -49,6 +49,8 @@ public:
 
     // The record the role's life would leave now.
     static LifeHistory::Record RecordOf(const GameData& role);
+    // The part of that record the running totals count: the life, the realm, the age and the merits.
+    static LifeHistory::Record ScoreOf(const GameData& role);
     // Today's date, "YYYY-MM-DD".
     static std::string Today();
 
@@ -58,11 +60,14 @@ private:
     void EnsureLoaded();
     // Starts the lists of a new life when the role's life number changed.
     void FollowLife(const GameData& role);
-    // Unlocks the rows (only the yearly ones with `yearlyOnly`) that `role` meets with `totals`.
-    void UnlockMet(const GameData& role, const LifeHistory::Totals& totals, bool yearlyOnly);
+    // Unlocks the rows (only the yearly ones with `yearlyOnly`) that `role` meets with the totals
+    // that count `record` (read only when some row is still to be tested).
+    void UnlockMet(const GameData& role, const LifeHistory::Record& record, bool yearlyOnly);
     // Writes both files unless deferred.
     void Changed();
 
+    // The settings store's path and the data folder the files were read for.
+    std::string loadedStorePath;
     std::string loadedFolder;
     LifeHistory history;
     AchievementBook book;

@@ -235,3 +235,20 @@ TEST_F(PlayerRecordsTest, WithoutKeepingNothingIsWrittenAndEveryLifeCountsWhatIt
     EXPECT_FALSE(fs::exists(folder / LifeHistory::kFileName));
     EXPECT_FALSE(fs::exists(folder / AchievementBook::kFileName));
 }
+
+TEST_F(PlayerRecordsTest, AYearlyTestSeesATalentGainedDuringTheLife)
+{
+    // The talent comes at 10; at the end the role is 40, too old for the condition.
+    LoadTables(R"({"id":4,"name":"试","describe":"试","yearly":1,"condition":"talents>7&&attr_102<=20"})");
+    GameData& data = CreateRole(1, {});
+    data.SetGameMain(&main);
+    data.SetAttrValue(AttrEntryShowType::role_life, 1000);
+    for (int i = 0; i < 40; ++i) {
+        data.AddAge();
+        if (i == 10) {
+            data.roleAttr.AddTalent(7);
+        }
+    }
+    data.ChangeLife(-1000);
+    EXPECT_EQ(PlayerRecords::Instance().LifeUnlocks(), std::vector<int32_t>{4});
+}
