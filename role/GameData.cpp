@@ -162,10 +162,7 @@ std::optional<std::string> GameData::InitRoleData(std::string_view surnameText,
     surname = std::string(surnameText);
     shortname = std::string(shortnameText);
     name = *surname + *shortname;
-    sex = roleSex != 0 ? roleSex : ConfigDataTools::SexOfName(shortnameText);
-    if (sex == 0) {
-        sex = random.Next(0, 100) < 50 ? 1 : 2;
-    }
+    sex = roleSex == 0 ? (random.Next(0, 100) < 50 ? 1 : 2) : roleSex;
     roleAttr.Init(ts);
     roleAvatar.Init(roleAttr.GetAttrValue(static_cast<int32_t>(AttrEntryShowType::attr_yanzhi)), sex);
     isLifeEnd = false;

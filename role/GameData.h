@@ -57,8 +57,7 @@ public:
 
     // ---- Role creation ----
 
-    // Creates a new role; absent on success, else the refusal message (nothing changed). A
-    // role sex of 0 takes the sex the given name reads as, or one drawn at even odds.
+    // Creates a new role; absent on success, else the refusal message (nothing changed).
     std::optional<std::string> InitRoleData(std::string_view surname, std::string_view shortname,
                                             int32_t roleSex, const std::vector<TalentRow>& ts);
     // The longest surname and given name, in UTF-16 units (NameLength).

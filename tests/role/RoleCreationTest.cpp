@@ -93,28 +93,6 @@ TEST_F(RoleCreationTest, RandomSexIsMaleOrFemale)
     EXPECT_EQ(seen, (std::set<int32_t>{1, 2}));
 }
 
-// A role of random sex takes the sex its given name reads as, so a drawn 婉清 is a woman; a
-// chosen sex stays whatever the name.
-TEST_F(RoleCreationTest, RandomSexFollowsTheGivenName)
-{
-    LoadRoleTables({{"MaleName", R"({"name":"长风"})"}, {"FemaleName", R"({"name":"婉清"})"}});
-    const struct {
-        const char* given;
-        int32_t chosen;
-        std::set<int32_t> sexes;
-    } cases[] = {
-        {"长风", 0, {1}}, {"婉清", 0, {2}}, {"逍遥", 0, {1, 2}}, {"长风", 2, {2}}, {"婉清", 1, {1}},
-    };
-    for (const auto& c : cases) {
-        std::set<int32_t> seen;
-        for (int i = 0; i < 60; ++i) {
-            ASSERT_FALSE(Data().InitRoleData("李", c.given, c.chosen, {}).has_value());
-            seen.insert(Data().sex);
-        }
-        EXPECT_EQ(seen, c.sexes) << c.given << "/" << c.chosen;
-    }
-}
-
 TEST_F(RoleCreationTest, LifeSpanIsTheFirstRealmsPlusUpToNineteen)
 {
     for (const char* realms : {R"({"id":0,"life":60})", ""}) {
