@@ -753,6 +753,9 @@ std::string GameData::RandomRoleName(int32_t s) const
             return std::string(family) + ConfigDataTools::RandomShortName(s - 3);
         case 6:
             return std::string(family) + ConfigDataTools::RandomShortName(OtherSex(sex));
+        case 7:
+        case 8:
+            return ConfigDataTools::RandomShortName(s - 6);
         default:
             return ConfigDataTools::RandomFullName(0);
     }

@@ -175,7 +175,8 @@ public:
     // Appends the value of `key` to `sb`; false when the key is not resolved.
     bool AppendValue(std::string_view key, std::string& sb) override;
     // A random name by mode (1 male, 2 female, 3 other sex, 4-6 a relative: the role's surname
-    // with a male / female / other-sex given name, else either sex).
+    // with a male / female / other-sex given name, 7/8 a male / female given name alone, as a
+    // family calls its own child, else either sex).
     std::string RandomRoleName(int32_t s) const;
 
     // ---- Event conditions and statements ----

@@ -243,6 +243,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "does not fix"},
         BrokenCase{"PronounAgainstSex", "EventTmpl", FirstEvent,
                    [](json& r) { r["desc"] = "母亲{VAR_母亲}回来了，他带了一壶酒。"; }, "every person it names is a woman"},
+        BrokenCase{"PronounOfTheChildUnfixed", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r["varCdt"] = "子女态==2";
+                       r["desc"] = "{VAR_子女名}回来了，他带了一壶酒。";
+                   },
+                   "does not fix"},
+        BrokenCase{"PronounAgainstTheChildsSex", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r["varCdt"] = "子女态==2&&子女性==2";
+                       r["desc"] = "{VAR_子女名}回来了，他带了一壶酒。";
+                   },
+                   "every person it names is a woman"},
+        BrokenCase{"ChildNamedUntested", "EventTmpl", FirstEvent,
+                   [](json& r) {
+                       r.erase("varCdt");
+                       r["desc"] = "{VAR_子女名}回来了。";
+                   },
+                   "names [子女] without testing 子女态"},
         BrokenCase{"PersonNamedUntested", "EventTmpl", FirstEvent,
                    [](json& r) {
                        r.erase("varCdt");

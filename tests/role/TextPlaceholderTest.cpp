@@ -65,6 +65,8 @@ TEST_F(TextPlaceholderTest, KeysOfEveryKind)
         {"{randomRoleName_4}", "李强"},
         {"{randomRoleName_5}", "李芳"},
         {"{randomRoleName_6}", "李芳"},
+        {"{randomRoleName_7}", "强"},
+        {"{randomRoleName_8}", "芳"},
         {"{constantName_12}", "正道宗门"},
         {"{constantName_99}", ""},
         {"{constantName_x}", "{constantName_x}"},
@@ -86,7 +88,7 @@ TEST_F(TextPlaceholderTest, RandomNamesOfEitherSex)
     for (int i = 0; i < 60; ++i) {
         names.insert(Expand("{randomRoleName}"));
         names.insert(Expand("{randomRoleName_abc}"));
-        names.insert(Expand("{randomRoleName_7}"));
+        names.insert(Expand("{randomRoleName_9}"));
     }
     EXPECT_EQ(names, (std::set<std::string>{"王强", "王芳"}));
     // The other sex of a role without sex is either.

@@ -103,15 +103,15 @@ std::string WithoutCompounds(std::string text)
     return text;
 }
 
-// The sexes a name key gives: 1 and 4 male, 2 and 5 female, 3 and 6 the other sex than the
-// role's (0 when that is not fixed), anything else either.
+// The sexes a name key gives: 1, 4 and 7 male, 2, 5 and 8 female, 3 and 6 the other sex than
+// the role's (0 when that is not fixed), anything else either.
 std::set<int> KeySexes(const std::string& key, int roleSex)
 {
     const std::string mode = key.substr(key.find('_') + 1);
-    if (mode == "1" || mode == "4") {
+    if (mode == "1" || mode == "4" || mode == "7") {
         return {1};
     }
-    if (mode == "2" || mode == "5") {
+    if (mode == "2" || mode == "5" || mode == "8") {
         return {2};
     }
     if ((mode == "3" || mode == "6") && roleSex != 0) {
@@ -423,7 +423,14 @@ std::set<int> ContentRules::PersonSexes(const std::string& key, const EventTmpl&
         keys.insert(key);
     } else if (key.starts_with("VAR_") && personKeys.contains(key.substr(4))) {
         const std::string name = key.substr(4);
-        // The event's own assignment decides; otherwise any the data makes.
+        // A test of the person's sex decides ("子女性==2" for 子女名), then the event's own
+        // assignment, otherwise any the data makes.
+        const std::string sexVariable = PeopleInTexts::SexVariable(name);
+        for (const Piece& c : Comparisons(evt)) {
+            if (c.name == sexVariable && c.op == "==" && (c.value == "1" || c.value == "2")) {
+                return {c.value == "1" ? 1 : 2};
+            }
+        }
         for (const Piece& s : Statements(evt)) {
             if (s.name == name && s.op == "=" && s.value.starts_with("randomRoleName")) {
                 keys.insert(s.value);

@@ -31,6 +31,14 @@ public:
     static const std::vector<Person>& People();
     // The state variable of `person`.
     static std::string StateVariable(const std::string& person) { return person + "态"; }
+    // The variable that keeps the sex (1 male, 2 female) of the person a name variable holds:
+    // "徒弟性" for 徒弟, "子女性" for 子女名 (the child's name beside the count 子女).
+    static std::string SexVariable(const std::string& nameVariable)
+    {
+        const std::string suffix = "名";
+        const bool named = nameVariable.ends_with(suffix);
+        return nameVariable.substr(0, nameVariable.size() - (named ? suffix.size() : 0)) + "性";
+    }
     // The people `text` names.
     static std::vector<std::string> Named(const std::string& text);
     // The states a condition text (comparisons joined by "&&") leaves `person`, all five
