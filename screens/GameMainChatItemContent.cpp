@@ -1,5 +1,6 @@
 #include "screens/GameMainChatItemContent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/ComponentRegistry.h"
@@ -51,4 +52,23 @@ void GameMainChatItemContent::OnPointerClick(engine::PointerEventData& eventData
     if (const std::optional<int32_t> groupId = ParseOptionLink(*link)) {
         main->OnEventChatItemOptionClicked(*groupId);
     }
+}
+
+std::vector<std::string> GameMainChatItemContent::FocusLinks() const
+{
+    const engine::Text* text = mText != nullptr ? mText : GetComponent<engine::Text>();
+    GameMain* main = GetComponentInParent<GameMain>(true);
+    std::vector<std::string> open;
+    if (text == nullptr || main == nullptr || !main->HasOpenOptions()) {
+        return open;
+    }
+    const std::vector<int>& options = main->EventExecutor().currentOptionsEventId;
+    for (const std::string& link : text->GetDocument().links) {
+        const std::optional<int32_t> group = ParseOptionLink(link);
+        if (group && std::find(options.begin(), options.end(), *group) != options.end() &&
+            std::find(open.begin(), open.end(), link) == open.end()) {
+            open.push_back(link);
+        }
+    }
+    return open;
 }

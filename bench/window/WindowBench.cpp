@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 
@@ -29,7 +30,9 @@
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/Random.h"
+#include "engine/ui/Toggle.h"
 #include "role/ChatMsgSink.h"
+#include "role/GameData.h"
 #include "screens/GameMain.h"
 #include "screens/GameMainChatItem.h"
 #include "screens/GameMainChatListPanel.h"
@@ -490,5 +493,105 @@ void BM_WindowRssOverLives(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WindowRssOverLives)->Arg(10)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The game in its real window on a private 1280 x 1024 X display, run by its own on-demand loop,
+// with auto-advance playing life after life for `range(0)` minutes (options chosen as they are
+// offered, auto-advance switched on again after each, restart at the game-over screen): the
+// resident memory after the first draw, at each minute (written to standard error as it goes)
+// and at the end, the lowest and highest of the minutes after the first, and the growth from
+// the first minute to the end in per cent.
+void BM_WindowRssOverAutoAdvance(benchmark::State& state)
+{
+    engine_test::XvfbDisplay display;
+    if (!display.Started()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    for (auto _ : state) {
+        engine::SdlWindow::Options options;
+        options.reference = {kWidth, kHeight};
+        engine::SdlWindow window(options);
+        engine::SceneDriver driver(kDeltaTime);
+        StartGame(driver);
+        window.RunOnce(20);
+        const long firstDraw = CurrentRssKilobytes();
+        std::ostringstream ignored;
+        ScriptDriver script(
+            ignored,
+            [&window](int frames) {
+                for (int i = 0; i < frames; ++i) {
+                    window.RunFrame(kDeltaTime);
+                }
+            },
+            kDeltaTime);
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::minutes(state.range(0));
+        auto nextSample = start + std::chrono::minutes(1);
+        long lives = 0;
+        long firstMinute = 0;
+        long lowest = 0;
+        long highest = 0;
+        try {
+            while (std::chrono::steady_clock::now() < end) {
+                for (const char* line :
+                     {"click StartButton", "frames 2", "type SurnameInput 林", "type NameInput 清远",
+                      "click NextButton", "frames 2", "click Attr1/Plus", "click Attr2/Plus",
+                      "click NextButton", "frames 2"}) {
+                    script.Execute(line);
+                }
+                auto* main = script.Resolve("Canvas/GameMain").GetComponent<GameMain>();
+                const auto* autoAdvance = script.Resolve("AutoAdvance").GetComponent<engine::Toggle>();
+                while (!script.Resolve("GameOver").ActiveInHierarchy() &&
+                       std::chrono::steady_clock::now() < end) {
+                    if (main->HasOpenOptions()) {
+                        main->OnEventChatItemOptionClicked(
+                            main->EventExecutor().currentOptionsEventId.back());
+                    } else if (!autoAdvance->IsOn()) {
+                        script.Execute(GameData::Instance().IsLifeEnd() ? "click NextYearButton"
+                                                                        : "click AutoAdvance");
+                        window.Invalidate();  // a press from here is no window event
+                    }
+                    window.RunOnce(20);
+                    if (std::chrono::steady_clock::now() >= nextSample) {
+                        nextSample += std::chrono::minutes(1);
+                        const long now = CurrentRssKilobytes();
+                        std::cerr << "auto-advance minute "
+                                  << std::chrono::duration_cast<std::chrono::minutes>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count()
+                                  << ": rss " << static_cast<double>(now) / 1024.0 << " MB, lives " << lives
+                                  << ", age " << GameData::Instance().age << "\n";
+                        if (firstMinute == 0) {
+                            firstMinute = lowest = highest = now;
+                        } else {
+                            lowest = std::min(lowest, now);
+                            highest = std::max(highest, now);
+                        }
+                    }
+                }
+                if (script.Resolve("GameOver").ActiveInHierarchy()) {
+                    script.Execute("click RestartButton");
+                    script.Execute("frames 2");
+                    ++lives;
+                }
+            }
+        } catch (const ScriptDriver::Failure& failure) {
+            state.SkipWithError(failure.what());
+            return;
+        }
+        const long last = CurrentRssKilobytes();
+        state.SetLabel(window.RendererName());
+        state.counters["lives"] = static_cast<double>(lives);
+        state.counters["rss_first_draw_mb"] = static_cast<double>(firstDraw) / 1024.0;
+        state.counters["rss_first_minute_mb"] = static_cast<double>(firstMinute) / 1024.0;
+        state.counters["rss_min_mb"] = static_cast<double>(lowest) / 1024.0;
+        state.counters["rss_max_mb"] = static_cast<double>(highest) / 1024.0;
+        state.counters["rss_end_mb"] = static_cast<double>(last) / 1024.0;
+        state.counters["growth_percent"] = firstMinute > 0 ? 100.0 * static_cast<double>(last - firstMinute) /
+                                                                 static_cast<double>(firstMinute)
+                                                           : 0.0;
+    }
+}
+BENCHMARK(BM_WindowRssOverAutoAdvance)->Arg(2)->Arg(30)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

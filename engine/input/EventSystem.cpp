@@ -194,9 +194,23 @@ void EventSystem::SetSelected(GameObject* object)
 {
     GameObject* previous = GetSelected();
     selected = object;
+    selectedLink.reset();
     if (previous != nullptr && previous != object) {
         Send<ITextInputHandler>(previous, "OnDeselect", [](ITextInputHandler& h) { h.OnDeselect(); });
     }
+}
+
+void EventSystem::SelectLink(GameObject* object, std::string link)
+{
+    SetSelected(object);
+    if (object != nullptr) {
+        selectedLink = std::move(link);
+    }
+}
+
+std::optional<std::string> EventSystem::GetSelectedLink() const
+{
+    return GetSelected() != nullptr ? selectedLink : std::nullopt;
 }
 
 GameObject* EventSystem::Raycast(Vector2 position) const
@@ -216,6 +230,7 @@ void EventSystem::Reset()
     clickTarget = nullptr;
     dragTarget = nullptr;
     selected = nullptr;
+    selectedLink.reset();
     dragThreshold = kDefaultDragThreshold;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/input/KeyCode.h"
@@ -54,6 +56,10 @@ public:
     GameObject* GetSelected() const;
     // Selects `object` (null: nothing); the previous selection is told it lost it.
     void SetSelected(GameObject* object);
+    // Selects the link `link` of `object`'s label (see IFocusLinks), as SetSelected does.
+    void SelectLink(GameObject* object, std::string link);
+    // The link selected on the selected object, or absent (the object as a whole, or nothing).
+    std::optional<std::string> GetSelectedLink() const;
 
     // --- hit test
     // The object of the topmost raycast-target graphic under `position`, or null.
@@ -80,6 +86,7 @@ private:
     float dragThreshold = kDefaultDragThreshold;
     // --- keyboard focus
     GameObject* selected = nullptr;
+    std::optional<std::string> selectedLink;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/text/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusStops.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
@@ -107,6 +108,11 @@ void SceneRenderer::Draw(const ViewFit& viewFit, std::optional<Vector2> pointerA
         pressed = nullptr;
     }
     selected = events.GetSelected();
+    const std::optional<FocusStops::Stop> focus = FocusStops::Selected();
+    selectedLink = focus ? focus->link : std::nullopt;
+    if (selected != nullptr && events.GetSelectedLink() && !selectedLink) {
+        selected = nullptr;  // a link no longer open shows no focus
+    }
 
     // A frame that drops a texture while it is walked may name it in its list: it is walked
     // again and drawn as it goes.
@@ -465,19 +471,35 @@ void SceneRenderer::DrawFocus(const GameObject& object)
     if (&object != selected) {
         return;
     }
-    const Rect pixels = PixelsOf(fit, object.GetRectTransform());
-    if (!Clip(Mask::ClipRect(object),
-              Rect(pixels.x - 4, pixels.y - 4, pixels.width + 8, pixels.height + 8))) {
+    const float width = std::max(2.0f, std::round(2.0f * fit.scale));
+    if (selectedLink) {
+        // Around each line of the link, a little outside its glyphs so as not to cover them.
+        const float margin = std::max(2.0f, std::round(2.0f * fit.scale));
+        const Text* label = FocusStops::LabelOf(object);
+        for (const Rect& line : label != nullptr ? label->LinkBounds(*selectedLink) : std::vector<Rect>{}) {
+            const Rect pixels = fit.ToPixels(line);
+            DrawRing(
+                Rect(std::round(pixels.x - margin - width), std::round(pixels.y - margin),
+                     std::round(pixels.width + 2 * (margin + width)), std::round(pixels.height + 2 * margin)),
+                width, Mask::ClipRect(object));
+        }
         return;
     }
-    const float width = std::max(2.0f, std::round(2.0f * fit.scale));
+    DrawRing(PixelsOf(fit, object.GetRectTransform()), width, Mask::ClipRect(object));
+    if (const InputField* field = object.GetComponent<InputField>()) {
+        DrawCaret(*field);
+    }
+}
+
+void SceneRenderer::DrawRing(const Rect& pixels, float width, std::optional<Rect> layoutClip)
+{
+    if (!Clip(layoutClip, Rect(pixels.x - 4, pixels.y - 4, pixels.width + 8, pixels.height + 8))) {
+        return;
+    }
     Fill(Rect(pixels.XMin(), pixels.YMin(), pixels.width, width), focusColor);
     Fill(Rect(pixels.XMin(), pixels.YMax() - width, pixels.width, width), focusColor);
     Fill(Rect(pixels.XMin(), pixels.YMin(), width, pixels.height), focusColor);
     Fill(Rect(pixels.XMax() - width, pixels.YMin(), width, pixels.height), focusColor);
-    if (const InputField* field = object.GetComponent<InputField>()) {
-        DrawCaret(*field);
-    }
 }
 
 void SceneRenderer::DrawCaret(const InputField& field)

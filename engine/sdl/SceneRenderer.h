@@ -30,9 +30,9 @@ class Text;
 // (colour, size, bold, italic, inline sprites, links underlined and lit under the pointer),
 // each graphic at its canvas groups' opacity and clipped to its masks. On top of that it shows
 // what input will act on: the button, toggle or field under the pointer is lit (its picture,
-// or a light over it; darkened while pressed), the selected object has a focus ring, and the selected input
-// field its caret and its input method composition underlined. Subtrees switched off, fully transparent or
-// outside the screen or their masks cost nothing but the walk.
+// or a light over it; darkened while pressed), the selected object (or the selected link of a label) has a
+// focus ring, and the selected input field its caret and its input method composition underlined. Subtrees
+// switched off, fully transparent or outside the screen or their masks cost nothing but the walk.
 class SceneRenderer {
 public:
     static constexpr int kMaxPanels = 32;
@@ -99,6 +99,8 @@ private:
     // The hover or press light over a widget without a picture; a focus ring; a field's caret.
     void DrawInteraction(const GameObject& object);
     void DrawFocus(const GameObject& object);
+    // A focus ring of `width` pixels just inside `pixels`, clipped to the layout clip.
+    void DrawRing(const Rect& pixels, float width, std::optional<Rect> layoutClip);
     void DrawCaret(const InputField& field);
     // Sets the pixel clip for a graphic; false when nothing of `pixels` can be seen.
     bool Clip(std::optional<Rect> layoutClip, const Rect& pixels);
@@ -127,6 +129,8 @@ private:
     const GameObject* hovered = nullptr;
     const GameObject* pressed = nullptr;
     const GameObject* selected = nullptr;
+    // The link of the selected object's label the focus rests on, if any.
+    std::optional<std::string> selectedLink;
     int graphicsDrawn = 0;
     int glyphsDrawn = 0;
 };

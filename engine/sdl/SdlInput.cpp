@@ -11,54 +11,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusStops.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/KeyShortcut.h"
-#include "engine/ui/Toggle.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
 namespace {
-
-// Whether a player can use the object now: an interactable button, toggle or input field,
-// active, and neither hidden nor blocked by a canvas group.
-bool IsUsable(const GameObject& object)
-{
-    bool usable = false;
-    if (const Button* button = object.GetComponent<Button>()) {
-        usable = button->IsInteractable();
-    } else if (const Toggle* toggle = object.GetComponent<Toggle>()) {
-        usable = toggle->IsInteractable();
-    } else if (const InputField* field = object.GetComponent<InputField>()) {
-        usable = field->IsInteractable();
-    }
-    if (!usable || CanvasGroup::EffectiveAlpha(object) <= 0.0f) {
-        return false;
-    }
-    object.VisitComponentsInParent(false, [&usable](Component& component) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component);
-            group && !group->GetBlocksRaycasts()) {
-            usable = false;
-        }
-        return usable;
-    });
-    return usable;
-}
-
-void CollectUsable(GameObject& object, std::vector<GameObject*>& found)
-{
-    if (!object.ActiveSelf() || object.IsDestroyRequested()) {
-        return;
-    }
-    if (IsUsable(object)) {
-        found.push_back(&object);
-    }
-    for (int i = 0; i < object.GetChildCount(); ++i) {
-        CollectUsable(*object.GetChild(i), found);
-    }
-}
 
 // The editing key a field takes for `key`: Shift+arrow, Home and End select, Ctrl+A selects
 // all.
@@ -284,34 +245,46 @@ void SdlInput::SyncTextInput(const ViewFit& fit, Vector2 pixelsPerPoint)
 
 void SdlInput::MoveFocus(bool backwards)
 {
-    std::vector<GameObject*> usable;
-    for (GameObject* root : Scene::Instance().GetRootObjects()) {
-        CollectUsable(*root, usable);
-    }
-    if (usable.empty()) {
+    const std::vector<FocusStops::Stop> stops = FocusStops::All();
+    if (stops.empty()) {
         return;
     }
-    EventSystem& events = EventSystem::Instance();
-    const auto at = std::find(usable.begin(), usable.end(), events.GetSelected());
+    // From a stop that is no longer one (a link spent meanwhile) the round starts again.
+    const std::optional<FocusStops::Stop> current = FocusStops::Selected();
+    const auto at = current ? std::find(stops.begin(), stops.end(), *current) : stops.end();
     std::size_t next = 0;
-    if (at == usable.end()) {
-        next = backwards ? usable.size() - 1 : 0;
+    if (at == stops.end()) {
+        next = backwards ? stops.size() - 1 : 0;
     } else {
-        const std::size_t index = static_cast<std::size_t>(at - usable.begin());
-        next = backwards ? (index + usable.size() - 1) % usable.size() : (index + 1) % usable.size();
+        const std::size_t index = static_cast<std::size_t>(at - stops.begin());
+        next = backwards ? (index + stops.size() - 1) % stops.size() : (index + 1) % stops.size();
     }
-    if (InputField* field = usable[next]->GetComponent<InputField>()) {
+    const FocusStops::Stop& stop = stops[next];
+    EventSystem& events = EventSystem::Instance();
+    if (stop.link) {
+        events.SelectLink(stop.object, *stop.link);
+    } else if (InputField* field = stop.object->GetComponent<InputField>()) {
         field->ActivateInputField();
     } else {
-        events.SetSelected(usable[next]);
+        events.SetSelected(stop.object);
+    }
+    // A stop scrolled out of its scroll view comes into view.
+    if (ScrollRect* scroll = stop.object->GetComponentInParent<ScrollRect>()) {
+        const std::vector<Rect> bounds = FocusStops::BoundsOf(stop);
+        if (!bounds.empty()) {
+            // The lines of a link follow one another down the label.
+            const Rect& first = bounds.front();
+            const Rect& last = bounds.back();
+            scroll->ShowScreenRect(Rect(first.XMin(), last.YMin(), first.width, first.YMax() - last.YMin()));
+        }
     }
 }
 
 bool SdlInput::CanPressSelected()
 {
-    const GameObject* selected = EventSystem::Instance().GetSelected();
-    return selected != nullptr && selected->GetComponent<InputField>() == nullptr && IsUsable(*selected) &&
-           selected->GetComponent<IPointerClickHandler>() != nullptr;
+    const std::optional<FocusStops::Stop> stop = FocusStops::Selected();
+    return stop && stop->object->GetComponent<InputField>() == nullptr &&
+           stop->object->GetComponent<IPointerClickHandler>() != nullptr;
 }
 
 bool SdlInput::PressSelected()
@@ -319,13 +292,15 @@ bool SdlInput::PressSelected()
     if (!CanPressSelected()) {
         return false;
     }
-    GameObject* selected = EventSystem::Instance().GetSelected();
-    IPointerClickHandler* handler = selected->GetComponent<IPointerClickHandler>();
+    const FocusStops::Stop stop = *FocusStops::Selected();
+    IPointerClickHandler* handler = stop.object->GetComponent<IPointerClickHandler>();
+    // A link is clicked at the middle of its first line, where the pointer would click it.
+    const Rect at = FocusStops::BoundsOf(stop).front();
     PointerEventData data;
-    data.position = Graphic::ScreenBoundsOf(selected->GetRectTransform()).Center();
+    data.position = at.Center();
     data.pressPosition = data.position;
-    data.pointerPress = selected;
-    data.pointerCurrentRaycast = selected;
+    data.pointerPress = stop.object;
+    data.pointerCurrentRaycast = stop.object;
     ErrorBoundary::Run("OnPointerClick", [&] { handler->OnPointerClick(data); });
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/ReferenceFields.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -196,6 +197,31 @@ void ScrollRect::OnScroll(PointerEventData& eventData)
         delta = {std::abs(delta.y) > std::abs(delta.x) ? delta.y : delta.x, 0.0f};
     }
     MoveContentTo(content->GetAnchoredPosition() + ToContentParent(delta * scrollSensitivity));
+}
+
+void ScrollRect::ShowScreenRect(const Rect& area)
+{
+    if (content == nullptr) {
+        return;
+    }
+    velocity = {};
+    const Rect view = Graphic::ScreenBoundsOf(View());
+    // How far the area must move on one axis (screen units) to lie inside the view, the leading
+    // edge (left, top) first when it does not fit.
+    const auto shift = [](float min, float max, float viewMin, float viewMax, bool topFirst) {
+        if (max - min > viewMax - viewMin) {
+            return topFirst ? viewMax - max : viewMin - min;
+        }
+        if (min < viewMin) {
+            return viewMin - min;
+        }
+        return max > viewMax ? viewMax - max : 0.0f;
+    };
+    const Vector2 delta{horizontal ? shift(area.XMin(), area.XMax(), view.XMin(), view.XMax(), false) : 0.0f,
+                        vertical ? shift(area.YMin(), area.YMax(), view.YMin(), view.YMax(), true) : 0.0f};
+    if (delta.x != 0.0f || delta.y != 0.0f) {
+        MoveContentTo(content->GetAnchoredPosition() + ToContentParent(delta));
+    }
 }
 
 bool ScrollRect::TakesKey(KeyCode key) const

@@ -5,6 +5,7 @@
 #include "engine/input/IEndDragHandler.h"
 #include "engine/input/IKeyHandler.h"
 #include "engine/input/IScrollHandler.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -79,6 +80,10 @@ public:
     Vector2 GetVelocity() const { return velocity; }
     // Stops coasting.
     void StopMovement() { velocity = {}; }
+    // Moves the content the least that brings the screen rectangle `area` (a part of the
+    // content) into the viewport on the axes switched on; an area taller or wider than the
+    // viewport shows its top or left edge.
+    void ShowScreenRect(const Rect& area);
 
     // --- pointer input
     void OnBeginDrag(PointerEventData& eventData) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -123,6 +124,32 @@ std::optional<std::string> Text::FindLink(Vector2 screenPoint) const
         return std::nullopt;
     }
     return GetDocument().links[static_cast<std::size_t>(link)];
+}
+
+std::vector<Rect> Text::LinkBounds(const std::string& linkId) const
+{
+    std::vector<Rect> bounds;
+    const std::vector<std::string>& links = GetDocument().links;
+    const TextLayout& laidOut = GetLayout();
+    for (const TextLine& line : laidOut.Lines()) {
+        std::optional<std::pair<float, float>> span;  // the link's left and right edges on the line
+        for (std::size_t i = line.firstGlyph; i < line.firstGlyph + line.glyphCount; ++i) {
+            const TextGlyph& glyph = laidOut.Glyphs()[i];
+            if (glyph.link < 0 || links[static_cast<std::size_t>(glyph.link)] != linkId) {
+                continue;
+            }
+            span = span ? std::pair{std::min(span->first, glyph.x),
+                                    std::max(span->second, glyph.x + glyph.advance)}
+                        : std::pair{glyph.x, glyph.x + glyph.advance};
+        }
+        if (span) {
+            const Vector3 topLeft = BoxToWorld(span->first, line.top);
+            const Vector3 bottomRight = BoxToWorld(span->second, line.top + line.height);
+            bounds.emplace_back(std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+                                std::abs(bottomRight.x - topLeft.x), std::abs(bottomRight.y - topLeft.y));
+        }
+    }
+    return bounds;
 }
 
 const RichTextDocument& Text::GetDocument() const

@@ -63,6 +63,9 @@ public:
     float PreferredHeight() const;
     // The ID of the link under a screen point, or absent.
     std::optional<std::string> FindLink(Vector2 screenPoint) const;
+    // The screen rectangles the link `linkId` takes, one a line it runs over, in text order
+    // (empty when the text has no such link).
+    std::vector<Rect> LinkBounds(const std::string& linkId) const;
 
     // --- drawing data
     // The parsed text.

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -12,8 +14,13 @@
 
 #include "GameScreensFixture.h"
 #include "XvfbDisplay.h"
+#include "engine/input/EventSystem.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Toggle.h"
+#include "events/OptionLinks.h"
+#include "role/ChatMsg.h"
+#include "screens/GameMain.h"
+#include "screens/GameMainChatListPanel.h"
 
 namespace {
 
@@ -96,6 +103,16 @@ protected:
         Button(false);
         Live(0.1);
     }
+    // A press and release of the key `keysym` on the server's keyboard (the window under the
+    // pointer takes it).
+    void Key(KeySym keysym)
+    {
+        const KeyCode code = XKeysymToKeycode(x, keysym);
+        XTestFakeKeyEvent(x, code, True, CurrentTime);
+        XTestFakeKeyEvent(x, code, False, CurrentTime);
+        XFlush(x);
+        Live(0.1);
+    }
     bool TipShows() { return At("Tip").ActiveSelf(); }
 
     engine_test::XvfbDisplay display;
@@ -158,4 +175,43 @@ TEST_F(WindowRealInput, TimePassesWithoutInputAndTheIdleWindowSleeps)
     EXPECT_LE(window->FramesDrawn() - settled, 1);
     EXPECT_LT(cpu, 0.01 * idle) << cpu << " s of processor time in " << idle << " s idle";
     RecordProperty("idle_cpu_ms", static_cast<int>(cpu * 1000));
+}
+
+TEST_F(WindowRealInput, TabReachesTheOpenOptionsAndEnterChoosesTheFocusedOne)
+{
+    Click("StartButton");
+    Click("RandomNameButton");
+    Click("NextButton");
+    Click("NextButton");
+    ASSERT_TRUE(Shows("GameMain"));
+    GameMain& main = At<GameMain>("Canvas/GameMain");
+    auto& log = At<GameMainChatListPanel>("ChatList/Viewport/Content");
+    for (int i = 0; i < 300 && !main.HasOpenOptions() && !Shows("GameOver"); ++i) {
+        Key(XK_space);
+    }
+    ASSERT_TRUE(main.HasOpenOptions()) << "no event offered a choice";
+    Live(0.3);
+    // The message offering the options, and its first open option in text order.
+    const int offering = log.ItemCount() - 1;
+    const std::string offered = log.GetItemSource(offering).As<ChatMsg>()->content;
+    const std::vector<int> open = main.EventExecutor().currentOptionsEventId;
+    int first = 0;
+    for (const int group : OptionLinks::InText(offered)) {
+        if (std::find(open.begin(), open.end(), group) != open.end()) {
+            first = group;
+            break;
+        }
+    }
+    ASSERT_NE(first, 0) << offered;
+
+    Key(XK_Tab);
+    EXPECT_EQ(engine::EventSystem::Instance().GetSelectedLink(), "evt:" + std::to_string(first))
+        << "the first Tab stops on the first open option";
+    Key(XK_Return);
+    Live(0.3);
+    EXPECT_FALSE(main.HasOpenOptions()) << "Enter chose nothing";
+    EXPECT_EQ(log.GetItemSource(offering).As<ChatMsg>()->content,
+              OptionLinks::WithChoiceMarked(offered, first))
+        << "the offering message marks the first option as chosen";
+    EXPECT_GT(log.ItemCount(), offering + 1) << "the option's outcome follows in the log";
 }

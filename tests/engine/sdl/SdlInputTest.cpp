@@ -2,21 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/driver/SceneDriver.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/IFocusLinks.h"
 #include "engine/input/IKeyHandler.h"
+#include "engine/input/IPointerClickHandler.h"
 #include "engine/scene/Screen.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/ViewFit.h"
 #include "engine/text/FixedFont.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 using engine::Vector2;
 
@@ -35,11 +40,28 @@ public:
     std::vector<int> taken;
 };
 
+// A label whose links choose, as the log's message text does: a click on a link records it,
+// and the links named open are focus stops.
+class LinkChooser : public engine::Component,
+                    public engine::IPointerClickHandler,
+                    public engine::IFocusLinks {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<LinkChooser>(*this); }
+    std::vector<std::string> FocusLinks() const override { return open; }
+    void OnPointerClick(engine::PointerEventData& eventData) override
+    {
+        const std::optional<std::string> link = GetComponent<engine::Text>()->FindLink(eventData.position);
+        clicked.push_back(link.value_or("(no link)"));
+    }
+    std::vector<std::string> open;
+    std::vector<std::string> clicked;
+};
+
 // A creation screen in a 360 x 640 layout shown at twice the pixels (a HiDPI window of
 // 180 x 320 points): two fields, a next button taking Enter, a back button taking Escape, a
 // next-year button taking Space, a hidden button of the next screen taking Enter, and a scrolled
-// log. SDL events are made by hand, so no
-// display is needed.
+// log holding, out of view, a label with links (no link is open unless a test opens some). SDL events are
+// made by hand, so no display is needed.
 const char* kScreen = R"({ "objects": [ { "name": "Canvas",
   "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, "children": [
     { "name": "Surname", "rect": { "anchoredPosition": [-80, 250], "sizeDelta": [140, 40] },
@@ -59,7 +81,10 @@ const char* kScreen = R"({ "objects": [ { "name": "Canvas",
     { "name": "Log", "rect": { "anchoredPosition": [0, -100], "sizeDelta": [300, 200] },
       "components": [ { "type": "Image" }, { "type": "Mask" },
         { "type": "ScrollRect", "settings": { "content": "Canvas/Log/Content", "horizontal": false } } ],
-      "children": [ { "name": "Content", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 1000] } } ] }
+      "children": [ { "name": "Content", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 1000] },
+        "children": [ { "name": "Choices", "rect": { "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                                     "anchoredPosition": [0, -600], "sizeDelta": [0, 40] },
+          "components": [ { "type": "Text", "settings": { "fontSize": 20 } } ] } ] } ] }
   ] } ] })";
 
 class SdlInputTest : public ::testing::Test {
@@ -258,4 +283,87 @@ TEST_F(SdlInputTest, DigitsGoToTheKeyHandlerThatTakesThemButAreTextInAField)
     Click("Canvas/Surname");
     Key(SDLK_2);
     EXPECT_EQ(taker->taken, (std::vector<int>{1, 3}));
+}
+
+class SdlInputLinkTest : public SdlInputTest {
+protected:
+    SdlInputLinkTest()
+    {
+        engine::GameObject& label = driver.Get("Canvas/Log/Content/Choices");
+        label.GetComponent<engine::Text>()->SetText(
+            "<link=evt:1>上山</link>或<link=evt:2>下山</link>或<link=evt:3>回家</link>");
+        chooser = label.AddComponent<LinkChooser>();
+        chooser->open = {"evt:1", "evt:3"};  // the second is spent
+        driver.Step();
+    }
+
+    // Where the focus rests: the object's name, and the link after a colon.
+    std::string Focus() const
+    {
+        engine::GameObject* selected = Selected();
+        if (selected == nullptr) {
+            return "(none)";
+        }
+        const std::optional<std::string> link = engine::EventSystem::Instance().GetSelectedLink();
+        return selected->GetName() + (link ? ":" + *link : "");
+    }
+
+    LinkChooser* chooser = nullptr;
+};
+
+TEST_F(SdlInputLinkTest, TabStopsOnTheOpenLinksInTheirTextsPlaceAndEnterOrSpaceClicksThem)
+{
+    const std::vector<std::string> round{"Surname",  "Name",          "Next",         "Back",
+                                         "NextYear", "Choices:evt:1", "Choices:evt:3"};
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");
+        engine::EventSystem::Instance().SetSelected(nullptr);
+        std::vector<std::string> visited;
+        for (std::size_t i = 0; i < round.size() + 1; ++i) {
+            Key(SDLK_TAB, backwards ? KMOD_SHIFT : 0);
+            visited.push_back(Focus());
+        }
+        std::vector<std::string> expected = round;
+        if (backwards) {
+            std::reverse(expected.begin(), expected.end());
+        }
+        expected.push_back(expected.front());  // round again
+        EXPECT_EQ(visited, expected);
+    }
+    // Enter and Space click the focused link where the pointer would, and nothing else.
+    engine::EventSystem::Instance().SetSelected(nullptr);
+    Key(SDLK_TAB, KMOD_SHIFT);
+    Key(SDLK_RETURN);
+    Key(SDLK_TAB, KMOD_SHIFT);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(chooser->clicked, (std::vector<std::string>{"evt:3", "evt:1"}));
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(SdlInputLinkTest, ALinkNoLongerOpenIsNoStopAndItsKeysGoToTheScreen)
+{
+    Key(SDLK_TAB, KMOD_SHIFT);
+    ASSERT_EQ(Focus(), "Choices:evt:3");
+    chooser->open.clear();  // the choice was made elsewhere (a digit, a click)
+    Key(SDLK_RETURN);
+    EXPECT_TRUE(chooser->clicked.empty());
+    EXPECT_EQ(pressed, std::vector<std::string>{"Next"}) << "Enter is the screen's again";
+    Key(SDLK_TAB, KMOD_SHIFT);
+    EXPECT_EQ(Focus(), "NextYear") << "the round starts again without the links";
+}
+
+TEST_F(SdlInputLinkTest, AFocusedLinkOutOfViewIsScrolledIntoIt)
+{
+    const engine::Rect view = engine::Graphic::ScreenBoundsOf(driver.Get("Canvas/Log").GetRectTransform());
+    const engine::Text& label = driver.Get<engine::Text>("Canvas/Log/Content/Choices");
+    ASSERT_FALSE(label.LinkBounds("evt:1").front().Overlaps(view)) << "the fixture's links start out of view";
+    Key(SDLK_TAB, KMOD_SHIFT);
+    Key(SDLK_TAB, KMOD_SHIFT);
+    ASSERT_EQ(Focus(), "Choices:evt:1");
+    const engine::Rect link = label.LinkBounds("evt:1").front();
+    EXPECT_GE(link.YMin(), view.YMin() - 0.01f);
+    EXPECT_LE(link.YMax(), view.YMax() + 0.01f);
+    EXPECT_NEAR(link.YMin(), view.YMin(), 0.01f) << "moved no further than needed";
+    Key(SDLK_RETURN);
+    EXPECT_EQ(chooser->clicked, std::vector<std::string>{"evt:1"});
 }
