@@ -1,7 +1,5 @@
 #include "config/tables/ConfigDataTools.h"
 
-#include <algorithm>
-
 #include "config/tables/FemaleName.h"
 #include "config/tables/MaleName.h"
 #include "config/tables/SurName.h"
@@ -23,14 +21,6 @@ std::string DrawText(engine::Random& random, std::optional<std::string> Table::*
     return ((*row).*member).value_or(std::string());
 }
 
-// Whether a row of `Table` holds `text` as its `member`.
-template <typename Table>
-bool Holds(std::optional<std::string> Table::*member, std::string_view text)
-{
-    const auto& rows = Table::configs;
-    return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return (*row).*member == text; });
-}
-
 // The generator of the random names, made with the program rather than at first use, so
 // that the living generators a replay reseeds are the same whatever was drawn before.
 engine::Random generator{std::string("names")};
@@ -42,29 +32,24 @@ std::string ConfigDataTools::RandomSurname()
     return DrawText(Generator(), &SurName::surName);
 }
 
+int32_t ConfigDataTools::RandomSex(int32_t sex)
+{
+    if (sex == 1 || sex == 2) {
+        return sex;
+    }
+    return Generator().Next(100) < 50 ? 2 : 1;
+}
+
 std::string ConfigDataTools::RandomShortName(int32_t sex)
 {
-    bool female = sex == 2;
-    if (sex != 1 && sex != 2) {
-        female = Generator().Next(100) < 50;
-    }
-    return female ? DrawText(Generator(), &FemaleName::name) : DrawText(Generator(), &MaleName::name);
+    return RandomSex(sex) == 2 ? DrawText(Generator(), &FemaleName::name)
+                               : DrawText(Generator(), &MaleName::name);
 }
 
 std::string ConfigDataTools::RandomFullName(int32_t sex)
 {
     std::string surname = RandomSurname();
     return surname + RandomShortName(sex);
-}
-
-int32_t ConfigDataTools::SexOfName(std::string_view given)
-{
-    const bool male = Holds(&MaleName::name, given);
-    const bool female = Holds(&FemaleName::name, given);
-    if (male == female) {
-        return 0;
-    }
-    return male ? 1 : 2;
 }
 
 engine::Random& ConfigDataTools::Generator()

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace engine {
 class Random;
@@ -16,14 +15,15 @@ class ConfigDataTools {
 public:
     // A surname drawn uniformly from SurName; the empty text when the table is empty.
     static std::string RandomSurname();
-    // A given name: sex 1 draws from MaleName, sex 2 from FemaleName, any other value picks
-    // one of the two at even odds first. The empty text when the chosen table is empty.
+    // The sex a random name is drawn for: `sex` when it is 1 (male) or 2 (female), else one of
+    // the two drawn at even odds. A front end that draws a name for a role of random sex
+    // creates the role with this sex, so that the name fits it.
+    static int32_t RandomSex(int32_t sex);
+    // A given name: sex 1 draws from MaleName, sex 2 from FemaleName, any other value draws
+    // RandomSex first. The empty text when the chosen table is empty.
     static std::string RandomShortName(int32_t sex);
     // RandomSurname() followed directly by RandomShortName(sex).
     static std::string RandomFullName(int32_t sex);
-    // The sex a given name reads as: 1 when only MaleName holds it, 2 when only FemaleName
-    // does, else 0 (a name of neither list, or of both).
-    static int32_t SexOfName(std::string_view given);
 
 private:
     static engine::Random& Generator();

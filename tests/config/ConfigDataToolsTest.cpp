@@ -84,27 +84,40 @@ TEST(ConfigDataToolsTest, SurnamesAreDrawnFromEveryRow)
     EXPECT_EQ(seen, (std::set<std::string>{"李", "王", ""}));
 }
 
-TEST(ConfigDataToolsTest, ANameReadsAsTheSexOfTheOnlyListHoldingIt)
+TEST(ConfigDataToolsTest, RandomSexKeepsAChosenSexAndDrawsEitherOtherwise)
 {
-    LoadNames("", R"({"data": [{"name": "长风"}, {"name": "小满"}]})",
-              R"({"data": [{"name": "婉清"}, {"name": "小满"}]})");
-    const struct {
-        const char* given;
-        int32_t sex;
-    } cases[] = {{"长风", 1}, {"婉清", 2}, {"小满", 0}, {"逍遥", 0}, {"", 0}, {"长", 0}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(ConfigDataTools::SexOfName(c.given), c.sex) << c.given;
+    for (int sex : {1, 2}) {
+        EXPECT_EQ(ConfigDataTools::RandomSex(sex), sex);
+    }
+    for (int sex : {0, 5}) {
+        std::set<int32_t> drawn;
+        for (int i = 0; i < 100; ++i) {
+            drawn.insert(ConfigDataTools::RandomSex(sex));
+        }
+        EXPECT_EQ(drawn, (std::set<int32_t>{1, 2})) << sex;
     }
 }
 
-// The shipped given names: every draw for a sex is a name of that sex's list alone, and no
-// name carries a character that marks the other sex (a 公 or 伯 among the women, a 娘 or 婉
-// among the men).
+// The shipped given names: the two lists share no name, every draw for a sex is a name of that
+// sex's list, and no name carries a character that marks the other sex (a 公 or 伯 among the
+// women, a 娘 or 婉 among the men).
 TEST(ConfigDataToolsTest, ShippedGivenNamesFitTheSexTheyAreDrawnFor)
 {
     LoadNames(ShippedTable("SurName"), ShippedTable("MaleName"), ShippedTable("FemaleName"));
     ASSERT_FALSE(MaleName::IsConfigsEmpty());
     ASSERT_FALSE(FemaleName::IsConfigsEmpty());
+    const auto listed = [](const auto& rows) {
+        std::set<std::string> names;
+        for (const auto& row : rows) {
+            names.insert(row->name.value_or(""));
+        }
+        return names;
+    };
+    const std::set<std::string> male = listed(MaleName::configs);
+    const std::set<std::string> female = listed(FemaleName::configs);
+    for (const std::string& given : male) {
+        EXPECT_FALSE(female.contains(given)) << given << " is in both lists";
+    }
     const struct {
         int32_t sex;
         std::string otherMarks;
@@ -118,13 +131,13 @@ TEST(ConfigDataToolsTest, ShippedGivenNamesFitTheSexTheyAreDrawnFor)
             drawn.insert(ConfigDataTools::RandomShortName(c.sex));
         }
         for (const std::string& given : drawn) {
-            EXPECT_EQ(ConfigDataTools::SexOfName(given), c.sex) << given;
+            EXPECT_TRUE((c.sex == 1 ? male : female).contains(given)) << given;
             for (size_t at = 0; at < c.otherMarks.size(); at += 3) {
                 EXPECT_EQ(given.find(c.otherMarks.substr(at, 3)), std::string::npos)
                     << given << " drawn for sex " << c.sex;
             }
         }
         // Every row of the list comes up (the lists hold fewer than a hundred names).
-        EXPECT_EQ(drawn.size(), c.sex == 1 ? MaleName::configs.size() : FemaleName::configs.size());
+        EXPECT_EQ(drawn.size(), (c.sex == 1 ? male : female).size());
     }
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,26 @@ TEST_F(Simulator, JsonLinesHoldEveryMessageThenTheSummaryOfEachLife)
     EXPECT_TRUE(quietYearSeen);
     EXPECT_EQ(lines.back()["life"], 2);
     EXPECT_TRUE(lines.back().contains("summary"));
+}
+
+// A role of random sex with a drawn name is named for its sex: the fixture's men are 青山 and
+// 长风, its women 若雪 and 晚晴.
+TEST_F(Simulator, ARandomRoleIsNamedForItsSex)
+{
+    const SimRun run = Start(Fixture() + "--seed 4 --lives 24 --format jsonl --jobs 4");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<int> sexes;
+    for (const nlohmann::json& line : Lines(run.out)) {
+        if (!line.contains("summary")) {
+            continue;
+        }
+        const std::string name = line["summary"]["name"].get<std::string>();
+        const int sex = line["summary"]["sex"].get<int>();
+        sexes.insert(sex);
+        const bool male = name.ends_with("青山") || name.ends_with("长风");
+        EXPECT_EQ(male, sex == 1) << name << " of sex " << sex;
+    }
+    EXPECT_EQ(sexes, (std::set<int>{1, 2}));
 }
 
 TEST_F(Simulator, TextOutputShowsWhatAPlayerReads)

@@ -302,7 +302,13 @@ bool InteractivePlay::ReadIdentity(std::string& surname, std::string& name, int&
     }
     sex = sexLine->empty() ? 0 : ParseNumbers(*sexLine)->front();
     surname = surnameLine->empty() ? ConfigDataTools::RandomSurname() : *surnameLine;
-    name = nameLine->empty() ? ConfigDataTools::RandomShortName(sex) : *nameLine;
+    if (nameLine->empty()) {
+        // A drawn given name and the role's sex are one draw.
+        sex = ConfigDataTools::RandomSex(sex);
+        name = ConfigDataTools::RandomShortName(sex);
+    } else {
+        name = *nameLine;
+    }
     if (surnameLine->empty() || nameLine->empty()) {
         Print("随机取名：" + surname + name);
     }

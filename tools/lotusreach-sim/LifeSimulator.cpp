@@ -170,10 +170,13 @@ std::optional<std::string> LifeSimulator::CreateRole(const std::optional<std::st
         return refusal;
     }
     const int cost = TalentCost(selection);
-    const std::string surnameText =
-        surname.value_or(config::export_::excel::ConfigDataTools::RandomSurname());
-    const std::string nameText = name.value_or(config::export_::excel::ConfigDataTools::RandomShortName(sex));
-    if (std::optional<std::string> refusal = gameData.InitRoleData(surnameText, nameText, sex, selection)) {
+    using config::export_::excel::ConfigDataTools;
+    const std::string surnameText = surname ? *surname : ConfigDataTools::RandomSurname();
+    // A drawn given name and the role's sex are one draw.
+    const int roleSex = name ? sex : ConfigDataTools::RandomSex(sex);
+    const std::string nameText = name ? *name : ConfigDataTools::RandomShortName(roleSex);
+    if (std::optional<std::string> refusal =
+            gameData.InitRoleData(surnameText, nameText, roleSex, selection)) {
         return refusal;
     }
     gameData.ReduceMerits(cost);
