@@ -24,6 +24,12 @@ separated by " ; ":
     w N, next G, h HEADER, id N        weight, chain, header, explicit id
     once | rep | flag NAME             one-time (the default of a `once` group) or repeatable
     nosum                              no reward summary at the end of the text
+    first                              a realm's first: shown only in the realm's first
+                                       FIRST_YEARS years (境龄, the years since it was reached)
+    arc NAME STEP | arc NAME A-B       a stage of the arc NAME (stage variable "NAME阶", 0 not
+      | arc NAME end                   begun): STEP is shown after stage STEP-1 or at STEP and
+                                       sets STEP; A-B is shown in stages A to B and sets none;
+                                       `end` closes the arc (ARC_ENDED), after any stage but 0
     p PERSON STATE                     the event names PERSON (父亲 母亲 道侣 师父 子女 知己 仇敌
                                        徒弟), who must be in STATE: met, with, gone, dead, alive
                                        (met, with or gone), lost (gone or dead), known (any of them)
@@ -60,6 +66,8 @@ PERSON_STATES = {"met": ["==1"], "with": ["==2"], "gone": ["==3"], "dead": ["==4
 AGED_PEOPLE = ("子女", "徒弟", "师父", "境")
 NAMES = {1: "颜值", 2: "悟性", 3: "根骨", 4: "气运", 6: "武力", 100: "功德", 101: "修为", 105: "寿元"}
 OPS = {"==": 0, ">": 1, "<": 2, ">=": 3, "<=": 4}
+FIRST_YEARS = 10  # a realm's firsts are told in its first years; memories after
+ARC_ENDED = 9  # the stage of an arc that is over
 
 
 class Group:
@@ -180,6 +188,10 @@ def parse_event(line, group, where):
             e["once"] = True
         elif key == "nosum":
             e["sum"] = False
+        elif key == "first":
+            e["conds"].append(f"境龄<={FIRST_YEARS}")
+        elif key == "arc":
+            e["conds"], e["vars"] = e["conds"] + arc_conds(val, where), e["vars"] + arc_vars(val)
         elif key == "p":
             words = val.split()
             if len(words) != 2 or words[0] not in PEOPLE or words[1] not in PERSON_STATES:
@@ -189,6 +201,32 @@ def parse_event(line, group, where):
         else:
             sys.exit(f"{where}: unknown directive [{d}]")
     return e
+
+
+def arc_parts(val, where):
+    words = val.split()
+    if len(words) != 2:
+        sys.exit(f"{where}: bad arc [{val}] (arc NAME STEP | arc NAME A-B | arc NAME end)")
+    return words[0] + "阶", words[1]
+
+
+def arc_conds(val, where):
+    """The stages an arc's event may be shown in."""
+    stage, step = arc_parts(val, where)
+    if step == "end":
+        return [f"{stage}>=1", f"{stage}<{ARC_ENDED}"]
+    lo, hi = parse_range(step, where) if "-" in step else (int(step) - 1, int(step))
+    if not 0 <= lo <= hi < ARC_ENDED:
+        sys.exit(f"{where}: arc stages lie in 0-{ARC_ENDED - 1} [{val}]")
+    return [f"{stage}>={lo}", f"{stage}<={hi}"] if lo > 0 else [f"{stage}<={hi}"]
+
+
+def arc_vars(val):
+    """The stage an arc's event sets: its step, the end, or none for a range."""
+    stage, step = val.split()[0] + "阶", val.split()[1]
+    if step == "end":
+        return [f"{stage}={ARC_ENDED}"]
+    return [] if "-" in step else [f"{stage}={step}"]
 
 
 OUTCOME_GROUPS_FROM = 400
@@ -314,7 +352,7 @@ def life_span_groups(groups):
             continue
         e = parse_event("", g, "generated")
         e.update(id=REALM_LIFE_GROUP * 100 + row["id"], next=REMAINING_GROUP, w=10, attrs=[(103, 0, row["id"])],
-                 conds=[f"寿境<{row['id']}"], vars=[f"寿境={row['id']}", f"寿数+={row['life']}", "境年=VAR_岁数", "临终=0"])
+                 conds=[f"寿境<{row['id']}"], vars=[f"寿境={row['id']}", f"寿数+={row['life']}", "境年=VAR_岁数"])
         g.events.append(e)
     fallback = parse_event("", g, "generated")
     fallback.update(id=REALM_LIFE_GROUP * 100 + 99, next=REMAINING_GROUP, w=0)
@@ -402,20 +440,21 @@ def main():
                         bands[tg.gid] = new
                         changed = True
 
-    # Once a farewell sign has set 临终, a life shows only its end: the yearly groups fall
-    # silent (a breakthrough that lengthens the life clears it again). Every event with a text
-    # counts in 年事, and the yearly groups show nothing once a year has shown YEAR_CAP; a chain
-    # or an option already begun still tells its story.
+    # Once a farewell sign has set 临终, a life shows only its end: every other event with a text
+    # tests 临终==0, but for the event that takes the farewell back (it clears 临终). Every event with a text counts in 年事, and the yearly groups show nothing
+    # once a year has shown YEAR_CAP; a chain or an option already begun still tells its story.
     for g in groups:
         yearly = any(t["moment"] == 0 for t in g.triggers)
         for e in g.events:
             if not e["text"]:
                 continue
             e["vars"].append(f"{YEAR_COUNT}+=1")
+            if not any(v.startswith(DYING + "=") for v in e["vars"]):
+                e["conds"].append(f"{DYING}==0")
             if yearly:
                 # An offer leaves room in the year for the outcome it leads to.
                 cap = YEAR_CAP - 1 if "<link=evt:" in e["text"] else YEAR_CAP
-                e["conds"] += [f"{DYING}==0", f"{YEAR_COUNT}<{cap}"]
+                e["conds"].append(f"{YEAR_COUNT}<{cap}")
 
     events = []
     triggers = []

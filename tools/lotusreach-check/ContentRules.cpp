@@ -9,6 +9,7 @@
 #include "config/tables/VarTmpl.h"
 #include "events/OptionLinks.h"
 #include "tools/lotusreach-check/PeopleInTexts.h"
+#include "tools/lotusreach-check/StoryMarks.h"
 
 using namespace config::export_::excel;
 
@@ -25,6 +26,9 @@ const char* const kChildWords[] = {"年幼的你", "小小的你", "蹒跚学步
 const char* const kOldWords[] = {"白发苍苍", "老眼昏花", "垂暮", "风烛残年", "老态龙钟", "你老了"};
 const char* const kMortalWords[] = {"凡人之躯", "一介凡人", "不曾修行"};
 const char* const kCultivatorWords[] = {"丹田", "灵力", "神识", "御剑", "洞府"};
+// Words that tell a first of the realm, and words that make such a text a memory.
+const char* const kFirstWords[] = {"第一次", "第一滴", "第一瓣", "初入"};
+const char* const kMemoryWords[] = {"想起", "当年", "记得"};
 constexpr int kChildMaxAge = 15;
 constexpr int kOldMinAge = 50;
 constexpr size_t kDrawnGroupMinSize = 12;
@@ -120,6 +124,28 @@ std::set<int> KeySexes(const std::string& key, int roleSex)
     return {1, 2};
 }
 
+// The lower and upper bounds of attribute `kind` (102 age, 103 realm) among the attribute
+// conditions of `evt`.
+std::pair<std::optional<int>, std::optional<int>> Bounds(const EventTmpl& evt, int kind)
+{
+    std::optional<int> low, high;
+    const std::vector<int32_t> triples = evt.attrCdt.value_or(std::vector<int32_t>());
+    for (size_t i = 0; i + 2 < triples.size(); i += 3) {
+        if (triples[i] != kind) {
+            continue;
+        }
+        const int code = triples[i + 1];
+        const int value = triples[i + 2];
+        if (code == 0 || code == 1 || code == 3) {
+            low = std::max(low.value_or(value), value + (code == 1 ? 1 : 0));
+        }
+        if (code == 0 || code == 2 || code == 4) {
+            high = std::min(high.value_or(value), value - (code == 2 ? 1 : 0));
+        }
+    }
+    return {low, high};
+}
+
 }  // namespace
 
 std::vector<int> ContentRules::OptionGroups(const std::string& text)
@@ -147,6 +173,10 @@ void ContentRules::Run()
         CheckRewardNames(*evt);
         CheckPeople(*evt);
         CheckPersonDraws(*evt);
+        CheckEnd(*evt);
+        CheckFirsts(*evt);
+        CheckArcs(*evt);
+        CheckRecalls(*evt);
     }
     CheckTalentNames();
     CheckConstantSizes();
@@ -161,6 +191,30 @@ void ContentRules::Gather()
     triggered.clear();
     leadsTo.clear();
     attrNames.clear();
+    endGroups.clear();
+    farewellFlags.clear();
+    arcSteps.clear();
+    toldFlags.clear();
+    for (const auto& evt : EventTmpl::configs) {
+        if (StoryMarks::SaysFarewell(*evt)) {
+            endGroups.insert(evt->eventGroupId);
+        }
+        for (const StoryMarks::ArcStep& step : StoryMarks::Arcs(*evt)) {
+            if (step.sets) {
+                arcSteps[step.arc].insert(*step.sets);
+            }
+        }
+        if (evt->desc && !evt->desc->empty()) {
+            const std::vector<std::string> recorded = StoryMarks::Recorded(*evt);
+            toldFlags.insert(recorded.begin(), recorded.end());
+        }
+    }
+    for (const auto& evt : EventTmpl::configs) {
+        if (endGroups.contains(evt->eventGroupId)) {
+            const std::vector<std::string> recorded = StoryMarks::Recorded(*evt);
+            farewellFlags.insert(recorded.begin(), recorded.end());
+        }
+    }
     for (const auto& row : VarTmpl::configs) {
         variables[row->name.value_or("")] = {row->varType, row->initValue.value_or("")};
         if (row->initValue && row->initValue->starts_with("randomRoleName")) {
@@ -256,23 +310,9 @@ std::vector<ContentRules::Piece> ContentRules::Comparisons(const EventTmpl& evt)
 
 void ContentRules::CheckBands(const EventTmpl& evt)
 {
-    // Lower and upper bounds of age (102) and realm (103) among the attribute conditions.
-    std::optional<int> bound[2][2];
-    const std::vector<int32_t> triples = evt.attrCdt.value_or(std::vector<int32_t>());
-    for (size_t i = 0; i + 2 < triples.size(); i += 3) {
-        const int which = triples[i] == 102 ? 0 : triples[i] == 103 ? 1 : -1;
-        if (which < 0) {
-            continue;
-        }
-        const int code = triples[i + 1];
-        const int value = triples[i + 2];
-        if (code == 0 || code == 1 || code == 3) {
-            bound[which][0] = std::max(bound[which][0].value_or(value), value + (code == 1 ? 1 : 0));
-        }
-        if (code == 0 || code == 2 || code == 4) {
-            bound[which][1] = std::min(bound[which][1].value_or(value), value - (code == 2 ? 1 : 0));
-        }
-    }
+    const auto [ageLow, ageHigh] = Bounds(evt, 102);
+    const auto [realmLow, realmHigh] = Bounds(evt, 103);
+    const std::optional<int> bound[2][2] = {{ageLow, ageHigh}, {realmLow, realmHigh}};
     if (!bound[0][0] || !bound[0][1]) {
         Problem(evt, "has no age band (attrCdt bounds kind 102 from below and above)");
     }
@@ -556,7 +596,7 @@ void ContentRules::CheckPeople(const EventTmpl& evt)
         const std::string state = PeopleInTexts::StateVariable(person);
         if (!variables.contains(state)) {
             Problem(evt, "names [" + person + "], whose state " + state + " VarTmpl does not declare");
-        } else if (!PersonGuarded(evt, person, 0)) {
+        } else if (!PersonGuarded(evt, person)) {
             Problem(evt, "names [" + person + "] without testing " + state +
                              ": the person may never have been met, or be gone or dead");
         }
@@ -585,11 +625,22 @@ void ContentRules::CheckPersonDraws(const EventTmpl& evt)
     }
 }
 
-bool ContentRules::PersonGuarded(const EventTmpl& evt, const std::string& person, int depth) const
+bool ContentRules::PersonGuarded(const EventTmpl& evt, const std::string& person) const
+{
+    return Guarded(
+        evt,
+        [&](const EventTmpl& e) {
+            return PeopleInTexts::Met(PeopleInTexts::AllowedStates(e.varCdt.value_or(""), person)) ||
+                   !PeopleInTexts::AssignedStates(e, person).empty();
+        },
+        0);
+}
+
+bool ContentRules::Guarded(const EventTmpl& evt, const std::function<bool(const EventTmpl&)>& guards,
+                           int depth) const
 {
     constexpr int kDeepestChain = 8;
-    if (PeopleInTexts::Met(PeopleInTexts::AllowedStates(evt.varCdt.value_or(""), person)) ||
-        !PeopleInTexts::AssignedStates(evt, person).empty()) {
+    if (guards(evt)) {
         return true;
     }
     const auto leads = leadsTo.find(evt.eventGroupId);
@@ -597,7 +648,7 @@ bool ContentRules::PersonGuarded(const EventTmpl& evt, const std::string& person
         return false;
     }
     return std::all_of(leads->second.begin(), leads->second.end(),
-                       [&](const EventTmpl* e) { return PersonGuarded(*e, person, depth + 1); });
+                       [&](const EventTmpl* e) { return Guarded(*e, guards, depth + 1); });
 }
 
 bool ContentRules::ShowsDrawnName(const EventTmpl& evt) const
@@ -614,6 +665,111 @@ bool ContentRules::ShowsDrawnName(const EventTmpl& evt) const
     return !triggered.contains(evt.eventGroupId) && leads != leadsTo.end() &&
            std::any_of(leads->second.begin(), leads->second.end(),
                        [&](const EventTmpl* e) { return shows(*e); });
+}
+
+void ContentRules::CheckEnd(const EventTmpl& evt)
+{
+    const std::string dying = StoryMarks::kDying;
+    if (StoryMarks::TakesFarewellBack(evt)) {
+        const std::vector<std::string> rearmed = StoryMarks::Rearmed(evt);
+        for (const std::string& flag : farewellFlags) {
+            if (std::find(rearmed.begin(), rearmed.end(), flag) == rearmed.end()) {
+                Problem(evt, "takes the farewell back without re-arming [" + flag + "] (" + kFlags +
+                                 "-=" + flag + "): the next end would lose that sign");
+            }
+        }
+        return;
+    }
+    if (endGroups.contains(evt.eventGroupId)) {
+        return;
+    }
+    if (!StoryMarks::LastTime(*evt.desc).empty()) {
+        Problem(evt,
+                "tells a last time (最后一次) outside the signs of the end: the same scene may come again");
+    }
+    const bool silenced = Guarded(
+        evt,
+        [&](const EventTmpl& e) {
+            return !StoryMarks::AllowedValues(e.varCdt.value_or(""), dying, 0, 1).contains(1);
+        },
+        0);
+    if (!silenced) {
+        Problem(evt, "can be shown after a farewell sign of the end: it does not test " + dying + "==0");
+    }
+}
+
+void ContentRules::CheckFirsts(const EventTmpl& evt)
+{
+    const auto [low, high] = Bounds(evt, 103);
+    const bool oneRealm = low && high && *low == *high;
+    if (const std::optional<int> years = StoryMarks::FirstYears(evt)) {
+        if (*years > StoryMarks::kFirstYears) {
+            Problem(evt, "tells a realm's first up to " + std::to_string(*years) +
+                             " years into the realm (at most " + std::to_string(StoryMarks::kFirstYears) +
+                             ")");
+        }
+        if (!oneRealm) {
+            Problem(evt, std::string("tests ") + StoryMarks::kRealmYears +
+                             " with a realm band of more than one realm: a first belongs to one realm");
+        }
+        return;
+    }
+    const auto yearly = std::any_of(
+        TriggerTmpl::configs.begin(), TriggerTmpl::configs.end(),
+        [&](const auto& row) { return row->eventGroupId == evt.eventGroupId && row->triggerTime == 0; });
+    const std::string& text = *evt.desc;
+    const auto says = [&](const auto& words) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](const char* w) { return Contains(text, w); });
+    };
+    if (yearly && oneRealm && *low >= 1 && says(kFirstWords) && !says(kMemoryWords)) {
+        Problem(evt, "tells a first of realm " + std::to_string(*low) + " without testing " +
+                         StoryMarks::kRealmYears + " (declare it a first): it could come decades late");
+    }
+}
+
+void ContentRules::CheckArcs(const EventTmpl& evt)
+{
+    for (const StoryMarks::ArcStep& step : StoryMarks::Arcs(evt)) {
+        const std::string stage = step.arc + StoryMarks::kStageSuffix;
+        const auto allows = [&](int s) { return step.allowed.contains(s); };
+        if (!step.sets) {
+            if (allows(StoryMarks::kArcEnded)) {
+                Problem(evt, "can be shown after the arc [" + step.arc + "] ended (" + stage +
+                                 "==" + std::to_string(StoryMarks::kArcEnded) + ")");
+            }
+            continue;
+        }
+        const int k = *step.sets;
+        if (k == StoryMarks::kArcEnded) {
+            if (allows(0) || allows(k)) {
+                Problem(evt,
+                        "ends the arc [" + step.arc + "] without testing that it began and has not ended");
+            }
+            continue;
+        }
+        const bool inOrder = std::all_of(step.allowed.begin(), step.allowed.end(),
+                                         [&](int s) { return s == k - 1 || s == k; });
+        if (!inOrder) {
+            Problem(evt, "sets stage " + std::to_string(k) + " of the arc [" + step.arc +
+                             "] without testing " + stage + " is " + std::to_string(k - 1) + " or " +
+                             std::to_string(k) + ": a stage would come out of order");
+        }
+        if (k > 1 && !arcSteps[step.arc].contains(k - 1)) {
+            Problem(evt, "sets stage " + std::to_string(k) + " of the arc [" + step.arc +
+                             "], but no event sets stage " + std::to_string(k - 1));
+        }
+    }
+}
+
+void ContentRules::CheckRecalls(const EventTmpl& evt)
+{
+    for (const std::string& flag : StoryMarks::Recalled(evt)) {
+        if (!toldFlags.contains(flag)) {
+            Problem(evt, "recalls [" + flag + "] (" + kFlags + ">" + flag +
+                             "), which no event with a text records: the setup is never told");
+        }
+    }
 }
 
 void ContentRules::Problem(const EventTmpl& evt, const std::string& what)

@@ -19,8 +19,12 @@ class EventTmpl;
 // pronouns agree with the sex of the people a text names; reward summaries and talent descriptions use the
 // attribute names of the text table; constant groups drawn from hold at least twelve values; a text names
 // a recurring person only where its conditions (or those of everything leading to it) test the person's
-// state, and a person is drawn once, never anew beside a name the player has just read. Each problem goes
-// to the reporter as "where", "what".
+// state, and a person is drawn once, never anew beside a name the player has just read; the story holds
+// together: after a farewell sign of the end nothing but the end is told (and only the farewell's
+// signs tell a last time), a breakthrough that takes the farewell back re-arms its signs, a realm's
+// first is told in that realm's first years, an arc's stages come in order and none after its end,
+// and a callback recalls a flag an event with a text records. Each problem goes to the reporter as
+// "where", "what".
 class ContentRules {
 public:
     using Reporter = std::function<void(const std::string& where, const std::string& what)>;
@@ -56,6 +60,10 @@ private:
     void CheckRewardNames(const EventTmpl& evt);
     void CheckPeople(const EventTmpl& evt);
     void CheckPersonDraws(const EventTmpl& evt);
+    void CheckEnd(const EventTmpl& evt);
+    void CheckFirsts(const EventTmpl& evt);
+    void CheckArcs(const EventTmpl& evt);
+    void CheckRecalls(const EventTmpl& evt);
     void CheckTalentNames();
     void CheckConstantSizes();
 
@@ -65,7 +73,10 @@ private:
     void Problem(const EventTmpl& evt, const std::string& what);
     // Whether `evt` tests or sets the state of `person` so that it has been met, or every event
     // leading to it (when only chains and options do) does.
-    bool PersonGuarded(const EventTmpl& evt, const std::string& person, int depth) const;
+    bool PersonGuarded(const EventTmpl& evt, const std::string& person) const;
+    // Whether `guards(evt)` holds, or holds for every event leading to `evt` when only chains and
+    // options do.
+    bool Guarded(const EventTmpl& evt, const std::function<bool(const EventTmpl&)>& guards, int depth) const;
     // Whether `evt`, or an event leading to it when only chains and options do, shows a drawn name.
     bool ShowsDrawnName(const EventTmpl& evt) const;
 
@@ -79,6 +90,13 @@ private:
     std::set<int> triggered;
     // Group id to the events whose chain or options lead to it.
     std::map<int, std::vector<const EventTmpl*>> leadsTo;
+    // The groups that hold a farewell sign of the end, and the flags their events record.
+    std::set<int> endGroups;
+    std::set<std::string> farewellFlags;
+    // Arc to the stages its events set.
+    std::map<std::string, std::set<int>> arcSteps;
+    // The flags of 往事 that events with a text record.
+    std::set<std::string> toldFlags;
     // The attribute names of the text table, by kind.
     std::map<int, std::string> attrNames;
 };

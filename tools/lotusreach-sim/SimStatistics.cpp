@@ -113,6 +113,7 @@ void SimStatistics::OnYearPassed()
     yearEvents = 0;
     ++years;
     ++yearsByAge[RoleValue(AttrEntryShowType::role_age)];
+    story.OnYearPassed(RoleValue(AttrEntryShowType::role_age), RoleValue(AttrEntryShowType::role_realm));
 }
 
 void SimStatistics::OnQuietYear()
@@ -146,6 +147,7 @@ void SimStatistics::OnEventShown(const EventTmpl& evt)
     const int age = role.GetAttrValue(AttrEntryShowType::role_age);
     const int realm = role.GetAttrValue(AttrEntryShowType::role_realm);
     AddBand(evt.id, Band{age, age, realm, realm});
+    story.OnEventShown(evt, age, realm);
 }
 
 void SimStatistics::CountPeople(const EventTmpl& evt)
@@ -217,6 +219,7 @@ void SimStatistics::OnLifeEnded(int age, int realm, int optionsClicked, bool aba
     }
     yearEvents = -1;
     lifeEvents.clear();
+    story.OnLifeEnded();
     lifeMessages = 0;
     lifeRepeats = 0;
     if (abandoned) {
@@ -325,6 +328,7 @@ nlohmann::ordered_json SimStatistics::Report() const
     }
     continuity["repeatShareByLifeSpan"] = medians;
     continuity["repeatShares"] = Histograms(repeatShares);
+    story.Report(continuity);
     report["continuity"] = continuity;
     // Achievement id to the lives that met it, and the same per 10,000 lives.
     report["achievementsMet"] = Histogram(achievementsMet);
@@ -371,6 +375,7 @@ void SimStatistics::AddReport(const nlohmann::json& report)
         peopleOutOfState[person] += counts.at("outOfState").get<int64_t>();
     }
     AddHistograms(repeatShares, continuity.at("repeatShares"));
+    story.AddReport(continuity);
     AddHistogram(achievementsMet, report.at("achievementsMet"));
     AddHistogram(errors, report.at("errors"));
     AddHistogram(warnings, report.at("warnings"));
@@ -405,7 +410,7 @@ std::string SimStatistics::Summary() const
     for (const auto& [band, shares] : repeatShares) {
         out << " " << band << "+ " << MedianShare(shares) / 10.0 << "%";
     }
-    out << "\n";
+    out << "\n" << story.Summary();
     out << "error lines " << errorLines << " (" << errors.size() << " distinct), warning lines "
         << warningLines << " (" << warnings.size() << " distinct)\n";
     return out.str();

@@ -13,6 +13,7 @@
 #include "engine/services/Log.h"
 #include "events/GameEventObserver.h"
 #include "tools/lotusreach-sim/DenseIntMap.h"
+#include "tools/lotusreach-sim/StoryContinuity.h"
 
 // What the simulator counts over all the lives it plays: lives, years and presses; how often
 // each event was shown and each trigger row fired; the years and quiet years by age; how lives
@@ -114,6 +115,8 @@ private:
     std::map<std::string, int64_t, std::less<>> peopleOutOfState;
     // Event id to the people its text names.
     DenseIntMap<std::vector<NamedPerson>> namedPeople;
+    // The story of each life: its end, its realms' firsts, its arcs and its callbacks.
+    StoryContinuity story;
     // Band of life span (its lower bound) to {repeat share per mille: lives}.
     std::map<int, std::map<int, int64_t>> repeatShares;
     // The life being played: the events it has shown, its messages and the repeats among them.
