@@ -106,6 +106,20 @@ bool OneTimeEvent(const json& row)
            row["varCdt"].get<std::string>().starts_with("往事<e") && row["eventGroupId"].get<int>() < 100;
 }
 
+// Whether the string member `key` of a row holds `part`.
+bool Holds(const json& row, const char* key, const std::string& part)
+{
+    return row.contains(key) && row[key].get<std::string>().find(part) != std::string::npos;
+}
+
+// Replaces `part` in the string member `key` of a row.
+void Replace(json& row, const char* key, const std::string& part, const std::string& with)
+{
+    std::string text = row[key].get<std::string>();
+    text.replace(text.find(part), part.size(), with);
+    row[key] = text;
+}
+
 bool Mentions(const std::vector<std::string>& problems, const std::string& part)
 {
     for (const std::string& line : problems) {
@@ -285,6 +299,34 @@ INSTANTIATE_TEST_SUITE_P(
                        r["changeVar"] = "仇敌=伤者之兄;仇敌态=2";
                    },
                    "gives [仇敌] the fixed text [伤者之兄]"},
+        BrokenCase{"ShownAfterTheFarewell", "EventTmpl", FirstEvent,
+                   [](json& r) { Replace(r, "varCdt", "临终==0", "年事<3"); },
+                   "can be shown after a farewell sign of the end"},
+        BrokenCase{"LastTimeOutsideTheEnd", "EventTmpl", FirstEvent,
+                   [](json& r) { r["desc"] = "你最后一次回乡，村口的老槐树还在。"; }, "tells a last time (最后一次)"},
+        BrokenCase{"FarewellTakenBackWithoutRearming", "EventTmpl",
+                   [](const json& r) { return Holds(r, "changeVar", "临终=0") && r.contains("desc"); },
+                   [](json& r) { Replace(r, "changeVar", ";往事-=终兆末", ""); }, "without re-arming [终兆末]"},
+        BrokenCase{"FirstToldLate", "EventTmpl", [](const json& r) { return Holds(r, "varCdt", "境龄<=10"); },
+                   [](json& r) { Replace(r, "varCdt", "境龄<=10", "境龄<=60"); }, "up to 60 years into the realm"},
+        BrokenCase{"FirstAcrossRealms", "EventTmpl", [](const json& r) { return Holds(r, "varCdt", "境龄<=10"); },
+                   [](json& r) { r["attrCdt"][11] = 13; }, "a realm band of more than one realm"},
+        BrokenCase{"FirstUndeclared", "EventTmpl",
+                   [](const json& r) { return Holds(r, "varCdt", "境龄<=10") && Holds(r, "desc", "第一滴"); },
+                   [](json& r) { Replace(r, "varCdt", "境龄<=10&&", ""); }, "without testing 境龄"},
+        BrokenCase{"ArcStageOutOfOrder", "EventTmpl", [](const json& r) { return Holds(r, "changeVar", "师徒阶=2"); },
+                   [](json& r) { Replace(r, "varCdt", "师徒阶>=1&&", ""); }, "a stage would come out of order"},
+        BrokenCase{"ArcStageWithoutTheOneBefore", "EventTmpl",
+                   [](const json& r) { return Holds(r, "changeVar", "师徒阶=2"); },
+                   [](json& r) { Replace(r, "changeVar", "师徒阶=2", "师徒阶=3"); }, "no event sets stage 2"},
+        BrokenCase{"ArcSceneAfterItsEnd", "EventTmpl",
+                   [](const json& r) { return Holds(r, "varCdt", "师徒阶>=1&&师徒阶<=1"); },
+                   [](json& r) { Replace(r, "varCdt", "师徒阶<=1", "师徒阶>=0"); }, "after the arc [师徒] ended"},
+        BrokenCase{"ArcEndedBeforeItBegan", "EventTmpl", [](const json& r) { return Holds(r, "changeVar", "师徒阶=9"); },
+                   [](json& r) { Replace(r, "varCdt", "师徒阶>=1&&", ""); }, "without testing that it began"},
+        BrokenCase{"RecallWithoutSetup", "EventTmpl", [](const json& r) { return Holds(r, "varCdt", "往事>释仇"); },
+                   [](json& r) { Replace(r, "varCdt", "往事>释仇", "往事>从未发生"); },
+                   "no event with a text records: the setup is never told"},
         BrokenCase{"RewardUntold", "EventTmpl", FirstEvent, [](json& r) { r["rewardAttr"] = json::array({3, 1, 1}); },
                    "without telling \"根骨+1\""},
         BrokenCase{"OldAttributeName", "EventTmpl", FirstEvent,

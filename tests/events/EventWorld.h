@@ -113,7 +113,7 @@ protected:
 
     // Loads the event and trigger rows (and optional other tables) and rebuilds the groups.
     void Load(const Json& events, const Json& triggers, const Json& states = Json::array(),
-              const Json& talents = Json::array())
+              const Json& talents = Json::array(), const Json& vars = Json::array())
     {
         using namespace config::export_::excel;
         MapProvider provider;
@@ -121,6 +121,7 @@ protected:
         provider.files["TriggerTmpl"] = Json{{"data", triggers.is_null() ? Json::array() : triggers}}.dump();
         provider.files["RoleState"] = Json{{"data", states}}.dump();
         provider.files["RoleTalent"] = Json{{"data", talents}}.dump();
+        provider.files["VarTmpl"] = Json{{"data", vars}}.dump();
         EventTmpl::LoadConfigs(provider);
         TriggerTmpl::LoadConfigs(provider);
         RoleState::LoadConfigs(provider);

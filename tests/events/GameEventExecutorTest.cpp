@@ -1,7 +1,9 @@
 #include "events/GameEventExecutor.h"
 
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +117,61 @@ TEST_F(World, AnOptionNumberTooLargeForAnIntegerOpensNoOption)
     Born();
     Press();
     EXPECT_EQ(life.EventExecutor().currentOptionsEventId, std::vector<int>{7});
+}
+
+// The shipped row of `id`, with its attribute bands dropped and its conditions cut down to those
+// on the list of flags and the farewell (the years left are not kept in this world).
+Json ShippedRow(int id, int group)
+{
+    std::ifstream in(std::string(LOTUS_SOURCE_DIR) + "/resources/configs/EventTmpl.json");
+    const Json table = Json::parse(in);
+    for (Json row : table["data"]) {
+        if (row["id"] != id) {
+            continue;
+        }
+        std::string kept;
+        std::istringstream conditions(row.value("varCdt", ""));
+        for (std::string piece; std::getline(conditions, piece, '&');) {
+            if (piece.starts_with("往事") || piece.starts_with("临终")) {
+                kept += (kept.empty() ? "" : "&&") + piece;
+            }
+        }
+        row["varCdt"] = kept;
+        row["eventGroupId"] = group;
+        row.erase("attrCdt");
+        return row;
+    }
+    ADD_FAILURE() << "no shipped event " << id;
+    return Json::object();
+}
+
+TEST_F(World, ALifeThatBreaksThroughAfterItsFarewellSaysFarewellAgainAtTheNextEnd)
+{
+    const Json farewell = ShippedRow(717, 10);
+    const Json takenBack = ShippedRow(8201, 20);
+    ASSERT_NE(farewell.value("changeVar", "").find("临终=1"), std::string::npos);
+    Load(Json::array({farewell, takenBack}),
+         Json::array({Trigger(E::kTrigTimeType_AddAge, 2, 100, 10),
+                      Trigger(E::kTrigTimeType_BreakSucess, 2, 100, 20)}),
+         Json::array({{{"id", 0}, {"stateName", "凡胎"}, {"exp", 0}, {"breachProbability", 10000}},
+                      {{"id", 1}, {"stateName", "引息"}, {"exp", 999999}}}),
+         Json::array(),
+         Json::array({{{"name", "往事"}, {"varType", 3}, {"initValue", "[]"}},
+                      {{"name", "临终"}, {"varType", 1}, {"initValue", "0"}},
+                      {{"name", "年事"}, {"varType", 1}, {"initValue", "0"}}}));
+    Born();
+    Press();
+    Press();
+    Press();
+    std::vector<std::string> shown;
+    for (const auto& [header, content] : log.messages) {
+        if (content.starts_with("<sprite")) {
+            shown.push_back(content);
+        }
+    }
+    const std::string farewellText = Shown(farewell["desc"].get<std::string>());
+    EXPECT_EQ(shown, (std::vector<std::string>{farewellText, Shown(takenBack["desc"].get<std::string>()),
+                                               farewellText}));
 }
 
 TEST_F(World, DyingOfOldAgePushesOnlyTheGameOverLine)

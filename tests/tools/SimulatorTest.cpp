@@ -301,6 +301,77 @@ TEST_F(Simulator, ContinuityCountsPeopleNamedOutOfStateAndRepeatsByLifeSpan)
         << run.err;
 }
 
+// A fixture whose story contradicts itself in every way the statistics count: a farewell (211) the
+// years go on after, and whose "最后一次回望" the encounters (202) tell again; a realm's first (201)
+// whose years since the realm no one keeps; and a chain that records a flag and an arc's stage
+// silently (203), so that the callback (212) and the stage event (601) come with no setup shown.
+TEST_F(Simulator, ContinuityCountsTheStoriesThatContradictThemselves)
+{
+    const fs::path data = folder / "data";
+    fs::copy(kFixture, data);
+    const auto edit = [&](const std::string& table, const std::function<void(nlohmann::json&)>& change) {
+        const fs::path file = data / (table + ".json");
+        nlohmann::json rows = nlohmann::json::parse(ReadFile(file));
+        change(rows["data"]);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << rows.dump();
+    };
+    edit("VarTmpl", [](nlohmann::json& rows) {
+        rows.push_back({{"name", "往事"}, {"varType", 3}, {"initValue", "[]"}});
+        rows.push_back({{"name", "临终"}, {"varType", 1}, {"initValue", "0"}});
+        rows.push_back({{"name", "境龄"}, {"varType", 1}, {"initValue", "0"}});
+        rows.push_back({{"name", "师徒阶"}, {"varType", 1}, {"initValue", "0"}});
+    });
+    edit("EventTmpl", [](nlohmann::json& rows) {
+        for (nlohmann::json& row : rows) {
+            const int id = row["id"].get<int>();
+            if (id == 201) {
+                row["varCdt"] = "境龄<=3";
+            } else if (id == 202) {
+                row["desc"] = "路遇{randomRoleName_3}，回望来路，结下善缘。";
+            } else if (id == 203) {
+                row["changeVar"] = "往事+=约定;师徒阶=1";
+            } else if (id == 211) {
+                row["desc"] = "你最后一次回望{VAR_家乡}，知道自己熬不到开春了。";
+                row["changeVar"] = "临终=1";
+            } else if (id == 212) {
+                row["desc"] = "你想起了当年的约定。";
+                row["varCdt"] = "往事>约定";
+            } else if (id == 601) {
+                row["varCdt"] = "师徒阶>=1";
+                row["changeVar"] = "师徒阶=2";
+            }
+        }
+    });
+    const std::string stats = (folder / "stats.json").string();
+    const SimRun run =
+        Start("--configs '" + data.string() + "' --seed 4 --lives 20 --format none --stats '" + stats + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(ReadFile(stats));
+    const nlohmann::json& shown = report["eventsShown"];
+    const nlohmann::json& story = report["continuity"];
+    ASSERT_GT(shown.value("211", 0), 0);
+    ASSERT_GT(shown.value("212", 0), 0);
+    ASSERT_GT(shown.value("601", 0), 0);
+    EXPECT_EQ(story["end"]["farewells"], shown["211"]);
+    EXPECT_GT(story["end"]["shownAfterFarewell"].get<int>(), 0);
+    EXPECT_EQ(story["end"]["lastTimes"], shown["211"]);
+    EXPECT_GT(story["end"]["lastTimeAgain"].get<int>(), 0);
+    // The first is on time in the first years of the mortal realm and late after them.
+    EXPECT_EQ(story["realmFirsts"]["shown"], shown["201"]);
+    EXPECT_GT(story["realmFirsts"]["late"].get<int>(), 0);
+    EXPECT_LT(story["realmFirsts"]["late"].get<int>(), shown["201"].get<int>());
+    // Every recall lacks its setup; a life's first stage event is out of order, the later ones not.
+    EXPECT_EQ(story["callbacks"]["shown"], shown["212"]);
+    EXPECT_EQ(story["callbacks"]["withoutSetup"], shown["212"]);
+    EXPECT_EQ(story["arcs"]["师徒"]["shown"], shown["601"]);
+    EXPECT_GT(story["arcs"]["师徒"]["outOfOrder"].get<int>(), 0);
+    EXPECT_LE(story["arcs"]["师徒"]["outOfOrder"].get<int>(), 20);
+    EXPECT_NE(run.err.find("story out of order: after a farewell " +
+                           std::to_string(story["end"]["shownAfterFarewell"].get<int>())),
+              std::string::npos)
+        << run.err;
+}
+
 // Each case breaks one row of a copy of the fixture. The press that meets the row logs the
 // error and stops; the later presses go on, so the life still ends with its summary.
 TEST_F(Simulator, BrokenRowsAreLoggedAndTheLifeGoesOn)

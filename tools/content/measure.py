@@ -44,6 +44,12 @@ def declared(events):
     return bands, once
 
 
+def rearming(events):
+    """Event id to the flags of 往事 it removes again (a one-time event may show once more after)."""
+    return {e["id"]: set(re.findall(r"往事-=([^;]+)", e.get("changeVar", ""))) for e in events
+            if "往事-=" in e.get("changeVar", "")}
+
+
 def main():
     lives_path, stats_path = sys.argv[1], sys.argv[2]
     configs = sys.argv[3] if len(sys.argv) > 3 else "resources/configs"
@@ -75,8 +81,14 @@ def main():
     print(f"events with a text: {len(texts)}; shown at least once: {len(texts) - len(never)}; never: {never}")
 
     twice = 0
+    rearms = rearming(events)
     for life in per_life.values():
-        flags = Counter(once[e] for e in life["events"] if e in once)
+        flags = Counter()
+        for e in life["events"]:
+            for flag in rearms.get(e, ()):
+                flags[flag] = 0
+            if e in once:
+                flags[once[e]] += 1
         if any(n > 1 for n in flags.values()):
             twice += 1
     print(f"lives with a one-time event (or flag) shown twice: {twice}")
@@ -143,6 +155,14 @@ def continuity(per_life, ages, events, stats, configs):
     people = stats.get("continuity", {}).get("people", {})
     print("people named out of the state the text needs: " +
           ", ".join(f"{p} {c['outOfState']}/{c['named']}" for p, c in people.items()))
+    story = stats.get("continuity", {})
+    end, firsts, calls = story.get("end", {}), story.get("realmFirsts", {}), story.get("callbacks", {})
+    print(f"events shown after a farewell sign: {end.get('shownAfterFarewell', 0)} (of {end.get('farewells', 0)} "
+          f"farewells); a last time told again: {end.get('lastTimeAgain', 0)}/{end.get('lastTimes', 0)}")
+    print(f"realm firsts told late: {firsts.get('late', 0)}/{firsts.get('shown', 0)}")
+    print("arc stages out of order or after the end: " +
+          ", ".join(f"{a} {c['outOfOrder']}/{c['shown']}" for a, c in story.get("arcs", {}).items()))
+    print(f"callbacks without setup: {calls.get('withoutSetup', 0)}/{calls.get('shown', 0)}")
     for lo, hi in SPAN_BANDS:
         shares = []
         for life, data in per_life.items():

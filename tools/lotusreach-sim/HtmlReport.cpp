@@ -447,6 +447,48 @@ std::string ContinuitySection(const nlohmann::ordered_json& report)
                    Table({"人物", "提及", "状态不合", "占比"}, rows));
 }
 
+// How often the story of a life contradicted itself, by kind: events after a farewell sign, a last
+// time told again, realm firsts told late, arc stages out of order, callbacks with no setup.
+std::string StorySection(const nlohmann::ordered_json& report)
+{
+    const nlohmann::ordered_json& continuity = report.at("continuity");
+    struct Kind {
+        std::string name, key;
+        int64_t shown, contradicted;
+    };
+    const auto count = [&](const char* section, const char* key) {
+        return continuity.contains(section) ? continuity.at(section).value(key, int64_t{0}) : int64_t{0};
+    };
+    std::vector<Kind> kinds{
+        {"告别之后仍有他事", "end", count("end", "farewells"), count("end", "shownAfterFarewell")},
+        {"“最后一次”之后又见同一幕", "lastTime", count("end", "lastTimes"), count("end", "lastTimeAgain")},
+        {"境界之初的事来得太晚", "realmFirsts", count("realmFirsts", "shown"), count("realmFirsts", "late")},
+        {"回想之事从未发生", "callbacks", count("callbacks", "shown"), count("callbacks", "withoutSetup")},
+    };
+    if (continuity.contains("arcs")) {
+        for (const auto& [arc, counts] : continuity.at("arcs").items()) {
+            kinds.push_back({"「" + arc + "」各段次序颠倒", "arc:" + arc, counts.value("shown", int64_t{0}),
+                             counts.value("outOfOrder", int64_t{0})});
+        }
+    }
+    std::vector<Bar> bars;
+    std::vector<std::vector<std::string>> rows;
+    for (const Kind& kind : kinds) {
+        const double share =
+            kind.shown == 0 ? 0.0 : static_cast<double>(kind.contradicted) / static_cast<double>(kind.shown);
+        bars.push_back(
+            {kind.name, kind.key, static_cast<double>(kind.contradicted), std::to_string(kind.contradicted)});
+        rows.push_back(
+            {kind.name, std::to_string(kind.shown), std::to_string(kind.contradicted), Percent(share)});
+    }
+    return Section("前后矛盾",
+                   "一世的故事自相矛盾的次数：告别的征兆出现后（破境续命之前）又出现别的事件；说了“最后一次”"
+                   "又出现同一幕；"
+                   "某境界之初的事在该境界多年之后才出现；师徒、仇怨、姻缘各段先后颠倒或在结束之后出现；"
+                   "回想起的往事或人物此前从未出现。“出现”一栏是受检的次数（告别一行为告别的次数）。",
+                   RowChart("story", bars, "矛盾次数"), Table({"类别", "出现", "矛盾", "占比"}, rows));
+}
+
 std::string TalentsSection(const nlohmann::ordered_json& report)
 {
     const std::map<int, int64_t> realms = Counts(report.at("realms"));
@@ -591,6 +633,7 @@ std::string HtmlReport::Render(const nlohmann::ordered_json& report)
     html += MeritsSection(report);
     html += TalentsSection(report);
     html += ContinuitySection(report);
+    html += StorySection(report);
     if (report.contains("achievementsMet")) {
         html += AchievementsSection(report);
     }
