@@ -473,15 +473,22 @@ void SceneRenderer::DrawFocus(const GameObject& object)
     }
     const float width = std::max(2.0f, std::round(2.0f * fit.scale));
     if (selectedLink) {
-        // Around each line of the link, a little outside its glyphs so as not to cover them.
-        const float margin = std::max(2.0f, std::round(2.0f * fit.scale));
+        // Around each line of the link, clear of its glyphs, over a light wash of the focus colour.
+        const float across = std::max(3.0f, std::round(4.0f * fit.scale));
+        const float down = std::max(1.0f, std::round(1.5f * fit.scale));
         const Text* label = FocusStops::LabelOf(object);
         for (const Rect& line : label != nullptr ? label->LinkBounds(*selectedLink) : std::vector<Rect>{}) {
             const Rect pixels = fit.ToPixels(line);
-            DrawRing(
-                Rect(std::round(pixels.x - margin - width), std::round(pixels.y - margin),
-                     std::round(pixels.width + 2 * (margin + width)), std::round(pixels.height + 2 * margin)),
-                width, Mask::ClipRect(object));
+            // Lines sit close: above and below, the ring keeps to the line's own band.
+            const Rect ring(std::round(pixels.x - across - width), std::round(pixels.y - down),
+                            std::round(pixels.width + 2 * (across + width)),
+                            std::round(pixels.height + 2 * down));
+            if (!DrawRing(ring, width, Mask::ClipRect(object))) {
+                continue;
+            }
+            Color wash = focusColor;
+            wash.a *= 0.1f;
+            Fill(Rect(ring.x + width, ring.y + width, ring.width - 2 * width, ring.height - 2 * width), wash);
         }
         return;
     }
@@ -491,15 +498,16 @@ void SceneRenderer::DrawFocus(const GameObject& object)
     }
 }
 
-void SceneRenderer::DrawRing(const Rect& pixels, float width, std::optional<Rect> layoutClip)
+bool SceneRenderer::DrawRing(const Rect& pixels, float width, std::optional<Rect> layoutClip)
 {
     if (!Clip(layoutClip, Rect(pixels.x - 4, pixels.y - 4, pixels.width + 8, pixels.height + 8))) {
-        return;
+        return false;
     }
     Fill(Rect(pixels.XMin(), pixels.YMin(), pixels.width, width), focusColor);
     Fill(Rect(pixels.XMin(), pixels.YMax() - width, pixels.width, width), focusColor);
     Fill(Rect(pixels.XMin(), pixels.YMin(), width, pixels.height), focusColor);
     Fill(Rect(pixels.XMax() - width, pixels.YMin(), width, pixels.height), focusColor);
+    return true;
 }
 
 void SceneRenderer::DrawCaret(const InputField& field)

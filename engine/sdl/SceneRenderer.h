@@ -99,8 +99,9 @@ private:
     // The hover or press light over a widget without a picture; a focus ring; a field's caret.
     void DrawInteraction(const GameObject& object);
     void DrawFocus(const GameObject& object);
-    // A focus ring of `width` pixels just inside `pixels`, clipped to the layout clip.
-    void DrawRing(const Rect& pixels, float width, std::optional<Rect> layoutClip);
+    // A focus ring of `width` pixels just inside `pixels`, clipped to the layout clip (the clip
+    // stays set); false when none of it can be seen.
+    bool DrawRing(const Rect& pixels, float width, std::optional<Rect> layoutClip);
     void DrawCaret(const InputField& field);
     // Sets the pixel clip for a graphic; false when nothing of `pixels` can be seen.
     bool Clip(std::optional<Rect> layoutClip, const Rect& pixels);

@@ -15,8 +15,10 @@ class GameObject;
 // pointer (press, drag, release), the wheel scrolls what is under the pointer, text input and
 // the input method's composition go to the selected input field, Ctrl+V (Cmd+V) pastes the
 // clipboard there; in a field, Shift with an arrow, Home or End selects and Ctrl+A selects all,
-// and the first Escape leaves the field. Tab and Shift+Tab move the selection between the
-// widgets a player can use; Space and Enter press the selected button or toggle, and otherwise
+// and the first Escape leaves the field. Tab and Shift+Tab move the selection round the focus
+// stops (FocusStops: the widgets a player can use and the open links of labels), bringing a stop
+// inside a scroll view into its view; Space and Enter press the selected button, toggle or link
+// (a link as a click on it), and otherwise
 // Enter, Space, Escape, the digits 1 to 9, Home, End, Page Up and Page Down go to the key
 // shortcuts and key handlers of the screen shown (KeyShortcut). A held key's repeats go only
 // where its first press went, so a press that opened the next screen does not go on there. Positions arrive
@@ -31,11 +33,11 @@ public:
     // an input field is selected, with the candidate window placed by the field.
     void SyncTextInput(const ViewFit& fit, Vector2 pixelsPerPoint);
 
-    // Selects the next (or previous) widget a player can use, in hierarchy order, wrapping.
+    // Selects the next (or previous) focus stop, in hierarchy order, wrapping.
     static void MoveFocus(bool backwards);
-    // Clicks the selected button or toggle, as the pointer would; false when none is selected.
+    // Clicks the selected button, toggle or link, as the pointer would; false when none is selected.
     static bool PressSelected();
-    // Whether a button or toggle is selected that PressSelected would click.
+    // Whether a button, toggle or open link is selected that PressSelected would click.
     static bool CanPressSelected();
 
 private:

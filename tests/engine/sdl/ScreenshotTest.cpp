@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PictureCompare.h"
 #include "engine/driver/SceneDriver.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/IFocusLinks.h"
 #include "engine/scene/Screen.h"
 #include "engine/sdl/OffscreenRenderer.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -61,6 +63,19 @@ protected:
     engine::SceneDriver driver;
 };
 
+// Names every link of its label a focus stop, as the log's message text names its open options.
+class AllLinksOpen : public engine::Component, public engine::IFocusLinks {
+public:
+    std::unique_ptr<engine::Component> Clone() const override
+    {
+        return std::make_unique<AllLinksOpen>(*this);
+    }
+    std::vector<std::string> FocusLinks() const override
+    {
+        return GetComponent<engine::Text>()->GetDocument().links;
+    }
+};
+
 struct Case {
     std::string name;
     std::string layout;
@@ -109,6 +124,14 @@ TEST_F(ScreenshotCases, FixtureLayoutsLookAsStored)
              const engine::Vector2 over = driver.PointOf("Canvas/Log");
              driver.Scroll(over, {0.0f, -5.0f});
              return over;
+         }},
+        // The focus ring Tab puts on a link of a label (the second, in a colour of its own).
+        {"link-focus", "markup", 360, 640,
+         [](ScreenshotTest&, engine::SceneDriver& driver) -> std::optional<engine::Vector2> {
+             driver.Get("Canvas/Links").AddComponent<AllLinksOpen>();
+             engine::SdlInput::MoveFocus(false);
+             engine::SdlInput::MoveFocus(false);
+             return std::nullopt;
          }},
         // A focused field with committed text and a composition, a button lit under the pointer;
         // in a wider output than the screen's shape (centred, the sides left dark).
