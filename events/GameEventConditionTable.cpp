@@ -1,5 +1,7 @@
 #include "events/GameEventConditionTable.h"
 
+#include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "role/GameData.h"
@@ -36,15 +38,109 @@ void GameEventConditionTable::Add(const EventTmpl& evt)
         varTests.insert(varTests.end(), row.varCondition->cdts.begin(), row.varCondition->cdts.end());
     }
     row.varEnd = static_cast<uint32_t>(varTests.size());
+    ReadPlainTests(row);
     rows.push_back(row);
+    piecesBuilt = false;
 }
 
 void GameEventConditionTable::ReadRole(const GameData& gameData)
 {
+    if (!piecesBuilt) {
+        BuildPieces();
+    }
     kindValues.resize(kinds.size());
+    candidates.assign(words, ~uint64_t{0});
+    if (rows.size() % 64 != 0) {
+        candidates.back() = (uint64_t{1} << (rows.size() % 64)) - 1;
+    }
     for (size_t i = 0; i < kinds.size(); ++i) {
         kindValues[i] = gameData.GetAttrValue(kinds[i]);
+        const Pieces& kind = pieces[i];
+        const auto piece =
+            static_cast<size_t>(std::upper_bound(kind.starts.begin(), kind.starts.end(), kindValues[i]) -
+                                kind.starts.begin() - 1);
+        const uint64_t* rowSet = kind.rowSets.data() + piece * words;
+        for (size_t w = 0; w < words; ++w) {
+            candidates[w] &= rowSet[w];
+        }
     }
+}
+
+size_t GameEventConditionTable::NextCandidate(size_t index) const
+{
+    size_t w = index / 64;
+    if (w >= words) {
+        return rows.size();
+    }
+    uint64_t bits = candidates[w] & (~uint64_t{0} << (index % 64));
+    while (bits == 0) {
+        if (++w == words) {
+            return rows.size();
+        }
+        bits = candidates[w];
+    }
+    return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+}
+
+void GameEventConditionTable::BuildPieces()
+{
+    words = (rows.size() + 63) / 64;
+    pieces.clear();
+    for (uint32_t slot = 0; slot < kinds.size(); ++slot) {
+        pieces.push_back(MakePieces(slot));
+    }
+    piecesBuilt = true;
+}
+
+GameEventConditionTable::Pieces GameEventConditionTable::MakePieces(uint32_t kindSlot) const
+{
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    Pieces made;
+    made.starts.push_back(kMin);
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+    for (const Row& row : rows) {
+        ranges.push_back(RangeOf(row, kindSlot));
+        const auto [min, max] = ranges.back();
+        if (min <= max) {
+            made.starts.push_back(min);
+            if (max < kMax) {
+                made.starts.push_back(max + 1);
+            }
+        }
+    }
+    std::sort(made.starts.begin(), made.starts.end());
+    made.starts.erase(std::unique(made.starts.begin(), made.starts.end()), made.starts.end());
+    made.rowSets.assign(made.starts.size() * words, 0);
+    for (size_t r = 0; r < ranges.size(); ++r) {
+        const auto [min, max] = ranges[r];
+        if (min > max) {
+            continue;
+        }
+        // The range's ends are starts of pieces, so the pieces inside it follow each other.
+        auto piece = static_cast<size_t>(std::lower_bound(made.starts.begin(), made.starts.end(), min) -
+                                         made.starts.begin());
+        for (; piece < made.starts.size() && (max == kMax || made.starts[piece] <= max); ++piece) {
+            made.rowSets[piece * words + r / 64] |= uint64_t{1} << (r % 64);
+        }
+    }
+    return made;
+}
+
+std::pair<int32_t, int32_t> GameEventConditionTable::RangeOf(const Row& row, uint32_t kindSlot) const
+{
+    int32_t min = std::numeric_limits<int32_t>::min();
+    int32_t max = std::numeric_limits<int32_t>::max();
+    if (!row.compact) {
+        return {min, max};
+    }
+    for (uint32_t i = row.attrBegin; i < row.attrEnd; ++i) {
+        if (attrTests[i].kindSlot == kindSlot) {
+            min = std::max(min, attrTests[i].min);
+            max = std::min(max, attrTests[i].max);
+        }
+    }
+    return {min, max};
 }
 
 bool GameEventConditionTable::Match(size_t index, GameData& gameData)
@@ -54,7 +150,8 @@ bool GameEventConditionTable::Match(size_t index, GameData& gameData)
         return gameData.MatchAttrCondition(*row.evt) && MatchVarCondition(row, gameData) &&
                gameData.MatchTalentCondition(*row.evt);
     }
-    return MatchAttrs(row) && MatchVarCondition(row, gameData) && MatchTalents(row, gameData);
+    // A compact candidate's attribute ranges hold: ReadRole found it so.
+    return MatchVarCondition(row, gameData) && MatchTalents(row, gameData);
 }
 
 bool GameEventConditionTable::ReadLists(const EventTmpl& evt, Row& row)
@@ -104,41 +201,100 @@ uint32_t GameEventConditionTable::KindSlot(int32_t attrType)
 GameEventConditionTable::AttrTest GameEventConditionTable::MakeAttrTest(int32_t attrType, int32_t cdtType,
                                                                         int32_t value)
 {
+    const auto [min, max] = RangeOf(cdtType, value);
+    return AttrTest{KindSlot(attrType), min, max};
+}
+
+std::pair<int32_t, int32_t> GameEventConditionTable::RangeOf(int32_t cdtType, int32_t value)
+{
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    AttrTest test{KindSlot(attrType), value, value};
     switch (cdtType) {
         case 1:
             // Nothing is greater than the largest value: the empty range.
-            test = value == kMax ? AttrTest{test.kindSlot, kMax, kMin}
-                                 : AttrTest{test.kindSlot, value + 1, kMax};
-            break;
+            return value == kMax ? std::pair{kMax, kMin} : std::pair{value + 1, kMax};
         case 2:
-            test = value == kMin ? AttrTest{test.kindSlot, kMax, kMin}
-                                 : AttrTest{test.kindSlot, kMin, value - 1};
-            break;
+            return value == kMin ? std::pair{kMax, kMin} : std::pair{kMin, value - 1};
         case 3:
-            test.max = kMax;
-            break;
+            return {value, kMax};
         case 4:
-            test.min = kMin;
-            break;
+            return {kMin, value};
         default:
-            break;
+            return {value, value};
     }
-    return test;
 }
 
-bool GameEventConditionTable::MatchAttrs(const Row& row) const
+void GameEventConditionTable::ReadPlainTests(Row& row)
 {
-    for (uint32_t i = row.attrBegin; i < row.attrEnd; ++i) {
-        const AttrTest& test = attrTests[i];
-        const int32_t current = kindValues[test.kindSlot];
-        if (current < test.min || current > test.max) {
-            return false;
+    row.plainBegin = static_cast<uint32_t>(plainTests.size());
+    row.plainWhole = false;
+    const GameVarCondition* cdts = varTests.data() + row.varBegin;
+    const size_t count = row.varEnd - row.varBegin;
+    // Only an "&&" chain (or a single comparison) asks every comparison to hold.
+    if (count <= 1 || !cdts[0].bOr) {
+        size_t plain = 0;
+        while (plain < count) {
+            const std::optional<VarTest> test = PlainTestOf(cdts[plain]);
+            if (!test) {
+                break;
+            }
+            plainTests.push_back(*test);
+            ++plain;
+        }
+        row.plainWhole = plain == count;
+    }
+    row.plainEnd = static_cast<uint32_t>(plainTests.size());
+}
+
+std::optional<GameEventConditionTable::VarTest> GameEventConditionTable::PlainTestOf(
+    const GameVarCondition& cdt)
+{
+    const GameVar::ValueText& value = cdt.Value();
+    const GameVar::CompareOp op = cdt.CompareOp();
+    if (value.mayBeKey || op == GameVar::CompareOp::other) {
+        return std::nullopt;
+    }
+    if (value.number) {
+        // The operators are in the order of the attribute comparison codes.
+        const auto [min, max] = RangeOf(static_cast<int32_t>(op), *value.number);
+        return VarTest{cdt.NameId(), min, max, false, false};
+    }
+    if (value.elementId && (op == GameVar::CompareOp::gt || op == GameVar::CompareOp::lt)) {
+        return VarTest{cdt.NameId(), *value.elementId, 0, true, op == GameVar::CompareOp::gt};
+    }
+    return std::nullopt;
+}
+
+GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& row,
+                                                                   const GameVarContext& context) const
+{
+    for (uint32_t i = row.plainBegin; i < row.plainEnd; ++i) {
+        const VarTest& test = plainTests[i];
+        const GameVar* var = context.GetVar(test.nameId);
+        if (var == nullptr) {
+            return Plain::failed;
+        }
+        const bool isAuto = var->varType == GameVar::VarType::_auto;
+        bool holds = false;
+        if (test.element) {
+            // A list, or an auto variable holding one.
+            if (var->varType != GameVar::VarType::_list && !(isAuto && var->ListValue())) {
+                return Plain::unknown;
+            }
+            holds = (var->ListValue() && var->HoldsElement(test.min)) == test.held;
+        } else {
+            // An integer, or an auto variable holding neither a list nor a text.
+            if (var->varType != GameVar::VarType::_int &&
+                !(isAuto && !var->ListValue() && !var->StrValue())) {
+                return Plain::unknown;
+            }
+            holds = var->IntValue() >= test.min && var->IntValue() <= test.max;
+        }
+        if (!holds) {
+            return Plain::failed;
         }
     }
-    return true;
+    return Plain::held;
 }
 
 bool GameEventConditionTable::MatchTalents(const Row& row, const GameData& gameData) const
@@ -157,9 +313,17 @@ bool GameEventConditionTable::MatchVarCondition(const Row& row, const GameData& 
     if (row.varCondition == nullptr) {
         return true;
     }
+    const GameVarContext& context = gameData.GetVarContext();
     if (!row.varCondition->RefusalsLogged()) {
-        return row.varCondition->MatchCondition(gameData.GetVarContext());
+        return row.varCondition->MatchCondition(context);
+    }
+    const Plain plain = MatchPlain(row, context);
+    if (plain == Plain::failed) {
+        return false;
+    }
+    if (plain == Plain::held && row.plainWhole) {
+        return true;
     }
     return GameVarConditionGroup::MatchChain(varTests.data() + row.varBegin, row.varEnd - row.varBegin,
-                                             gameData.GetVarContext());
+                                             context);
 }

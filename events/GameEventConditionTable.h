@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "config/tables/EventTmpl.h"
@@ -9,6 +11,7 @@
 
 class GameData;
 class GameVarConditionGroup;
+class GameVarContext;
 
 // The conditions of one group's events, read out of the event rows once (when the tables are
 // loaded) into flat arrays kept with the group, so a draw tests them without visiting the rows
@@ -17,19 +20,34 @@ class GameVarConditionGroup;
 // tested through the role model's own row tests instead, which report the configuration error
 // at the moment they always did. The variable condition is parsed when the row is added and its comparisons
 // copied beside the others' (the parsed chain is still asked once, at the row's first test, to log what it
-// could not cut). Each
-// attribute kind the rows compare is read from the role once per draw (ReadRole), not once per
-// comparison.
+// could not cut). Each attribute kind the rows compare is read from the role once per draw
+// (ReadRole), not once per comparison, and the rows whose attribute ranges cannot all hold for
+// the values read are left out of the draw at once: for each kind, the values where a row's
+// range begins or ends cut the number line into pieces, and each piece keeps the set of rows
+// that hold anywhere on it, so a draw finds its candidates with one search and a few words of
+// bits per kind. Leaving those rows out changes nothing: their attribute test comes first and
+// fails without a word. The comparisons of an "&&" chain, from its first up to the first that
+// is not plain, are also kept as plain tests: a number range an integer variable must lie in,
+// an element a list must hold or lack. A draw runs them straight on the variables; while each
+// variable is of the kind its test reads (where the comparison says nothing to the log either),
+// their answer is the chain's, and otherwise the chain is asked as it stands.
 class GameEventConditionTable {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
 
     // Appends the conditions of `evt`, which must outlive the table (the group keeps it).
     void Add(const EventTmpl& evt);
-    // Reads the role's values of the attribute kinds the rows compare; a draw starts with it.
+    // Reads the role's values of the attribute kinds the rows compare and finds the candidates,
+    // the rows whose attribute ranges all hold for them (every row tested through the role
+    // model is one); a draw starts with it.
     void ReadRole(const GameData& gameData);
-    // Whether the attribute, variable and talent conditions of row `index` hold for the role,
-    // tested in that order; the attribute values are the ones ReadRole read.
+    // The first candidate at or after row `index`, or Size() when there is none.
+    size_t NextCandidate(size_t index) const;
+    // The number of rows.
+    size_t Size() const { return rows.size(); }
+    // Whether the attribute, variable and talent conditions of candidate row `index` hold for
+    // the role, tested in that order (a compact candidate's attribute ranges hold for the
+    // values ReadRole read; a row tested through the role model reads them again).
     bool Match(size_t index, GameData& gameData);
     // The draw weight of row `index`.
     int32_t Weight(size_t index) const { return rows[index].weight; }
@@ -48,6 +66,18 @@ private:
         int32_t talentId;
         bool mustHave;
     };
+    // A plain comparison: an integer variable's value must lie in min..max, or (with
+    // `element`) the list must hold the element numbered `min` (lack it when `held` is false).
+    struct VarTest {
+        int32_t nameId;
+        int32_t min;
+        int32_t max;
+        bool element;
+        bool held;
+    };
+    // What a row's plain tests found: one failed, all held, or a variable of another kind
+    // (or another reading) stopped them.
+    enum class Plain : uint8_t { failed, held, unknown };
     struct Row {
         const EventTmpl* evt;
         const GameVarConditionGroup* varCondition;
@@ -58,6 +88,10 @@ private:
         // The comparisons of the variable condition, copied into `varTests`.
         uint32_t varBegin;
         uint32_t varEnd;
+        // Its plain tests in `plainTests`; `plainWhole` when they are the whole chain.
+        uint32_t plainBegin;
+        uint32_t plainEnd;
+        bool plainWhole;
         int32_t weight;
         // The lists were read out whole; otherwise the row is tested through the role model.
         bool compact;
@@ -69,8 +103,27 @@ private:
     uint32_t KindSlot(int32_t attrType);
     // The test of a triple whose comparison code is known.
     AttrTest MakeAttrTest(int32_t attrType, int32_t cdtType, int32_t value);
+    // The values `value` compared by code 0 to 4 (==, >, <, >=, <=) lets through, as min..max.
+    static std::pair<int32_t, int32_t> RangeOf(int32_t cdtType, int32_t value);
+    // Reads the plain tests of the row's variable condition.
+    void ReadPlainTests(Row& row);
+    // The plain test of a comparison, or absent.
+    static std::optional<VarTest> PlainTestOf(const GameVarCondition& cdt);
+    // Runs the row's plain tests in order.
+    Plain MatchPlain(const Row& row, const GameVarContext& context) const;
+    // The pieces of one attribute kind: piece p holds the values from starts[p] to the next
+    // start less one (the last one to the largest value), and the rows that hold anywhere on
+    // it are the set bits of rowSets[p * words] onwards.
+    struct Pieces {
+        std::vector<int32_t> starts;
+        std::vector<uint64_t> rowSets;
+    };
+    // Cuts every kind's number line into pieces for the rows added so far.
+    void BuildPieces();
+    Pieces MakePieces(uint32_t kindSlot) const;
+    // The values of `kindSlot` for which row `row` can hold: empty when min > max.
+    std::pair<int32_t, int32_t> RangeOf(const Row& row, uint32_t kindSlot) const;
     // The compact lists of a row that was read out whole.
-    bool MatchAttrs(const Row& row) const;
     bool MatchTalents(const Row& row, const GameData& gameData) const;
     bool MatchVarCondition(const Row& row, const GameData& gameData) const;
 
@@ -79,7 +132,14 @@ private:
     std::vector<TalentTest> talentTests;
     // The rows' variable comparisons one after another, so a draw reads them in order.
     std::vector<GameVarCondition> varTests;
+    std::vector<VarTest> plainTests;
     // The attribute kinds the compact rows compare, and their values as ReadRole read them.
     std::vector<int32_t> kinds;
     std::vector<int32_t> kindValues;
+    // Per kind of `kinds`, its pieces (made again after rows were added); the candidates of the
+    // draw in progress, a bit per row in `words` words.
+    std::vector<Pieces> pieces;
+    std::vector<uint64_t> candidates;
+    size_t words = 0;
+    bool piecesBuilt = false;
 };

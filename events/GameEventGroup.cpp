@@ -26,7 +26,7 @@ GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
     _cache_evtList.clear();
     conditions.ReadRole(gameData);
     int64_t totalWeight = 0;
-    for (size_t i = 0; i < evtList.size(); ++i) {
+    for (size_t i = conditions.NextCandidate(0); i < evtList.size(); i = conditions.NextCandidate(i + 1)) {
         if (conditions.Match(i, gameData)) {
             _cache_evtList.push_back(i);
             totalWeight += conditions.Weight(i);

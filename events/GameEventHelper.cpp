@@ -26,9 +26,10 @@ void GameEventHelper::Init()
     evtGroupDic.clear();
     directGroups.clear();
     statements.clear();
+    statementSlots.clear();
     for (const EventPtr& evt : EventTmpl::configs) {
         if (evt->changeVar && !evt->changeVar->empty()) {
-            statements[evt.get()] = &GameVarStatementParser::Instance().Parse(*evt->changeVar);
+            AddStatements(*evt);
         }
         if (evt->eventGroupId == 0) {
             continue;
@@ -63,10 +64,25 @@ GameEventGroup* GameEventHelper::GetEventGroup(int egid)
 
 const GameVarStatementList& GameEventHelper::Statements(const EventTmpl& evt) const
 {
-    const auto found = statements.find(&evt);
-    return found != statements.end()
-               ? *found->second
-               : GameVarStatementParser::Instance().Parse(TableRows::TextOrEmpty(evt.changeVar));
+    const auto id = static_cast<size_t>(evt.id);
+    const size_t slot = evt.id >= 0 && id < statementSlots.size() ? statementSlots[id] : statements.size();
+    if (slot < statements.size() && statements[slot].evt == &evt) {
+        return *statements[slot].statements;
+    }
+    return GameVarStatementParser::Instance().Parse(TableRows::TextOrEmpty(evt.changeVar));
+}
+
+void GameEventHelper::AddStatements(const EventTmpl& evt)
+{
+    if (evt.id < 0 || evt.id >= kDirectEventIds) {
+        return;
+    }
+    const auto id = static_cast<size_t>(evt.id);
+    if (id >= statementSlots.size()) {
+        statementSlots.resize(id + 1, UINT32_MAX);
+    }
+    statementSlots[id] = static_cast<uint32_t>(statements.size());
+    statements.push_back(EventStatements{&evt, &GameVarStatementParser::Instance().Parse(*evt.changeVar)});
 }
 
 GameEventHelper::EventPtr GameEventHelper::SelectEvent(int egid, GameData& gameData)

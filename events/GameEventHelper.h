@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -46,12 +47,22 @@ public:
 
 private:
     GameEventHelper() = default;
+    // Parses the `changeVar` of `evt` (which has one) and gives it a slot by the event's id.
+    void AddStatements(const EventTmpl& evt);
 
     // Groups with ids below kDirectIds, by id (null where there is none): the common case
     // without a hash lookup.
     static constexpr int kDirectIds = 1 << 16;
     std::vector<GameEventGroup*> directGroups;
-    // The parsed `changeVar` of each event of the table that has one, by its row.
-    std::unordered_map<const EventTmpl*, const GameVarStatementList*> statements;
+    // The parsed `changeVar` of each event of the table that has one, with its row, found by
+    // the event's id through statementSlots (ids below kDirectEventIds; the slot past the end
+    // for none).
+    struct EventStatements {
+        const EventTmpl* evt;
+        const GameVarStatementList* statements;
+    };
+    static constexpr int kDirectEventIds = 1 << 20;
+    std::vector<EventStatements> statements;
+    std::vector<uint32_t> statementSlots;
     int generation = 0;
 };

@@ -331,12 +331,7 @@ bool GameVar::ListContains(const Operand& element) const
         // A text without a number was never entered in a list by number: look for it as text.
         return std::find(listValue->begin(), listValue->end(), *element.text) != listValue->end();
     }
-    const int32_t id = *elementId;
-    if (id >= countedIds) {
-        CountElements();
-    }
-    const auto index = static_cast<size_t>(id);
-    return index < elementCounts.size() && elementCounts[index] > 0;
+    return HoldsElement(*elementId);
 }
 
 void GameVar::CountElements() const
@@ -368,6 +363,14 @@ bool GameVar::MatchCondition(std::string_view op, std::string_view value) const
 bool GameVar::MatchCondition(CompareOp op, std::string_view opText, const ValueText& value) const
 {
     if (!value.mayBeKey) {
+        // The common tests straight away: a number against an integer variable, an element a
+        // list holds or lacks (what MatchOperand would find, without its steps).
+        if (varType == VarType::_int && value.number && op != CompareOp::other) {
+            return CompareInt(op, *value.number);
+        }
+        if (varType == VarType::_list && value.elementId && (op == CompareOp::gt || op == CompareOp::lt)) {
+            return (listValue && HoldsElement(*value.elementId)) == (op == CompareOp::gt);
+        }
         return MatchOperand(Compare{op, opText},
                             Operand{std::string_view(value.text), value.number, value.elementId});
     }
@@ -411,22 +414,30 @@ bool GameVar::MatchIntCondition(const Compare& op, const Operand& value, bool pr
         }
         return false;
     }
-    switch (op.op) {
-        case CompareOp::eq:
-            return intValue == *number;
-        case CompareOp::gt:
-            return intValue > *number;
-        case CompareOp::lt:
-            return intValue < *number;
-        case CompareOp::ge:
-            return intValue >= *number;
-        case CompareOp::le:
-            return intValue <= *number;
-        case CompareOp::other:
-            break;
+    if (op.op != CompareOp::other) {
+        return CompareInt(op.op, *number);
     }
     if (printError) {
         engine::Log::Error(CompositeFormat::Format("整形变量条件不支持的操作[{0}]!", op.text));
+    }
+    return false;
+}
+
+bool GameVar::CompareInt(CompareOp op, int32_t number) const
+{
+    switch (op) {
+        case CompareOp::eq:
+            return intValue == number;
+        case CompareOp::gt:
+            return intValue > number;
+        case CompareOp::lt:
+            return intValue < number;
+        case CompareOp::ge:
+            return intValue >= number;
+        case CompareOp::le:
+            return intValue <= number;
+        case CompareOp::other:
+            break;
     }
     return false;
 }

@@ -90,6 +90,16 @@ public:
     // no list text. The views point into `value`.
     static std::optional<std::vector<std::string_view>> ParseStringArray(std::string_view value);
 
+    // Whether the list holds the element of this number (the list must be present).
+    bool HoldsElement(int32_t elementId) const
+    {
+        if (elementId >= countedIds) {
+            CountElements();
+        }
+        const auto index = static_cast<size_t>(elementId);
+        return index < elementCounts.size() && elementCounts[index] > 0;
+    }
+
     // Content, read-only.
     int32_t IntValue() const { return intValue; }
     const std::optional<std::string>& StrValue() const { return strValue; }
@@ -137,6 +147,8 @@ private:
     bool MatchIntCondition(const Compare& op, const Operand& value, bool printError) const;
     bool MatchStrCondition(const Compare& op, Value value, bool printError) const;
     bool MatchListCondition(const Compare& op, const Operand& value, bool printError) const;
+    // An integer comparison of the content with `number` (false for `other`).
+    bool CompareInt(CompareOp op, int32_t number) const;
 
     // List content: every change goes through these, which keep the element counts in step.
     void ClearList();

@@ -30,6 +30,11 @@ public:
     // Whether the comparison holds for the variables of `context`; false for a missing variable.
     bool MatchCondition(const GameVarContext& context) const;
 
+    // What was read once: the name's number, the operator and the value.
+    int32_t NameId() const { return nameId; }
+    GameVar::CompareOp CompareOp() const { return compareOp; }
+    const GameVar::ValueText& Value() const { return valueText; }
+
     std::string name;
     std::string op;
     std::string value;

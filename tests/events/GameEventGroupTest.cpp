@@ -119,6 +119,83 @@ TEST_F(World, AMalformedConditionIsAnErrorOnlyWhenItsTestIsReached)
     EXPECT_EQ(message(3), "触发器模板 天赋条件配置错误!");
 }
 
+// One group of one row per condition: the group gives its row exactly when the role's own test
+// of the row holds, and the log says the same (the draw tests attribute ranges and plain
+// variable comparisons straight on the values, the rest through the chain as written).
+class OneRowGroups : public World {
+protected:
+    // Compares each group's draw with the role's own test of its row, the log of each included.
+    void ExpectDrawsAsOwnTests(size_t groups, const std::string& state)
+    {
+        GameData& data = GameData::Instance();
+        GameEventHelper& helper = GameEventHelper::Instance();
+        for (size_t g = 1; g <= groups; ++g) {
+            const auto& evt = *helper.GetEventGroup(static_cast<int>(g))->evtList.front();
+            capture.Clear();
+            const bool own = data.MatchAttrCondition(evt) && data.MatchVarCondition(evt);
+            const std::vector<std::string> ownLog = capture.Texts(engine::LogLevel::Error);
+            capture.Clear();
+            const bool drawn = helper.SelectEvent(static_cast<int>(g), data) != nullptr;
+            EXPECT_EQ(drawn, own) << "row " << g << " after " << state;
+            EXPECT_EQ(capture.Texts(engine::LogLevel::Error), ownLog) << "row " << g << " after " << state;
+        }
+    }
+};
+
+TEST_F(OneRowGroups, AttributeRangesLetThroughWhatTheRowsTestsDo)
+{
+    const std::vector<Json> lists = {{102, 3, 5, 102, 4, 9},
+                                     {102, 0, 7},
+                                     {102, 1, 2147483647},
+                                     {102, 2, -2147483647 - 1},
+                                     {102, 1, 3, 103, 0, 0},
+                                     {102, 2, 6, 102, 1, 6},
+                                     {103, 4, 0},
+                                     {102, 3, 9, 102, 4, 2}};
+    Json events = Json::array();
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        events.push_back(Event(id, id, "e", {{"attrCdt", lists[i]}}));
+    }
+    Load(events, Json::array());
+    Born();
+    for (int age = -1; age <= 12; ++age) {
+        GameData::Instance().SetAttrValue(AttrEntryShowType::role_age, age);
+        ExpectDrawsAsOwnTests(lists.size(), "age " + std::to_string(age));
+    }
+}
+
+TEST_F(OneRowGroups, VariableComparisonsHoldAsTheChainHolds)
+{
+    const std::vector<std::string> conditions = {"数==2",        "数>1&&数<4",    "数>=3",
+                                                 "数<=-1",       "数>2147483647", "列>甲",
+                                                 "列<甲",        "列>乙&&数==2",  "自>甲",
+                                                 "整==5",        "句<乙",         "文==甲",
+                                                 "无此==1",      "数==1||列>甲",  "数>1&&列==1",
+                                                 "数>甲&&列>甲", "数==VAR_数",    "列>甲&&数<=2",
+                                                 "整>=5&&列<乙", "列<甲&&数==2",  "数<5&&整>=0&&句>甲"};
+    Json events = Json::array();
+    for (size_t i = 0; i < conditions.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        events.push_back(Event(id, id, "e", {{"varCdt", conditions[i]}}));
+    }
+    Load(events, Json::array());
+    MapProvider vars;
+    vars.files["VarTmpl"] = Json{{"data",
+                                  {{{"name", "数"}, {"varType", 1}, {"initValue", "0"}},
+                                   {{"name", "列"}, {"varType", 3}, {"initValue", "[]"}},
+                                   {{"name", "文"}, {"varType", 2}, {"initValue", ""}}}}}
+                                .dump();
+    config::export_::excel::VarTmpl::LoadConfigs(vars);
+    Born();
+    GameVarContext& context = GameData::Instance().GetVarContext();
+    for (const std::string state : {"数=0", "数=2;列+=甲", "数=3;自=[甲]", "列-=甲;整=5;数-=5",
+                                    "列+=乙;文=甲;句=乙", "自=[乙,甲];数=2", "数=2147483647;列+=甲"}) {
+        ASSERT_EQ(context.SetVars(state), std::nullopt) << state;
+        ExpectDrawsAsOwnTests(conditions.size(), state);
+    }
+}
+
 TEST_F(World, GroupZeroIsNoGroupAndAMissingGroupIsLogged)
 {
     Load(Json::array({Event(1, 0, "never"), Event(2, 3, "three")}), Json::array());
