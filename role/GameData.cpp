@@ -257,11 +257,17 @@ int32_t GameData::RandomSpiritRoot(const RoleAttributes& roleAttr)
 
 void GameData::NoteMeritsRead(AttrEntryShowType kind) const
 {
-    if (meritJournal != nullptr) {
-        meritJournal->totalRead = meritJournal->totalRead || kind == AttrEntryShowType::role_merits;
-        meritJournal->earningsRead =
-            meritJournal->earningsRead || kind == AttrEntryShowType::role_loop_merits;
+    if (meritJournal == nullptr) {
+        return;
     }
+    const bool meritsKind =
+        kind == AttrEntryShowType::role_merits || kind == AttrEntryShowType::role_loop_merits;
+    if (meritsKind && !meritJournal->totalRead && !meritJournal->earningsRead &&
+        meritJournal->beforeFirstRead) {
+        meritJournal->beforeFirstRead();
+    }
+    meritJournal->totalRead = meritJournal->totalRead || kind == AttrEntryShowType::role_merits;
+    meritJournal->earningsRead = meritJournal->earningsRead || kind == AttrEntryShowType::role_loop_merits;
 }
 
 int32_t GameData::GetAttrValue(AttrEntryShowType kind) const
@@ -649,6 +655,18 @@ bool GameData::ReduceMerits(int32_t v)
     // spent merits back.
     engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
     return true;
+}
+
+void GameData::MoveLifeStart(int32_t start)
+{
+    merits = std::clamp(start, 0, kMaxMerits);
+    currentLoopMerits = 0;
+    if (meritJournal != nullptr) {
+        for (MeritChange& change : meritJournal->changes) {
+            change.accepted = ApplyMeritChange(merits, currentLoopMerits, change);
+        }
+    }
+    engine::SettingsStore::Instance().SetInt(kMeritsKey, merits);
 }
 
 void GameData::SetProgress(int32_t meritTotal, int32_t lifeCount)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,12 +161,20 @@ public:
         std::vector<MeritChange> changes;
         bool totalRead = false;
         bool earningsRead = false;
+        // Called once, just before the life first reads the total or its earnings: until then
+        // the life has played alike from any total, so it may be moved to the total it really
+        // starts from here (MoveLifeStart).
+        std::function<void()> beforeFirstRead;
     };
     // Keeps the journal in `journal` from now on (null: none).
     void KeepMeritJournal(MeritJournal* journal) { meritJournal = journal; }
     // Applies one change to a total and a life's earnings by the rules of AddMerits and
     // ReduceMerits; false, nothing changed, when the rules refuse it.
     static bool ApplyMeritChange(int32_t& total, int32_t& loopMerits, MeritChange change);
+    // Moves the journaled life to begin from the total `start`: the total and the life's earnings
+    // become what the journal's changes give from there, and each change is marked taken or
+    // refused as the rules decide from there.
+    void MoveLifeStart(int32_t start);
 
     // ---- Placeholder keys ----
 

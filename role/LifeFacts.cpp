@@ -97,14 +97,9 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
             context.PutVar(std::make_unique<GameVar>(*var));
         }
     }
-    if (!meritsNamed) {
-        meritsNamed = NamedByAnAchievement(KindName(AttrEntryShowType::role_merits));
-    }
     const std::vector<FactName>& names = FactNames();
     for (size_t i = 0; i < kKinds.size(); ++i) {
-        // The merit total is read only when a condition tests it: a life that never reads it
-        // plays alike from any total (the simulator's workers rely on that).
-        if (kKinds[i] != AttrEntryShowType::role_merits || *meritsNamed) {
+        if (Read(kKinds[i], !withVariables)) {
             SetInt(names[i].id, names[i].name, role.GetAttrValue(kKinds[i]));
         }
     }
@@ -164,11 +159,27 @@ std::string LifeFacts::TalentsText() const
     return list;
 }
 
-bool LifeFacts::NamedByAnAchievement(std::string_view name)
+bool LifeFacts::NamedByAnAchievement(std::string_view name, bool yearlyOnly)
 {
     return std::any_of(Achievement::configs.begin(), Achievement::configs.end(), [&](const auto& row) {
-        return row->condition && row->condition->find(name) != std::string::npos;
+        return (!yearlyOnly || row->yearly != 0) && row->condition &&
+               row->condition->find(name) != std::string::npos;
     });
+}
+
+bool LifeFacts::Read(AttrEntryShowType kind, bool yearlyOnly)
+{
+    if (kind != AttrEntryShowType::role_merits && kind != AttrEntryShowType::role_loop_merits) {
+        return true;
+    }
+    // A life that never reads the merit facts plays alike from any total (the simulator's
+    // workers rely on that), so they are read only where a condition tests them.
+    std::optional<MeritsNamed>& named = yearlyOnly ? yearlyMeritsNamed : allMeritsNamed;
+    if (!named) {
+        named = MeritsNamed{NamedByAnAchievement(KindName(AttrEntryShowType::role_merits), yearlyOnly),
+                            NamedByAnAchievement(KindName(AttrEntryShowType::role_loop_merits), yearlyOnly)};
+    }
+    return kind == AttrEntryShowType::role_merits ? named->total : named->earnings;
 }
 
 bool LifeFacts::Holds(const AchievementPtr& row) const

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "role/AttrEntryShowType.h"
 #include "role/LifeHistory.h"
 #include "script/GameVar.h"
 #include "script/GameVarContext.h"
@@ -57,8 +58,12 @@ private:
     bool ReadTalents(const GameData& role);
     // The list text of `talentIds`.
     std::string TalentsText() const;
-    // Whether some achievement's condition text names `name`.
-    static bool NamedByAnAchievement(std::string_view name);
+    // Whether the condition text of some achievement names `name` (of some yearly one, with
+    // `yearlyOnly`).
+    static bool NamedByAnAchievement(std::string_view name, bool yearlyOnly);
+    // Whether the fact of `kind` is read: the merit total and this life's earnings only when a
+    // condition tested now names them (the yearly tests, or all at the end of a life).
+    bool Read(AttrEntryShowType kind, bool yearlyOnly);
 
     // The facts stand for themselves: no value of theirs is a placeholder key.
     GameVarContext context{nullptr};
@@ -73,6 +78,12 @@ private:
         const GameVarConditionGroup* group;
     };
     mutable std::unordered_map<const Achievement*, Condition> conditions;
-    // Whether a condition names the merit total; found at the first update of the life.
-    std::optional<bool> meritsNamed;
+    // Whether a condition names the merit total and this life's earnings, among the yearly
+    // achievements and among all; found at the first update that needs them.
+    struct MeritsNamed {
+        bool total = false;
+        bool earnings = false;
+    };
+    std::optional<MeritsNamed> yearlyMeritsNamed;
+    std::optional<MeritsNamed> allMeritsNamed;
 };

@@ -1,14 +1,17 @@
 #include "tools/lotusreach-sim/LifeRuns.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -56,9 +59,10 @@ nlohmann::ordered_json LifeRecord(const LifeSimulator::LifeEnd& end,
 }
 
 // Moves a life a worker played from the total in its record to `merits`: replays its changes,
-// leaving the total and the life's earnings it ends with; false when the life would have
-// played otherwise from `merits` (it read the total, which differs, or its earnings, and the
-// rules would take or refuse another change).
+// leaving the total and the life's earnings it ends with; false when the life would have played
+// otherwise from `merits` (it read the total, which differs, or its earnings, and the rules would
+// take or refuse another change). A worker moves a life to its real start before it reads
+// either, so this holds for every life a worker sends.
 bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& earnings)
 {
     const bool totalMoved = merits != record.at("start").get<int32_t>();
@@ -73,14 +77,29 @@ bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& ea
            !(record.at("earningsRead").get<bool>() && !sameChangesTaken);
 }
 
+// Sleeps while `word` (in memory shared with other processes) holds `expected`, or a while.
+void WaitWhile(const std::atomic<int>& word, int expected)
+{
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+    const timespec wait{0, 50'000'000};
+    ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAIT, expected, &wait, nullptr, 0);
+}
+
+// Wakes up to `count` processes sleeping on `word`.
+void Wake(const std::atomic<int>& word, int count)
+{
+    ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAKE, count, nullptr, nullptr, 0);
+}
+
 // The run's progress as this process last concluded it, shared with the workers (mapped before
-// they are forked): the last life concluded, the merit total it left and the last life that
-// changed the total. A worker starts a life from that total and keeps at most a few lives ahead
-// of it; close below the total's ceiling (where a gain may be refused) it waits for the life's
-// real start, unless the total has stood still for as many lives as it may run ahead.
+// they are forked): the last life concluded and the merit total it left. A worker starts a life
+// from that total, at most a few lives ahead of it, and waits for the life's real start only
+// when the life first reads the total or its earnings. There are more workers than jobs, so that
+// lives waiting for their real start leave room for others: a worker plays the part of a life
+// before that wait only while it holds one of the jobs' places.
 class SharedProgress {
 public:
-    explicit SharedProgress(int32_t total)
+    SharedProgress(int32_t total, int places)
         : shared(static_cast<Shared*>(
               ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
     {
@@ -89,49 +108,65 @@ public:
         }
         new (shared) Shared{};
         shared->total.store(total);
+        shared->freePlaces.store(places);
     }
     ~SharedProgress() { ::munmap(shared, sizeof(Shared)); }
     SharedProgress(const SharedProgress&) = delete;
     SharedProgress& operator=(const SharedProgress&) = delete;
 
-    // Life `life` has been concluded with `total`.
+    // Life `life` has been concluded with `total`; wakes the workers waiting for it.
     void Concluded(int life, int32_t total)
     {
-        if (total != shared->total.load()) {
-            shared->lastChange.store(life);
-        }
         shared->total.store(total);
         shared->life.store(life);
+        Wake(shared->life, INT_MAX);
     }
-    // The total life `life` starts from, once it may start: `ahead` lives at most past the last
-    // one concluded, and from its real start when the total is close below its ceiling and
-    // changed within the last `ahead` lives.
+    // The total last concluded, once life `life` is at most `ahead` lives past the last life
+    // concluded (1: the total `life` really starts from).
     int32_t StartOf(int life, int ahead) const
     {
         while (true) {
             const int concluded = shared->life.load();
-            const int32_t total = shared->total.load();
-            const bool known = concluded >= life - 1;
-            const bool moving = total >= GameData::kMaxMerits - kNearCeiling &&
-                                total < GameData::kMaxMerits && concluded - shared->lastChange.load() < ahead;
-            if (known || (life - concluded <= ahead && !moving)) {
-                return total;
+            if (life - concluded <= ahead) {
+                // Stored before the life: with `ahead` 1 the next life cannot be concluded
+                // before this one has been played, so this is the total life `life` starts from.
+                return shared->total.load();
             }
-            ::usleep(200);
+            WaitWhile(shared->life, concluded);
         }
+    }
+    // Takes one of the jobs' places, waiting for one to be free.
+    void TakePlace()
+    {
+        while (true) {
+            int free = shared->freePlaces.load();
+            while (free > 0) {
+                if (shared->freePlaces.compare_exchange_weak(free, free - 1)) {
+                    return;
+                }
+            }
+            WaitWhile(shared->freePlaces, 0);
+        }
+    }
+    // Gives back a place taken.
+    void GivePlace()
+    {
+        shared->freePlaces.fetch_add(1);
+        Wake(shared->freePlaces, 1);
     }
 
 private:
-    // How far below the ceiling a total counts as near it.
-    static constexpr int32_t kNearCeiling = 20000;
     struct Shared {
         std::atomic<int> life{0};
         std::atomic<int32_t> total{0};
-        std::atomic<int> lastChange{0};
+        std::atomic<int> freePlaces{0};
     };
+
     Shared* shared;
 };
 
+// How many workers play the lives per job.
+constexpr int kWorkersPerJob = 3;
 // How many lives per worker a worker may run ahead of the last life concluded.
 constexpr int kLivesAhead = 32;
 
@@ -142,36 +177,6 @@ void Expect(bool received)
         throw std::runtime_error("a worker ended before it sent its lives");
     }
 }
-
-// Standard output and standard error sent nowhere while the object lives.
-class SilencedOutput {
-public:
-    SilencedOutput()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-            saved.push_back(::dup(fd));
-            ::dup2(nowhere, fd);
-        }
-        ::close(nowhere);
-    }
-    ~SilencedOutput()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-            ::dup2(saved[static_cast<size_t>(fd - STDOUT_FILENO)], fd);
-            ::close(saved[static_cast<size_t>(fd - STDOUT_FILENO)]);
-        }
-    }
-    SilencedOutput(const SilencedOutput&) = delete;
-    SilencedOutput& operator=(const SilencedOutput&) = delete;
-
-private:
-    std::vector<int> saved;
-};
 
 bool WriteAll(int fd, const void* data, size_t size)
 {
@@ -361,17 +366,6 @@ void LifeRuns::RunHere(int first, Result& result)
     }
 }
 
-void LifeRuns::ReplaySilently(int first, int last, const std::vector<int32_t>& starts)
-{
-    const SilencedOutput silenced;
-    for (int life = first; life <= last; ++life) {
-        GameData::Instance().SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
-        SeedLife(life);
-        const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
-        simulator.CountEndOfLife(simulator.EndOfLife(), end);
-    }
-}
-
 void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
 {
     std::fflush(stdout);
@@ -379,7 +373,8 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
     GameData& gameData = GameData::Instance();
     // A worker life starts from the total last concluded here, and is moved to its real start
     // afterwards.
-    SharedProgress concluded(gameData.GetMerits());
+    const int workerCount = std::min(jobs * kWorkersPerJob, options.lives - first + 1);
+    SharedProgress concluded(gameData.GetMerits(), jobs);
     concluded.Concluded(first - 1, gameData.GetMerits());
     struct Worker {
         pid_t pid = -1;
@@ -397,7 +392,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
         workers.clear();
     };
     const pid_t parent = ::getpid();
-    for (int w = 0; w < jobs; ++w) {
+    for (int w = 0; w < workerCount; ++w) {
         int ends[2];
         if (::pipe(ends) != 0) {
             StopWorkers(true);
@@ -429,14 +424,31 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 CountErrors(errors);
                 GameData::MeritJournal journal;
                 bool sent = true;
-                for (int life = first + w; life <= options.lives && sent; life += jobs) {
-                    const int32_t start = concluded.StartOf(life, kLivesAhead * jobs);
+                for (int life = first + w; life <= options.lives && sent; life += workerCount) {
+                    int32_t start = concluded.StartOf(life, kLivesAhead * workerCount);
+                    concluded.TakePlace();
+                    bool holdsPlace = true;
                     gameData.SetProgress(start, startLoop + life - 1);
                     journal = {};
+                    journal.beforeFirstRead = [&] {
+                        // The life has played alike from any total so far: from here on it
+                        // plays from its real start. One life at a time goes on past this wait
+                        // (the one after the last concluded), so it goes on without a place.
+                        concluded.GivePlace();
+                        holdsPlace = false;
+                        const int32_t real = concluded.StartOf(life, 1);
+                        if (real != start) {
+                            gameData.MoveLifeStart(real);
+                            start = real;
+                        }
+                    };
                     gameData.KeepMeritJournal(&journal);
                     SeedLife(life);
                     const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
                     gameData.KeepMeritJournal(nullptr);
+                    if (holdsPlace) {
+                        concluded.GivePlace();
+                    }
                     const LifeSimulator::LifeSummary summary = simulator.EndOfLife();
                     if (!end.refusal) {
                         simulator.CountEndOfLife(summary, end);
@@ -467,8 +479,6 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
         workers.push_back({pid, ends[0]});
     }
 
-    // The total each life really started with, by life.
-    std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, 0);
     int32_t merits = gameData.GetMerits();
     try {
         for (int life = first; life <= options.lives; ++life) {
@@ -477,19 +487,9 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             Expect(ReadAll(worker.fd, &header, sizeof header) && header.life == life);
             const nlohmann::ordered_json record =
                 nlohmann::ordered_json::parse(ReadText(worker.fd, header.recordSize));
-            starts[static_cast<size_t>(life)] = merits;
             int32_t earnings = 0;
             if (!MoveLife(record, merits, earnings)) {
-                // This life played otherwise than from its real start: the workers stop, what
-                // they took with them is played again here, this life is played here from its
-                // real start, and new workers go on from the next one.
-                StopWorkers(true);
-                ReplaySilently(first, life - 1, starts);
-                gameData.SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
-                if (PlayHere(life, result) && life < options.lives) {
-                    RunOnWorkers(std::min(jobs, options.lives - life), life + 1, result);
-                }
-                return;
+                throw std::logic_error("a worker played a life from another start");
             }
             Expect(PassOn(worker.fd, STDOUT_FILENO, header.outSize) &&
                    PassOn(worker.fd, STDERR_FILENO, header.errSize));
