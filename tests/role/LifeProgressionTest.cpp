@@ -297,3 +297,68 @@ TEST_F(LifeProgressionTest, MeritRewardsThatDoNotFitAreLost)
     EXPECT_EQ(data.GetMerits(), 7);
     EXPECT_EQ(data.GetCurrentLoopMerits(), 7);
 }
+
+struct MoveStartCase {
+    const char* name;
+    int32_t playedFrom;
+    int32_t movedTo;
+    int32_t total;
+    int32_t earnings;
+    std::vector<bool> accepted;
+};
+
+void PrintTo(const MoveStartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LifeMovedToItsRealStart : public LifeProgressionTest,
+                                public ::testing::WithParamInterface<MoveStartCase> {};
+
+TEST_P(LifeMovedToItsRealStart, BeforeItFirstReadsTheTotalOrItsEarnings)
+{
+    // A life gains 30, pays 20 and gains 60 before it first reads its earnings; it is then moved
+    // to another start, as a simulator worker does when it learns the life's real start.
+    const MoveStartCase& c = GetParam();
+    GameData& data = CreateRole();
+    data.SetProgress(c.playedFrom, 1);
+    GameData::MeritJournal journal;
+    int calls = 0;
+    journal.beforeFirstRead = [&] {
+        ++calls;
+        // Called before the read marks the journal.
+        EXPECT_FALSE(journal.totalRead || journal.earningsRead);
+        data.MoveLifeStart(c.movedTo);
+    };
+    data.KeepMeritJournal(&journal);
+    data.AddMerits(30);
+    data.ReduceMerits(20);
+    data.AddMerits(60);
+    // Other values read meanwhile call nothing.
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_age), 1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_loop_merits), c.earnings);
+    EXPECT_EQ(data.GetAttrValue(AttrEntryShowType::role_merits), c.total);
+    data.KeepMeritJournal(nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(journal.earningsRead && journal.totalRead);
+    std::vector<bool> accepted;
+    for (const GameData::MeritChange& change : journal.changes) {
+        accepted.push_back(change.accepted);
+    }
+    EXPECT_EQ(accepted, c.accepted);
+    EXPECT_EQ(engine::SettingsStore::Instance().GetInt("merits"), c.total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, LifeMovedToItsRealStart,
+    ::testing::Values(MoveStartCase{"SameStart", 100, 100, 170, 90, {true, true, true}},
+                      MoveStartCase{"HigherStartFar", 100, 5000, 5070, 90, {true, true, true}},
+                      // The last gain no longer fits under the ceiling.
+                      MoveStartCase{"HigherStartNearTheCeiling", 100, 99950, 99960, 30, {true, true, false}},
+                      // From the ceiling the first gain is refused too; the price is still paid.
+                      MoveStartCase{"FromTheCeiling", 100, 99999, 99979, 0, {false, true, false}},
+                      // Played where the last gain was refused, it is taken from a lower start.
+                      MoveStartCase{"FromNothing", 99950, 0, 70, 90, {true, true, true}},
+                      MoveStartCase{"LowerStartNearTheCeiling", 99950, 99900, 99970, 90, {true, true, true}}),
+    [](const ::testing::TestParamInfo<MoveStartCase>& info) { return std::string(info.param.name); });

@@ -252,3 +252,49 @@ TEST_F(PlayerRecordsTest, AYearlyTestSeesATalentGainedDuringTheLife)
     data.ChangeLife(-1000);
     EXPECT_EQ(PlayerRecords::Instance().LifeUnlocks(), std::vector<int32_t>{4});
 }
+
+struct MeritFactCase {
+    const char* name;
+    const char* condition;
+    int yearly;
+    bool readYearly;
+    bool readAtTheEnd;
+};
+
+void PrintTo(const MeritFactCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MeritFactsRead : public PlayerRecordsTest, public ::testing::WithParamInterface<MeritFactCase> {};
+
+TEST_P(MeritFactsRead, OnlyWhereAConditionTestedThenNamesThem)
+{
+    // The years test only the yearly achievements: a life that never reads its earnings or the
+    // total plays alike from any total, so they are read only where a tested condition names them.
+    const MeritFactCase& c = GetParam();
+    LoadTables(std::string(R"({"id":5,"name":"试","describe":"试","yearly":)") + std::to_string(c.yearly) +
+               R"(,"condition":")" + c.condition + "\"}");
+    GameData& data = CreateRole();
+    data.SetGameMain(&main);
+    data.SetAttrValue(AttrEntryShowType::role_life, 1000);
+    GameData::MeritJournal journal;
+    data.KeepMeritJournal(&journal);
+    for (int i = 0; i < 3; ++i) {
+        data.AddAge();
+    }
+    EXPECT_EQ(journal.earningsRead || journal.totalRead, c.readYearly);
+    data.ChangeLife(-1000);
+    ASSERT_TRUE(data.IsLifeEnd());
+    EXPECT_EQ(journal.earningsRead || journal.totalRead, c.readAtTheEnd);
+    data.KeepMeritJournal(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, MeritFactsRead,
+                         ::testing::Values(MeritFactCase{"EarningsAtTheEnd", "attr_110>=100", 0, false, true},
+                                           MeritFactCase{"EarningsYearly", "attr_110>=100", 1, true, true},
+                                           MeritFactCase{"TotalAtTheEnd", "attr_100>=100", 0, false, true},
+                                           MeritFactCase{"NeitherNamed", "attr_102>=1", 1, false, false}),
+                         [](const ::testing::TestParamInfo<MeritFactCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -166,7 +166,7 @@ private:
 };
 
 // How many workers play the lives per job.
-constexpr int kWorkersPerJob = 3;
+constexpr int kWorkersPerJob = 4;
 // How many lives per worker a worker may run ahead of the last life concluded.
 constexpr int kLivesAhead = 32;
 
