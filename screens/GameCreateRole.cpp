@@ -116,12 +116,11 @@ void GameCreateRole::Show()
             input->SetText("");
         }
     }
-    drawnName.reset();
 }
 
 void GameCreateRole::OnRandomNameClicked()
 {
-    const int sex = config::export_::excel::ConfigDataTools::RandomSex(GetSelectSex());
+    const int sex = GetSelectSex();
     const std::string currentSurname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
     const std::string currentName = nameInput != nullptr ? nameInput->GetText() : std::string();
     std::string surname = config::export_::excel::ConfigDataTools::RandomSurname();
@@ -139,7 +138,6 @@ void GameCreateRole::OnRandomNameClicked()
     if (nameInput != nullptr) {
         nameInput->SetText(name);
     }
-    drawnName = {name, sex};
 }
 
 void GameCreateRole::OnNextClicked()
@@ -150,13 +148,9 @@ void GameCreateRole::OnNextClicked()
         ShowTip(kNotEnoughMerits);
         return;
     }
+    const int sex = GetSelectSex();
     const std::string surname = surnameInput != nullptr ? surnameInput->GetText() : std::string();
     const std::string name = nameInput != nullptr ? nameInput->GetText() : std::string();
-    // A role of random sex still named as drawn takes the sex the name was drawn for.
-    int sex = GetSelectSex();
-    if (sex == 0 && drawnName && drawnName->first == name) {
-        sex = drawnName->second;
-    }
     for (const std::string* text : {&surname, &name}) {
         if (const std::optional<std::string> refusal = UndrawableRefusal(*text)) {
             ShowTip(*refusal);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/input/IKeyHandler.h"
@@ -102,9 +101,6 @@ private:
     void TipUndrawable(const std::string& name);
 
     bool talentItemsFound = false;
-    // The given name the random-name button put into the field last, and the sex it was drawn
-    // for.
-    std::optional<std::pair<std::string, int32_t>> drawnName;
     // The merits and the life count before the last role was made here, until it is taken back
     // or the screen shows again.
     std::optional<std::pair<int32_t, int32_t>> progressBefore;

@@ -1,17 +1,14 @@
 // The game played end to end through the script driver, on the shipped screen set and content:
 // the start screen, role creation with each refusal shown as a fading tip, attribute
 // allocation with press-and-hold, a life, the game-over summary, a restart and the exit.
-#include <algorithm>
 #include <fstream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "GameScreensFixture.h"
-#include "config/tables/MaleName.h"
 #include "config/tables/RoleTalent.h"
 #include "config/tables/SurName.h"
 #include "engine/scene/Application.h"
@@ -172,25 +169,6 @@ TEST_F(GameFlow, RandomNamesFillBothFieldsAndTheSexChoiceIsTheToggleOn)
     ASSERT_TRUE(Shows("GameInitAttribute"));
     EXPECT_EQ(Data().GetAttrText(AttrEntryShowType::role_sex), std::optional<std::string>("女"));
     EXPECT_EQ(Print("GameInitAttribute/RoleName"), surname + name);
-}
-
-// With the sex left to chance, a drawn name decides it: the role is of the sex its given name was
-// drawn for, whichever sex that was; a name typed over the drawn one leaves the sex to chance.
-TEST_F(GameFlow, ARandomNameOfARandomSexGivesTheRoleThatSex)
-{
-    std::set<int32_t> sexes;
-    for (int i = 0; i < 12; ++i) {
-        OpenCreation(0);
-        Play("click SexRandom\nclick RandomNameButton");
-        const std::string name = Print("NameInput");
-        Play("click NextButton");
-        ASSERT_TRUE(Shows("GameInitAttribute"));
-        const bool male = std::ranges::any_of(config::export_::excel::MaleName::configs,
-                                              [&](const auto& row) { return row->name == name; });
-        EXPECT_EQ(Data().sex, male ? 1 : 2) << name;
-        sexes.insert(Data().sex);
-    }
-    EXPECT_EQ(sexes, (std::set<int32_t>{1, 2}));
 }
 
 TEST_F(GameFlow, RandomNamesKeepTheFieldsWhenTheNameTablesYieldNothing)
