@@ -299,6 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                        r["changeVar"] = "仇敌=伤者之兄;仇敌态=2";
                    },
                    "gives [仇敌] the fixed text [伤者之兄]"},
+        BrokenCase{"ShownAfterItIsCleared", "EventTmpl", FirstEvent, [](json& r) { r["changeVar"] = "家乡=无"; },
+                   "shows {VAR_家乡} after its own statements set it to 无"},
         BrokenCase{"ShownAfterTheFarewell", "EventTmpl", FirstEvent,
                    [](json& r) { Replace(r, "varCdt", "临终==0", "年事<3"); },
                    "can be shown after a farewell sign of the end"},

@@ -398,6 +398,12 @@ void ContentRules::CheckHeldVariables(const EventTmpl& evt)
             continue;
         }
         const std::string name = key.substr(4);
+        // The text shows the values after the event's own statements.
+        if (std::any_of(statements.begin(), statements.end(),
+                        [&](const Piece& s) { return s.name == name && s.op == "=" && s.value == kNone; })) {
+            Problem(evt, "shows {" + key + "} after its own statements set it to " + kNone +
+                             ": keep the old value in a scratch variable and show that");
+        }
         const auto it = variables.find(name);
         const bool held = it != variables.end() && it->second.first == 2 && it->second.second == kNone;
         const std::string companion = "有" + name;
