@@ -3,8 +3,10 @@
 // in the middle of the log while the player pages through it (rows bound again, their labels laid
 // out as the renderer would, their heights checked), an idle frame, appending one message, and
 // a full scroll from the top to the bottom, a page per frame. A log's frames and appends should
-// cost the same at both lengths.
+// cost the same at both lengths. And the heap the log holds over lives played one after another.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdint>
 #include <memory>
@@ -221,5 +223,33 @@ void BM_LogSetItemsFirstPass(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LogSetItemsFirstPass)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Lives one after another in one log: each empties it and fills it with 300 messages, laid out
+// and settled. The heap in use after the first life and after the last, and its growth per life
+// (flat when the log keeps nothing of the lives before).
+void BM_LogHeapOverLives(benchmark::State& state)
+{
+    Log log(0);
+    std::size_t afterFirst = 0;
+    long lives = 0;
+    for (auto _ : state) {
+        log.panel->ClearMessages();
+        for (const auto& msg : Messages(300)) {
+            log.panel->AddMessage(msg);
+        }
+        log.driver.Step(4);
+        if (++lives == 1) {
+            afterFirst = mallinfo2().uordblks;
+        }
+    }
+    const std::size_t last = mallinfo2().uordblks;
+    state.counters["heap_first_life_kb"] = static_cast<double>(afterFirst) / 1024.0;
+    state.counters["heap_last_life_kb"] = static_cast<double>(last) / 1024.0;
+    state.counters["growth_per_life_bytes"] =
+        lives > 1
+            ? (static_cast<double>(last) - static_cast<double>(afterFirst)) / static_cast<double>(lives - 1)
+            : 0.0;
+}
+BENCHMARK(BM_LogHeapOverLives)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
