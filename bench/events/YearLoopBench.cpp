@@ -1,10 +1,13 @@
 // The year loop through the full press path (triggers, draws, rewards, placeholder expansion,
 // message building) on the shipped data with a fixed seed, and the cost of a year as the
-// trigger and event tables grow by rows that take no part in it.
+// trigger and event tables grow by rows that take no part in it; then the rules alone, as the
+// simulator plays them without output: a life with no screen, no journal and no records kept.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -20,8 +23,11 @@
 #include "engine/services/SettingsStore.h"
 #include "events/GameEventHelper.h"
 #include "events/GameEventObserver.h"
+#include "events/GameLife.h"
 #include "role/ChatMsgSink.h"
 #include "role/GameData.h"
+#include "role/LifeSave.h"
+#include "role/PlayerRecords.h"
 #include "screens/GameMain.h"
 
 namespace {
@@ -147,7 +153,47 @@ void BM_Lives(benchmark::State& state)
     state.counters["event_rows"] = static_cast<double>(EventTmpl::configs.size());
 }
 
+// Lives of the rules alone on the shipped data, an open option picked at random.
+void BM_RulesAlone(benchmark::State& state)
+{
+    Prepare(1);
+    LifeSave::Instance().SetKeeping(false);
+    PlayerRecords::Instance().SetKeeping(false);
+    DroppingLog log;
+    YearCounter counter;
+    GameLife life;
+    life.SetMessageSink(&log);
+    life.SetObserver(&counter);
+    engine::Random pick(11);
+    int64_t lives = 0;
+    for (auto _ : state) {
+        GameData& gameData = GameData::Instance();
+        gameData.InitRoleData("李", "青山", 1, {});
+        life.Begin();
+        while (!gameData.IsLifeEnd()) {
+            const std::vector<int>& open = life.EventExecutor().currentOptionsEventId;
+            if (life.HasOpenOptions()) {
+                life.OnEventChatItemOptionClicked(
+                    open[static_cast<size_t>(pick.Next(static_cast<int>(open.size())))]);
+            } else {
+                life.OnNextYearClicked();
+            }
+        }
+        ++lives;
+    }
+    state.counters["years"] =
+        benchmark::Counter(static_cast<double>(counter.years), benchmark::Counter::kIsRate);
+    state.counters["ns_per_year"] = benchmark::Counter(
+        static_cast<double>(counter.years), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["years_per_life"] =
+        static_cast<double>(counter.years) / static_cast<double>(std::max<int64_t>(1, lives));
+    LifeSave::Instance().SetKeeping(true);
+    PlayerRecords::Instance().SetKeeping(true);
+    engine::Log::SetConsoleOutput(true);
+}
+
 }  // namespace
 
 // Argument: how many times its shipped size each of the trigger and event tables is made.
 BENCHMARK(BM_Lives)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RulesAlone)->Unit(benchmark::kMicrosecond);
