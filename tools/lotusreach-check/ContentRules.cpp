@@ -200,7 +200,7 @@ void ContentRules::Gather()
             endGroups.insert(evt->eventGroupId);
         }
         for (const StoryMarks::ArcStep& step : StoryMarks::Arcs(*evt)) {
-            if (step.sets) {
+            if (step.declared && step.sets) {
                 arcSteps[step.arc].insert(*step.sets);
             }
         }
@@ -737,6 +737,9 @@ void ContentRules::CheckFirsts(const EventTmpl& evt)
 void ContentRules::CheckArcs(const EventTmpl& evt)
 {
     for (const StoryMarks::ArcStep& step : StoryMarks::Arcs(evt)) {
+        if (!step.declared) {
+            continue;
+        }
         const std::string stage = step.arc + StoryMarks::kStageSuffix;
         const auto allows = [&](int s) { return step.allowed.contains(s); };
         if (!step.sets) {

@@ -115,22 +115,27 @@ std::optional<int> StoryMarks::FirstYears(const EventTmpl& evt)
 
 std::vector<StoryMarks::ArcStep> StoryMarks::Arcs(const EventTmpl& evt)
 {
+    const auto isStage = [](const std::string& name) {
+        return EndsWith(name, kStageSuffix) || name == kSectRank;
+    };
     std::set<std::string> arcs;
     for (const Comparison& c : Comparisons(evt.varCdt.value_or(""))) {
-        if (EndsWith(c.name, kStageSuffix)) {
+        if (isStage(c.name)) {
             arcs.insert(c.name);
         }
     }
     for (const std::string& statement : Pieces(evt.changeVar.value_or(""), ";")) {
         const size_t op = statement.find('=');
-        if (op != std::string::npos && op > 0 && EndsWith(statement.substr(0, op), kStageSuffix)) {
+        if (op != std::string::npos && op > 0 && isStage(statement.substr(0, op))) {
             arcs.insert(statement.substr(0, op));
         }
     }
     std::vector<ArcStep> steps;
     for (const std::string& variable : arcs) {
         ArcStep step;
-        step.arc = variable.substr(0, variable.size() - std::string(kStageSuffix).size());
+        step.declared = variable != kSectRank;
+        step.arc =
+            step.declared ? variable.substr(0, variable.size() - std::string(kStageSuffix).size()) : kSectArc;
         step.allowed = AllowedValues(evt.varCdt.value_or(""), variable, 0, kArcEnded);
         const std::set<int> sets = AssignedValues(evt.changeVar.value_or(""), variable);
         if (!sets.empty()) {

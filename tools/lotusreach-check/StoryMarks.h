@@ -13,24 +13,29 @@ class EventTmpl;
 // statements alone: the farewell signs of the end (they set 临终) and the breakthrough that takes
 // a farewell back (it clears 临终 again); a realm's firsts (they test 境龄, the years since the
 // realm was reached, against a cap); the stages of the arcs (a variable "NAME阶" the stage events
-// test and set, 0 not begun, kArcEnded over); and the callbacks (an event that tests a flag of
-// 往事 recalls the event that recorded it). The checker proves the marks are consistent; the
-// simulator counts the lives in which the story contradicts them.
+// test and set, 0 not begun, kArcEnded over; and the rank of the sect career); and the callbacks (an event
+// that tests a flag of 往事 recalls the event that recorded it). The checker proves the marks are consistent;
+// the simulator counts the lives in which the story contradicts them.
 class StoryMarks {
 public:
     using EventTmpl = config::export_::excel::EventTmpl;
 
-    // One arc an event belongs to: the stages it may be shown in, and the stage it sets.
+    // One arc an event belongs to: the stages it may be shown in, and the stage it sets. The
+    // sect career is an arc too, its stage the rank in the sect (宗门身份, 0 none … 5 head), which
+    // may jump (a guest elder joins at 4) and so is not declared in steps.
     struct ArcStep {
         std::string arc;
         std::set<int> allowed;
         std::optional<int> sets;
+        bool declared = true;  // a stage variable "NAME阶" declared in steps
     };
 
     static constexpr const char* kDying = "临终";
     static constexpr const char* kRealmYears = "境龄";
     static constexpr const char* kFlags = "往事";
     static constexpr const char* kStageSuffix = "阶";
+    static constexpr const char* kSectRank = "宗门身份";
+    static constexpr const char* kSectArc = "宗门";
     // The stage of an arc that is over: no stage event is shown after it.
     static constexpr int kArcEnded = 9;
     // A realm's first is told within this many years of reaching the realm.
