@@ -982,6 +982,16 @@ TEST_F(Simulator, TheReportsChartsCarryTheNumbersOfTheStatistics)
     }
     EXPECT_FALSE(repeats.empty());
     EXPECT_EQ(ChartBars(html, "repeatShares"), repeats);
+    // One bar per kind of contradiction of the story, each its count.
+    const nlohmann::json& continuity = report["continuity"];
+    std::map<std::string, double> story{{"end", continuity["end"]["shownAfterFarewell"].get<double>()},
+                                        {"lastTime", continuity["end"]["lastTimeAgain"].get<double>()},
+                                        {"realmFirsts", continuity["realmFirsts"]["late"].get<double>()},
+                                        {"callbacks", continuity["callbacks"]["withoutSetup"].get<double>()}};
+    for (const auto& [arc, counts] : continuity["arcs"].items()) {
+        story["arc:" + arc] = counts["outOfOrder"].get<double>();
+    }
+    EXPECT_EQ(ChartBars(html, "story"), story);
     // Self-contained: nothing is fetched and nothing runs.
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("http"), std::string::npos);

@@ -481,12 +481,13 @@ std::string StorySection(const nlohmann::ordered_json& report)
         rows.push_back(
             {kind.name, std::to_string(kind.shown), std::to_string(kind.contradicted), Percent(share)});
     }
-    return Section("前后矛盾",
-                   "一世的故事自相矛盾的次数：告别的征兆出现后（破境续命之前）又出现别的事件；说了“最后一次”"
-                   "又出现同一幕；"
-                   "某境界之初的事在该境界多年之后才出现；师徒、仇怨、姻缘各段先后颠倒或在结束之后出现；"
-                   "回想起的往事或人物此前从未出现。“出现”一栏是受检的次数（告别一行为告别的次数）。",
-                   RowChart("story", bars, "矛盾次数"), Table({"类别", "出现", "矛盾", "占比"}, rows));
+    return Section(
+        "前后矛盾",
+        "一世的故事自相矛盾的次数：告别的征兆出现后（破境续命之前）又出现别的事件；说了“最后一次”"
+        "又出现同一幕；"
+        "某境界之初的事在该境界多年之后才出现；师徒、仇怨、姻缘与宗门中的职位各段先后颠倒或在结束之后出现；"
+        "回想起的往事或人物此前从未出现。“出现”一栏是受检的次数（告别一行为告别的次数）。",
+        RowChart("story", bars, "矛盾次数"), Table({"类别", "出现", "矛盾", "占比"}, rows));
 }
 
 std::string TalentsSection(const nlohmann::ordered_json& report)
