@@ -48,6 +48,7 @@ void GameEventConditionTable::ReadRole(const GameData& gameData)
     if (!piecesBuilt) {
         BuildPieces();
     }
+    ReadVariables(gameData.GetVarContext());
     kindValues.resize(kinds.size());
     candidates.assign(words, ~uint64_t{0});
     if (rows.size() % 64 != 0) {
@@ -246,6 +247,16 @@ void GameEventConditionTable::ReadPlainTests(Row& row)
     row.plainEnd = static_cast<uint32_t>(plainTests.size());
 }
 
+uint32_t GameEventConditionTable::VarSlot(int32_t nameId)
+{
+    const auto found = std::find(varNames.begin(), varNames.end(), nameId);
+    if (found != varNames.end()) {
+        return static_cast<uint32_t>(found - varNames.begin());
+    }
+    varNames.push_back(nameId);
+    return static_cast<uint32_t>(varNames.size() - 1);
+}
+
 std::optional<GameEventConditionTable::VarTest> GameEventConditionTable::PlainTestOf(
     const GameVarCondition& cdt)
 {
@@ -257,39 +268,52 @@ std::optional<GameEventConditionTable::VarTest> GameEventConditionTable::PlainTe
     if (value.number) {
         // The operators are in the order of the attribute comparison codes.
         const auto [min, max] = RangeOf(static_cast<int32_t>(op), *value.number);
-        return VarTest{cdt.NameId(), min, max, false, false};
+        return VarTest{VarSlot(cdt.NameId()), min, max, false, false};
     }
     if (value.elementId && (op == GameVar::CompareOp::gt || op == GameVar::CompareOp::lt)) {
-        return VarTest{cdt.NameId(), *value.elementId, 0, true, op == GameVar::CompareOp::gt};
+        return VarTest{VarSlot(cdt.NameId()), *value.elementId, 0, true, op == GameVar::CompareOp::gt};
     }
     return std::nullopt;
 }
 
-GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& row,
-                                                                   const GameVarContext& context) const
+void GameEventConditionTable::ReadVariables(const GameVarContext& context)
+{
+    varReads.resize(varNames.size());
+    for (size_t i = 0; i < varNames.size(); ++i) {
+        const GameVar* var = context.GetVar(varNames[i]);
+        VarRead& read = varReads[i];
+        read = VarRead{var, 0, VarKind::missing};
+        if (var == nullptr) {
+            continue;
+        }
+        const bool isAuto = var->varType == GameVar::VarType::_auto;
+        if (var->varType == GameVar::VarType::_int || (isAuto && !var->ListValue() && !var->StrValue())) {
+            // An integer, or an auto variable holding neither a list nor a text.
+            read.kind = VarKind::integer;
+            read.value = var->IntValue();
+        } else if (var->varType == GameVar::VarType::_list || (isAuto && var->ListValue())) {
+            // A list, or an auto variable holding one.
+            read.kind = VarKind::list;
+        } else {
+            read.kind = VarKind::other;
+        }
+    }
+}
+
+GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& row) const
 {
     for (uint32_t i = row.plainBegin; i < row.plainEnd; ++i) {
         const VarTest& test = plainTests[i];
-        const GameVar* var = context.GetVar(test.nameId);
-        if (var == nullptr) {
+        const VarRead& read = varReads[test.varSlot];
+        if (read.kind == VarKind::missing) {
             return Plain::failed;
         }
-        const bool isAuto = var->varType == GameVar::VarType::_auto;
-        bool holds = false;
-        if (test.element) {
-            // A list, or an auto variable holding one.
-            if (var->varType != GameVar::VarType::_list && !(isAuto && var->ListValue())) {
-                return Plain::unknown;
-            }
-            holds = (var->ListValue() && var->HoldsElement(test.min)) == test.held;
-        } else {
-            // An integer, or an auto variable holding neither a list nor a text.
-            if (var->varType != GameVar::VarType::_int &&
-                !(isAuto && !var->ListValue() && !var->StrValue())) {
-                return Plain::unknown;
-            }
-            holds = var->IntValue() >= test.min && var->IntValue() <= test.max;
+        if (read.kind != (test.element ? VarKind::list : VarKind::integer)) {
+            return Plain::unknown;
         }
+        const bool holds = test.element
+                               ? (read.var->ListValue() && read.var->HoldsElement(test.min)) == test.held
+                               : read.value >= test.min && read.value <= test.max;
         if (!holds) {
             return Plain::failed;
         }
@@ -317,7 +341,7 @@ bool GameEventConditionTable::MatchVarCondition(const Row& row, const GameData& 
     if (!row.varCondition->RefusalsLogged()) {
         return row.varCondition->MatchCondition(context);
     }
-    const Plain plain = MatchPlain(row, context);
+    const Plain plain = MatchPlain(row);
     if (plain == Plain::failed) {
         return false;
     }

@@ -69,7 +69,8 @@ private:
     // A plain comparison: an integer variable's value must lie in min..max, or (with
     // `element`) the list must hold the element numbered `min` (lack it when `held` is false).
     struct VarTest {
-        int32_t nameId;
+        // The slot of the variable's name number in `varNames`.
+        uint32_t varSlot;
         int32_t min;
         int32_t max;
         bool element;
@@ -78,6 +79,14 @@ private:
     // What a row's plain tests found: one failed, all held, or a variable of another kind
     // (or another reading) stopped them.
     enum class Plain : uint8_t { failed, held, unknown };
+    // A variable the plain tests read, as the draw in progress found it: missing, read as an
+    // integer (its value), read as a list, or of another kind.
+    enum class VarKind : uint8_t { missing, integer, list, other };
+    struct VarRead {
+        const GameVar* var;
+        int32_t value;
+        VarKind kind;
+    };
     struct Row {
         const EventTmpl* evt;
         const GameVarConditionGroup* varCondition;
@@ -108,9 +117,13 @@ private:
     // Reads the plain tests of the row's variable condition.
     void ReadPlainTests(Row& row);
     // The plain test of a comparison, or absent.
-    static std::optional<VarTest> PlainTestOf(const GameVarCondition& cdt);
-    // Runs the row's plain tests in order.
-    Plain MatchPlain(const Row& row, const GameVarContext& context) const;
+    std::optional<VarTest> PlainTestOf(const GameVarCondition& cdt);
+    // The slot of a variable's name number in `varNames`, added when it has none.
+    uint32_t VarSlot(int32_t nameId);
+    // Reads the variables the plain tests read into `varReads`; a draw starts with it.
+    void ReadVariables(const GameVarContext& context);
+    // Runs the row's plain tests in order on what ReadVariables read.
+    Plain MatchPlain(const Row& row) const;
     // The pieces of one attribute kind: piece p holds the values from starts[p] to the next
     // start less one (the last one to the largest value), and the rows that hold anywhere on
     // it are the set bits of rowSets[p * words] onwards.
@@ -133,6 +146,10 @@ private:
     // The rows' variable comparisons one after another, so a draw reads them in order.
     std::vector<GameVarCondition> varTests;
     std::vector<VarTest> plainTests;
+    // The variables the plain tests read, by name number, and how the draw in progress found
+    // them (no variable changes while a group draws).
+    std::vector<int32_t> varNames;
+    std::vector<VarRead> varReads;
     // The attribute kinds the compact rows compare, and their values as ReadRole read them.
     std::vector<int32_t> kinds;
     std::vector<int32_t> kindValues;
