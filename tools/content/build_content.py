@@ -62,8 +62,9 @@ PERSON_STATES = {"met": ["==1"], "with": ["==2"], "gone": ["==3"], "dead": ["==4
                  "lost": [">=3"], "known": [">=1"]}
 # The people who came at a year of the role's life ("NAME年", the role's age then), whose
 # "NAME龄" counts the years since, worked out at every year's first step.
-# "境年" and "境龄" do the same for the realm reached last.
-AGED_PEOPLE = ("子女", "徒弟", "师父", "境")
+# "境年" and "境龄" do the same for the realm reached last, "宗门年" and "宗门龄" for the sect
+# joined, "仇敌年" and "仇敌龄" for the wrong that made the enemy.
+AGED_PEOPLE = ("子女", "徒弟", "师父", "境", "宗门", "仇敌")
 NAMES = {1: "颜值", 2: "悟性", 3: "根骨", 4: "气运", 6: "武力", 100: "功德", 101: "修为", 105: "寿元"}
 OPS = {"==": 0, ">": 1, "<": 2, ">=": 3, "<=": 4}
 FIRST_YEARS = 10  # a realm's firsts are told in its first years; memories after
