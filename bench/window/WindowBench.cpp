@@ -150,9 +150,9 @@ void BM_StartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The game started on the main screen with 100,000 messages in its log, laid out; its log, or
-// null when the screen set has none.
-ChatMsgSink* MainScreenWithFullLog(engine::SceneDriver& driver)
+// The game started on the main screen, its log empty; its log, or null when the screen set has
+// none.
+ChatMsgSink* MainScreen(engine::SceneDriver& driver)
 {
     StartGame(driver);
     std::ostringstream ignored;
@@ -163,8 +163,19 @@ ChatMsgSink* MainScreenWithFullLog(engine::SceneDriver& driver)
         return nullptr;
     }
     GameApp::Instance()->ShowGameMain();
-    Fill(*log);
-    driver.Step(2);
+    driver.Step();
+    return log;
+}
+
+// The game started on the main screen with 100,000 messages in its log, laid out; its log, or
+// null when the screen set has none.
+ChatMsgSink* MainScreenWithFullLog(engine::SceneDriver& driver)
+{
+    ChatMsgSink* log = MainScreen(driver);
+    if (log != nullptr) {
+        Fill(*log);
+        driver.Step(2);
+    }
     return log;
 }
 
@@ -211,6 +222,35 @@ void BM_MainScreenFrameWith100000MessagesGrowing(benchmark::State& state)
     state.counters["glyphs"] = picture.Renderer().GlyphsDrawn();
 }
 BENCHMARK(BM_MainScreenFrameWith100000MessagesGrowing)->Unit(benchmark::kMillisecond);
+
+// The game drawn offscreen (720 x 1280, software renderer) on its main screen, first with an
+// empty log, then holding 100,000 messages: the resident memory at each and the process's peak
+// (its own only when run alone: --benchmark_filter=MainScreenMemory).
+void BM_MainScreenMemoryWith100000Messages(benchmark::State& state)
+{
+    for (auto _ : state) {
+        engine::SceneDriver driver(kDeltaTime);
+        ChatMsgSink* log = MainScreen(driver);
+        if (log == nullptr) {
+            state.SkipWithError("the screen set has no message log (ChatList) yet");
+            return;
+        }
+        engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight),
+                                          {kWidth, kHeight});
+        picture.Draw();
+        const long empty = CurrentRssKilobytes();
+        Fill(*log);
+        driver.Step(2);
+        picture.Draw();
+        engine::Scene::Instance().Step(kDeltaTime);
+        picture.Draw();
+        const long full = CurrentRssKilobytes();
+        state.counters["rss_empty_log_mb"] = static_cast<double>(empty) / 1024.0;
+        state.counters["rss_mb"] = static_cast<double>(full) / 1024.0;
+        state.counters["peak_rss_mb"] = static_cast<double>(PeakRssKilobytes()) / 1024.0;
+    }
+}
+BENCHMARK(BM_MainScreenMemoryWith100000Messages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The list kit's example log (tests/screens/fixtures/chat_log.json) at the main screen log's size
 // (672 x 720 on a 720 x 1280 screen) with 100,000 messages: one frame run and drawn at 720 x 1280.
