@@ -77,64 +77,56 @@ bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& ea
            !(record.at("earningsRead").get<bool>() && !sameChangesTaken);
 }
 
-// Sleeps while `word` (in memory shared with other processes) holds `expected`, or a while.
-void WaitWhile(const std::atomic<int>& word, int expected)
-{
-    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
-    const timespec wait{0, 50'000'000};
-    ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAIT, expected, &wait, nullptr, 0);
-}
-
-// Wakes up to `count` processes sleeping on `word`.
-void Wake(const std::atomic<int>& word, int count)
-{
-    ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAKE, count, nullptr, nullptr, 0);
-}
-
-// The run's progress as this process last concluded it, shared with the workers (mapped before
-// they are forked): the last life concluded and the merit total it left. A worker starts a life
-// from that total, at most a few lives ahead of it, and waits for the life's real start only
-// when the life first reads the total or its earnings. There are more workers than jobs, so that
-// lives waiting for their real start leave room for others: a worker plays the part of a life
-// before that wait only while it holds one of the jobs' places.
+// The run's progress shared by the workers (mapped before they are forked): the last life whose
+// merit total is known and that total. Each worker tells the total its life ends with as soon as
+// the life is played (it knows the real start by then), so the next life need not wait for this
+// process. A worker starts a life from the last total known, at most a few lives ahead of it,
+// and waits for the life's real start only when the life first reads the total or its earnings.
+// There are more workers than jobs, so that lives waiting for their real start leave room for
+// others: a worker plays the part of a life before that wait only while it holds one of the
+// jobs' places. Each worker sleeps on a bell of its own, rung only when the life it waits for
+// is known.
 class SharedProgress {
 public:
-    SharedProgress(int32_t total, int places)
-        : shared(static_cast<Shared*>(
-              ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
+    // Lives from `first` on, played in turn by `workers` workers on `places` places, each at most
+    // `ahead` lives past the last known.
+    SharedProgress(int32_t total, int first, int workers, int places, int ahead)
+        : first(first),
+          workers(workers),
+          ahead(ahead),
+          size(sizeof(Shared) + sizeof(std::atomic<int>) * workers),
+          shared(static_cast<Shared*>(
+              ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
     {
         if (shared == MAP_FAILED) {
             throw std::runtime_error("cannot start the workers");
         }
         new (shared) Shared{};
+        for (int w = 0; w < workers; ++w) {
+            new (&Bell(w)) std::atomic<int>(0);
+        }
+        shared->life.store(first - 1);
         shared->total.store(total);
         shared->freePlaces.store(places);
     }
-    ~SharedProgress() { ::munmap(shared, sizeof(Shared)); }
+    ~SharedProgress() { ::munmap(shared, size); }
     SharedProgress(const SharedProgress&) = delete;
     SharedProgress& operator=(const SharedProgress&) = delete;
 
-    // Life `life` has been concluded with `total`; wakes the workers waiting for it.
-    void Concluded(int life, int32_t total)
+    // Life `life` ends with `total`: rings for the worker of the next life (waiting for its real
+    // start) and for the one whose life may now start.
+    void Known(int life, int32_t total)
     {
         shared->total.store(total);
         shared->life.store(life);
-        Wake(shared->life, INT_MAX);
+        Ring(WorkerOf(life + 1));
+        Ring(WorkerOf(life + ahead));
     }
-    // The total last concluded, once life `life` is at most `ahead` lives past the last life
-    // concluded (1: the total `life` really starts from).
-    int32_t StartOf(int life, int ahead) const
-    {
-        while (true) {
-            const int concluded = shared->life.load();
-            if (life - concluded <= ahead) {
-                // Stored before the life: with `ahead` 1 the next life cannot be concluded
-                // before this one has been played, so this is the total life `life` starts from.
-                return shared->total.load();
-            }
-            WaitWhile(shared->life, concluded);
-        }
-    }
+    // The last total known, once life `life` may start.
+    int32_t StartOf(int life) const { return TotalOnceWithin(life, ahead); }
+    // The total life `life` really starts from: the next life's total cannot be known before
+    // this one's, so the total stays that one.
+    int32_t RealStartOf(int life) const { return TotalOnceWithin(life, 1); }
     // Takes one of the jobs' places, waiting for one to be free.
     void TakePlace()
     {
@@ -161,13 +153,54 @@ private:
         std::atomic<int32_t> total{0};
         std::atomic<int> freePlaces{0};
     };
+    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
 
+    int WorkerOf(int life) const { return (life - first) % workers; }
+    // The bells follow the shared values.
+    std::atomic<int>& Bell(int worker) const
+    {
+        return reinterpret_cast<std::atomic<int>*>(shared + 1)[worker];
+    }
+    void Ring(int worker) const
+    {
+        Bell(worker).fetch_add(1);
+        Wake(Bell(worker), 1);
+    }
+    // The last total known, once life `life` is at most `within` lives past the last life
+    // known; sleeps on the bell of the life's worker until then.
+    int32_t TotalOnceWithin(int life, int within) const
+    {
+        std::atomic<int>& bell = Bell(WorkerOf(life));
+        while (true) {
+            const int rung = bell.load();
+            if (life - shared->life.load() <= within) {
+                return shared->total.load();
+            }
+            WaitWhile(bell, rung);
+        }
+    }
+    // Sleeps while `word` holds `expected`, or a while.
+    static void WaitWhile(const std::atomic<int>& word, int expected)
+    {
+        const timespec wait{0, 50'000'000};
+        ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAIT, expected, &wait, nullptr, 0);
+    }
+    // Wakes up to `count` processes sleeping on `word`.
+    static void Wake(const std::atomic<int>& word, int count)
+    {
+        ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAKE, count, nullptr, nullptr, 0);
+    }
+
+    int first;
+    int workers;
+    int ahead;
+    size_t size;
     Shared* shared;
 };
 
 // How many workers play the lives per job.
-constexpr int kWorkersPerJob = 4;
-// How many lives per worker a worker may run ahead of the last life concluded.
+constexpr int kWorkersPerJob = 2;
+// How many lives per worker a worker may run ahead of the last life whose total is known.
 constexpr int kLivesAhead = 32;
 
 // Throws when a worker's pipe ended early.
@@ -371,11 +404,8 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
     std::fflush(stdout);
     std::fflush(stderr);
     GameData& gameData = GameData::Instance();
-    // A worker life starts from the total last concluded here, and is moved to its real start
-    // afterwards.
     const int workerCount = std::min(jobs * kWorkersPerJob, options.lives - first + 1);
-    SharedProgress concluded(gameData.GetMerits(), jobs);
-    concluded.Concluded(first - 1, gameData.GetMerits());
+    SharedProgress progress(gameData.GetMerits(), first, workerCount, jobs, kLivesAhead * workerCount);
     struct Worker {
         pid_t pid = -1;
         int fd = -1;
@@ -425,18 +455,18 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 GameData::MeritJournal journal;
                 bool sent = true;
                 for (int life = first + w; life <= options.lives && sent; life += workerCount) {
-                    int32_t start = concluded.StartOf(life, kLivesAhead * workerCount);
-                    concluded.TakePlace();
+                    int32_t start = progress.StartOf(life);
+                    progress.TakePlace();
                     bool holdsPlace = true;
                     gameData.SetProgress(start, startLoop + life - 1);
                     journal = {};
                     journal.beforeFirstRead = [&] {
                         // The life has played alike from any total so far: from here on it
                         // plays from its real start. One life at a time goes on past this wait
-                        // (the one after the last concluded), so it goes on without a place.
-                        concluded.GivePlace();
+                        // (the one after the last known), so it goes on without a place.
+                        progress.GivePlace();
                         holdsPlace = false;
-                        const int32_t real = concluded.StartOf(life, 1);
+                        const int32_t real = progress.RealStartOf(life);
                         if (real != start) {
                             gameData.MoveLifeStart(real);
                             start = real;
@@ -447,23 +477,29 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                     const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
                     gameData.KeepMeritJournal(nullptr);
                     if (holdsPlace) {
-                        concluded.GivePlace();
+                        progress.GivePlace();
                     }
+                    // The total the life ends with, told to the next life before anything else.
+                    int32_t total = progress.RealStartOf(life);
+                    int32_t earnings = 0;
+                    for (const GameData::MeritChange& change : journal.changes) {
+                        GameData::ApplyMeritChange(total, earnings, change);
+                    }
+                    progress.Known(life, total);
                     const LifeSimulator::LifeSummary summary = simulator.EndOfLife();
-                    if (!end.refusal) {
-                        simulator.CountEndOfLife(summary, end);
-                    }
                     const std::string record = LifeRecord(end, summary, start, journal).dump();
                     const std::string outText = out.Take();
                     const std::string errText = err.Take();
+                    // The next life may wait for this one: it is sent in one write, and
+                    // counted afterwards.
                     const FrameHeader header{life, 0, record.size(), outText.size(), errText.size()};
-                    sent = WriteAll(ends[1], &header, sizeof header) &&
-                           WriteAll(ends[1], record.data(), record.size()) &&
-                           WriteAll(ends[1], outText.data(), outText.size()) &&
-                           WriteAll(ends[1], errText.data(), errText.size());
+                    std::string frame(reinterpret_cast<const char*>(&header), sizeof header);
+                    frame.append(record).append(outText).append(errText);
+                    sent = WriteAll(ends[1], frame.data(), frame.size());
                     if (end.refusal) {
                         break;
                     }
+                    simulator.CountEndOfLife(summary, end);
                 }
                 const std::string report = own.Report().dump();
                 const FrameHeader last{0, errors, report.size(), 0, 0};
@@ -506,7 +542,6 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             simulator.ConcludeLife(life, summary, end);
             std::fflush(stdout);
             gameData.SetProgress(merits, startLoop + life);
-            concluded.Concluded(life, merits);
             StoreProgress(false);
         }
         if (!result.refusal) {
