@@ -40,7 +40,9 @@ private:
     // The open links of `object`, in the order its IFocusLinks names them; none when it has no
     // such component, no label, or is hidden or blocked.
     static std::vector<std::string> LinksOf(const GameObject& object);
+    // Whether `object` is active, not fully transparent and under no canvas group that blocks input.
     static bool Reachable(const GameObject& object);
+    // Appends the stops of `object` and its subtree, in hierarchy order.
     static void Collect(GameObject& object, std::vector<Stop>& found);
 };
 
