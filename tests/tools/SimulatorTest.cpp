@@ -303,8 +303,9 @@ TEST_F(Simulator, ContinuityCountsPeopleNamedOutOfStateAndRepeatsByLifeSpan)
 
 // A fixture whose story contradicts itself in every way the statistics count: a farewell (211) the
 // years go on after, and whose "最后一次回望" the encounters (202) tell again; a realm's first (201)
-// whose years since the realm no one keeps; and a chain that records a flag and an arc's stage
-// silently (203), so that the callback (212) and the stage event (601) come with no setup shown.
+// whose years since the realm no one keeps; and a chain that records a flag, an arc's stage and an
+// enemy silently (203), so that the callback (212) and the stage event (601), which names the enemy
+// as someone known, come with no setup shown.
 TEST_F(Simulator, ContinuityCountsTheStoriesThatContradictThemselves)
 {
     const fs::path data = folder / "data";
@@ -320,6 +321,8 @@ TEST_F(Simulator, ContinuityCountsTheStoriesThatContradictThemselves)
         rows.push_back({{"name", "临终"}, {"varType", 1}, {"initValue", "0"}});
         rows.push_back({{"name", "境龄"}, {"varType", 1}, {"initValue", "0"}});
         rows.push_back({{"name", "师徒阶"}, {"varType", 1}, {"initValue", "0"}});
+        rows.push_back({{"name", "仇敌"}, {"varType", 2}, {"initValue", "无"}});
+        rows.push_back({{"name", "仇敌态"}, {"varType", 1}, {"initValue", "0"}});
     });
     edit("EventTmpl", [](nlohmann::json& rows) {
         for (nlohmann::json& row : rows) {
@@ -329,7 +332,7 @@ TEST_F(Simulator, ContinuityCountsTheStoriesThatContradictThemselves)
             } else if (id == 202) {
                 row["desc"] = "路遇{randomRoleName_3}，回望来路，结下善缘。";
             } else if (id == 203) {
-                row["changeVar"] = "往事+=约定;师徒阶=1";
+                row["changeVar"] = "往事+=约定;师徒阶=1;仇敌=randomRoleName_1;仇敌态=2";
             } else if (id == 211) {
                 row["desc"] = "你最后一次回望{VAR_家乡}，知道自己熬不到开春了。";
                 row["changeVar"] = "临终=1";
@@ -337,6 +340,7 @@ TEST_F(Simulator, ContinuityCountsTheStoriesThatContradictThemselves)
                 row["desc"] = "你想起了当年的约定。";
                 row["varCdt"] = "往事>约定";
             } else if (id == 601) {
+                row["desc"] = "{VAR_仇敌}远远地看了你一眼。";
                 row["varCdt"] = "师徒阶>=1";
                 row["changeVar"] = "师徒阶=2";
             }
@@ -360,12 +364,14 @@ TEST_F(Simulator, ContinuityCountsTheStoriesThatContradictThemselves)
     EXPECT_EQ(story["realmFirsts"]["shown"], shown["201"]);
     EXPECT_GT(story["realmFirsts"]["late"].get<int>(), 0);
     EXPECT_LT(story["realmFirsts"]["late"].get<int>(), shown["201"].get<int>());
-    // Every recall lacks its setup; a life's first stage event is out of order, the later ones not.
-    EXPECT_EQ(story["callbacks"]["shown"], shown["212"]);
-    EXPECT_EQ(story["callbacks"]["withoutSetup"], shown["212"]);
+    // A life's first stage event is out of order, the later ones not; it is also where the life
+    // first names the enemy. Every recall lacks its setup, and so does each of those first namings.
+    const int firstStages = story["arcs"]["师徒"]["outOfOrder"].get<int>();
     EXPECT_EQ(story["arcs"]["师徒"]["shown"], shown["601"]);
-    EXPECT_GT(story["arcs"]["师徒"]["outOfOrder"].get<int>(), 0);
-    EXPECT_LE(story["arcs"]["师徒"]["outOfOrder"].get<int>(), 20);
+    EXPECT_GT(firstStages, 0);
+    EXPECT_LE(firstStages, 20);
+    EXPECT_EQ(story["callbacks"]["shown"].get<int>(), shown["212"].get<int>() + firstStages);
+    EXPECT_EQ(story["callbacks"]["withoutSetup"].get<int>(), shown["212"].get<int>() + firstStages);
     EXPECT_NE(run.err.find("story out of order: after a farewell " +
                            std::to_string(story["end"]["shownAfterFarewell"].get<int>())),
               std::string::npos)
