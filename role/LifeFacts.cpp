@@ -98,15 +98,21 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
         }
     }
     const std::vector<FactName>& names = FactNames();
+    const std::vector<bool>& named = Named(!withVariables);
     for (size_t i = 0; i < kKinds.size(); ++i) {
-        if (Read(kKinds[i], !withVariables)) {
+        if (named[i]) {
             SetInt(names[i].id, names[i].name, role.GetAttrValue(kKinds[i]));
         }
     }
     const int64_t counters[] = {totals.lives, totals.bestRealm, totals.longestAge, totals.merits, unlocked};
     for (size_t i = 0; i < std::size(counters); ++i) {
-        const FactName& name = names[kKinds.size() + i];
-        SetInt(name.id, name.name, counters[i]);
+        if (named[kKinds.size() + i]) {
+            const FactName& name = names[kKinds.size() + i];
+            SetInt(name.id, name.name, counters[i]);
+        }
+    }
+    if (!named.back()) {
+        return;
     }
     // The yearly update gives the list made before its new content, only when the talents
     // changed; the variables copied at the end of a life may have replaced it, so then the list
@@ -167,19 +173,16 @@ bool LifeFacts::NamedByAnAchievement(std::string_view name, bool yearlyOnly)
     });
 }
 
-bool LifeFacts::Read(AttrEntryShowType kind, bool yearlyOnly)
+const std::vector<bool>& LifeFacts::Named(bool yearlyOnly)
 {
-    if (kind != AttrEntryShowType::role_merits && kind != AttrEntryShowType::role_loop_merits) {
-        return true;
+    std::vector<bool>& named = yearlyOnly ? yearlyNamed : allNamed;
+    if (named.empty()) {
+        for (const FactName& fact : FactNames()) {
+            named.push_back(NamedByAnAchievement(fact.name, yearlyOnly));
+        }
+        named.push_back(NamedByAnAchievement(kTalents, yearlyOnly));
     }
-    // A life that never reads the merit facts plays alike from any total (the simulator's
-    // workers rely on that), so they are read only where a condition tests them.
-    std::optional<MeritsNamed>& named = yearlyOnly ? yearlyMeritsNamed : allMeritsNamed;
-    if (!named) {
-        named = MeritsNamed{NamedByAnAchievement(KindName(AttrEntryShowType::role_merits), yearlyOnly),
-                            NamedByAnAchievement(KindName(AttrEntryShowType::role_loop_merits), yearlyOnly)};
-    }
-    return kind == AttrEntryShowType::role_merits ? named->total : named->earnings;
+    return named;
 }
 
 bool LifeFacts::Holds(const AchievementPtr& row) const

@@ -61,9 +61,11 @@ private:
     // Whether the condition text of some achievement names `name` (of some yearly one, with
     // `yearlyOnly`).
     static bool NamedByAnAchievement(std::string_view name, bool yearlyOnly);
-    // Whether the fact of `kind` is read: the merit total and this life's earnings only when a
-    // condition tested now names them (the yearly tests, or all at the end of a life).
-    bool Read(AttrEntryShowType kind, bool yearlyOnly);
+    // Which facts the conditions tested now name (the yearly tests, or all at the end of a
+    // life), in the order of FactNames, then the talent list: only those are read. A life that
+    // never reads the merit total or its earnings plays alike from any total (the simulator's
+    // workers rely on that), and a year reads no more than its tests ask.
+    const std::vector<bool>& Named(bool yearlyOnly);
 
     // The facts stand for themselves: no value of theirs is a placeholder key.
     GameVarContext context{nullptr};
@@ -78,12 +80,8 @@ private:
         const GameVarConditionGroup* group;
     };
     mutable std::unordered_map<const Achievement*, Condition> conditions;
-    // Whether a condition names the merit total and this life's earnings, among the yearly
-    // achievements and among all; found at the first update that needs them.
-    struct MeritsNamed {
-        bool total = false;
-        bool earnings = false;
-    };
-    std::optional<MeritsNamed> yearlyMeritsNamed;
-    std::optional<MeritsNamed> allMeritsNamed;
+    // What Named found among the yearly achievements and among all, at the first update that
+    // needed it.
+    std::vector<bool> yearlyNamed;
+    std::vector<bool> allNamed;
 };
