@@ -59,10 +59,9 @@ nlohmann::ordered_json LifeRecord(const LifeSimulator::LifeEnd& end,
 }
 
 // Moves a life a worker played from the total in its record to `merits`: replays its changes,
-// leaving the total and the life's earnings it ends with; false when the life would have played
-// otherwise from `merits` (it read the total, which differs, or its earnings, and the rules would
-// take or refuse another change). A worker moves a life to its real start before it reads
-// either, so this holds for every life a worker sends.
+// leaving the total and the life's earnings it ends with; false when the life would have
+// played otherwise from `merits` (it read the total, which differs, or its earnings, and the
+// rules would take or refuse another change).
 bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& earnings)
 {
     const bool totalMoved = merits != record.at("start").get<int32_t>();
@@ -77,130 +76,80 @@ bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& ea
            !(record.at("earningsRead").get<bool>() && !sameChangesTaken);
 }
 
-// The run's progress shared by the workers (mapped before they are forked): the last life whose
-// merit total is known and that total. Each worker tells the total its life ends with as soon as
-// the life is played (it knows the real start by then), so the next life need not wait for this
-// process. A worker starts a life from the last total known, at most a few lives ahead of it,
-// and waits for the life's real start only when the life first reads the total or its earnings.
-// There are more workers than jobs, so that lives waiting for their real start leave room for
-// others: a worker plays the part of a life before that wait only while it holds one of the
-// jobs' places. Each worker sleeps on a bell of its own, rung only when the life it waits for
-// is known.
+// The run's progress as this process last concluded it, shared with the workers (mapped before
+// they are forked): the last life concluded, the merit total it left and the last life that
+// changed the total. A worker starts a life from that total and keeps at most a few lives ahead
+// of it. A life plays alike from any total until it first reads the total or its earnings; there,
+// close below the total's ceiling (where a gain may be refused), the worker waits for the life's
+// real start and moves the life onto it, unless the total has stood still for as many lives as
+// a worker may run ahead.
 class SharedProgress {
 public:
-    // Lives from `first` on, played in turn by `workers` workers on `places` places, each at most
-    // `ahead` lives past the last known.
-    SharedProgress(int32_t total, int first, int workers, int places, int ahead)
-        : first(first),
-          workers(workers),
-          ahead(ahead),
-          size(sizeof(Shared) + sizeof(std::atomic<int>) * workers),
-          shared(static_cast<Shared*>(
-              ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
+    explicit SharedProgress(int32_t total)
+        : shared(static_cast<Shared*>(
+              ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
     {
         if (shared == MAP_FAILED) {
             throw std::runtime_error("cannot start the workers");
         }
         new (shared) Shared{};
-        for (int w = 0; w < workers; ++w) {
-            new (&Bell(w)) std::atomic<int>(0);
-        }
-        shared->life.store(first - 1);
         shared->total.store(total);
-        shared->freePlaces.store(places);
     }
-    ~SharedProgress() { ::munmap(shared, size); }
+    ~SharedProgress() { ::munmap(shared, sizeof(Shared)); }
     SharedProgress(const SharedProgress&) = delete;
     SharedProgress& operator=(const SharedProgress&) = delete;
 
-    // Life `life` ends with `total`: rings for the worker of the next life (waiting for its real
-    // start) and for the one whose life may now start.
-    void Known(int life, int32_t total)
+    // Life `life` has been concluded with `total`; wakes the workers waiting for it.
+    void Concluded(int life, int32_t total)
     {
+        if (total != shared->total.load()) {
+            shared->lastChange.store(life);
+        }
         shared->total.store(total);
         shared->life.store(life);
-        Ring(WorkerOf(life + 1));
-        Ring(WorkerOf(life + ahead));
+        ::syscall(SYS_futex, LifeWord(), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
     }
-    // The last total known, once life `life` may start.
-    int32_t StartOf(int life) const { return TotalOnceWithin(life, ahead); }
-    // The total life `life` really starts from: the next life's total cannot be known before
-    // this one's, so the total stays that one.
-    int32_t RealStartOf(int life) const { return TotalOnceWithin(life, 1); }
-    // Takes one of the jobs' places, waiting for one to be free.
-    void TakePlace()
+    // The total last concluded, once life `life` is at most `ahead` lives past the last life
+    // concluded (1: the total `life` really starts from, since the next life cannot be
+    // concluded before this one has been played).
+    int32_t StartOf(int life, int ahead) const
     {
         while (true) {
-            int free = shared->freePlaces.load();
-            while (free > 0) {
-                if (shared->freePlaces.compare_exchange_weak(free, free - 1)) {
-                    return;
-                }
+            const int concluded = shared->life.load();
+            if (life - concluded <= ahead) {
+                return shared->total.load();
             }
-            WaitWhile(shared->freePlaces, 0);
+            // Sleeps until a life is concluded (or a while has passed).
+            const timespec wait{0, 50'000'000};
+            ::syscall(SYS_futex, LifeWord(), FUTEX_WAIT, concluded, &wait, nullptr, 0);
         }
     }
-    // Gives back a place taken.
-    void GivePlace()
+    // Whether the total is close below its ceiling and changed within the last `ahead` lives:
+    // then a life may take or refuse a gain otherwise than from its real start.
+    bool Moving(int ahead) const
     {
-        shared->freePlaces.fetch_add(1);
-        Wake(shared->freePlaces, 1);
+        const int concluded = shared->life.load();
+        const int32_t total = shared->total.load();
+        return total >= GameData::kMaxMerits - kNearCeiling && total < GameData::kMaxMerits &&
+               concluded - shared->lastChange.load() < ahead;
     }
 
 private:
+    // How far below the ceiling a total counts as near it.
+    static constexpr int32_t kNearCeiling = 20000;
     struct Shared {
         std::atomic<int> life{0};
         std::atomic<int32_t> total{0};
-        std::atomic<int> freePlaces{0};
+        std::atomic<int> lastChange{0};
     };
     static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
+    // The word the workers sleep on: the last life concluded.
+    int* LifeWord() const { return reinterpret_cast<int*>(&shared->life); }
 
-    int WorkerOf(int life) const { return (life - first) % workers; }
-    // The bells follow the shared values.
-    std::atomic<int>& Bell(int worker) const
-    {
-        return reinterpret_cast<std::atomic<int>*>(shared + 1)[worker];
-    }
-    void Ring(int worker) const
-    {
-        Bell(worker).fetch_add(1);
-        Wake(Bell(worker), 1);
-    }
-    // The last total known, once life `life` is at most `within` lives past the last life
-    // known; sleeps on the bell of the life's worker until then.
-    int32_t TotalOnceWithin(int life, int within) const
-    {
-        std::atomic<int>& bell = Bell(WorkerOf(life));
-        while (true) {
-            const int rung = bell.load();
-            if (life - shared->life.load() <= within) {
-                return shared->total.load();
-            }
-            WaitWhile(bell, rung);
-        }
-    }
-    // Sleeps while `word` holds `expected`, or a while.
-    static void WaitWhile(const std::atomic<int>& word, int expected)
-    {
-        const timespec wait{0, 50'000'000};
-        ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAIT, expected, &wait, nullptr, 0);
-    }
-    // Wakes up to `count` processes sleeping on `word`.
-    static void Wake(const std::atomic<int>& word, int count)
-    {
-        ::syscall(SYS_futex, reinterpret_cast<const int*>(&word), FUTEX_WAKE, count, nullptr, nullptr, 0);
-    }
-
-    int first;
-    int workers;
-    int ahead;
-    size_t size;
     Shared* shared;
 };
 
-// How many workers play the lives per job.
-constexpr int kWorkersPerJob = 2;
-// How many lives per worker a worker may run ahead of the last life whose total is known.
+// How many lives per worker a worker may run ahead of the last life concluded.
 constexpr int kLivesAhead = 32;
 
 // Throws when a worker's pipe ended early.
@@ -210,6 +159,36 @@ void Expect(bool received)
         throw std::runtime_error("a worker ended before it sent its lives");
     }
 }
+
+// Standard output and standard error sent nowhere while the object lives.
+class SilencedOutput {
+public:
+    SilencedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            saved.push_back(::dup(fd));
+            ::dup2(nowhere, fd);
+        }
+        ::close(nowhere);
+    }
+    ~SilencedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+            ::dup2(saved[static_cast<size_t>(fd - STDOUT_FILENO)], fd);
+            ::close(saved[static_cast<size_t>(fd - STDOUT_FILENO)]);
+        }
+    }
+    SilencedOutput(const SilencedOutput&) = delete;
+    SilencedOutput& operator=(const SilencedOutput&) = delete;
+
+private:
+    std::vector<int> saved;
+};
 
 bool WriteAll(int fd, const void* data, size_t size)
 {
@@ -399,13 +378,26 @@ void LifeRuns::RunHere(int first, Result& result)
     }
 }
 
+void LifeRuns::ReplaySilently(int first, int last, const std::vector<int32_t>& starts)
+{
+    const SilencedOutput silenced;
+    for (int life = first; life <= last; ++life) {
+        GameData::Instance().SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
+        SeedLife(life);
+        const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
+        simulator.CountEndOfLife(simulator.EndOfLife(), end);
+    }
+}
+
 void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
 {
     std::fflush(stdout);
     std::fflush(stderr);
     GameData& gameData = GameData::Instance();
-    const int workerCount = std::min(jobs * kWorkersPerJob, options.lives - first + 1);
-    SharedProgress progress(gameData.GetMerits(), first, workerCount, jobs, kLivesAhead * workerCount);
+    // A worker life starts from the total last concluded here, and is moved to its real start
+    // afterwards.
+    SharedProgress concluded(gameData.GetMerits());
+    concluded.Concluded(first - 1, gameData.GetMerits());
     struct Worker {
         pid_t pid = -1;
         int fd = -1;
@@ -422,7 +414,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
         workers.clear();
     };
     const pid_t parent = ::getpid();
-    for (int w = 0; w < workerCount; ++w) {
+    for (int w = 0; w < jobs; ++w) {
         int ends[2];
         if (::pipe(ends) != 0) {
             StopWorkers(true);
@@ -454,19 +446,17 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 CountErrors(errors);
                 GameData::MeritJournal journal;
                 bool sent = true;
-                for (int life = first + w; life <= options.lives && sent; life += workerCount) {
-                    int32_t start = progress.StartOf(life);
-                    progress.TakePlace();
-                    bool holdsPlace = true;
+                for (int life = first + w; life <= options.lives && sent; life += jobs) {
+                    int32_t start = concluded.StartOf(life, kLivesAhead * jobs);
                     gameData.SetProgress(start, startLoop + life - 1);
                     journal = {};
                     journal.beforeFirstRead = [&] {
-                        // The life has played alike from any total so far: from here on it
-                        // plays from its real start. One life at a time goes on past this wait
-                        // (the one after the last known), so it goes on without a place.
-                        progress.GivePlace();
-                        holdsPlace = false;
-                        const int32_t real = progress.RealStartOf(life);
+                        // The life has played alike from any total so far; close below the
+                        // ceiling it goes on from its real start.
+                        if (!concluded.Moving(kLivesAhead * jobs)) {
+                            return;
+                        }
+                        const int32_t real = concluded.StartOf(life, 1);
                         if (real != start) {
                             gameData.MoveLifeStart(real);
                             start = real;
@@ -476,16 +466,6 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                     SeedLife(life);
                     const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
                     gameData.KeepMeritJournal(nullptr);
-                    if (holdsPlace) {
-                        progress.GivePlace();
-                    }
-                    // The total the life ends with, told to the next life before anything else.
-                    int32_t total = progress.RealStartOf(life);
-                    int32_t earnings = 0;
-                    for (const GameData::MeritChange& change : journal.changes) {
-                        GameData::ApplyMeritChange(total, earnings, change);
-                    }
-                    progress.Known(life, total);
                     const LifeSimulator::LifeSummary summary = simulator.EndOfLife();
                     const std::string record = LifeRecord(end, summary, start, journal).dump();
                     const std::string outText = out.Take();
@@ -515,6 +495,8 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
         workers.push_back({pid, ends[0]});
     }
 
+    // The total each life really started with, by life.
+    std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, 0);
     int32_t merits = gameData.GetMerits();
     try {
         for (int life = first; life <= options.lives; ++life) {
@@ -523,9 +505,19 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             Expect(ReadAll(worker.fd, &header, sizeof header) && header.life == life);
             const nlohmann::ordered_json record =
                 nlohmann::ordered_json::parse(ReadText(worker.fd, header.recordSize));
+            starts[static_cast<size_t>(life)] = merits;
             int32_t earnings = 0;
             if (!MoveLife(record, merits, earnings)) {
-                throw std::logic_error("a worker played a life from another start");
+                // This life played otherwise than from its real start: the workers stop, what
+                // they took with them is played again here, this life is played here from its
+                // real start, and new workers go on from the next one.
+                StopWorkers(true);
+                ReplaySilently(first, life - 1, starts);
+                gameData.SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
+                if (PlayHere(life, result) && life < options.lives) {
+                    RunOnWorkers(std::min(jobs, options.lives - life), life + 1, result);
+                }
+                return;
             }
             Expect(PassOn(worker.fd, STDOUT_FILENO, header.outSize) &&
                    PassOn(worker.fd, STDERR_FILENO, header.errSize));
@@ -542,6 +534,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             simulator.ConcludeLife(life, summary, end);
             std::fflush(stdout);
             gameData.SetProgress(merits, startLoop + life);
+            concluded.Concluded(life, merits);
             StoreProgress(false);
         }
         if (!result.refusal) {

@@ -15,14 +15,17 @@ class SimStatistics;
 // Plays the lives of a batch run as one player's consecutive lives: each life starts from the
 // merit total and the life count the life before it left, and its random sequences are seeded
 // from the run's seed and the life's number. The lives are played one after another in this
-// process, or spread over worker processes with the same output: a worker begins a life from
-// the last total concluded here and keeps a journal of what the life offers to the total; a
-// life plays alike from any total until it first reads the total or its earnings, so there the
-// worker waits for the life's real start and moves the life onto it. This process takes the
-// lives in order, replays each journal from the total the life really starts with and writes
-// the summary. Lives that buy talents, and a run whose first life reads the total, are played
-// here, in order. With a named store the progress is written at most once a second and at the
-// end, so a killed run loses at most its last second of lives.
+// process, or spread over worker processes with the same output: a worker plays a life from the
+// last total concluded here and keeps a journal of what the life offered to the total (a life
+// plays alike from any total until it first reads the total or its earnings; close below the
+// total's ceiling the worker waits there for the life's real start and moves the life onto it);
+// this process takes the lives in order, replays each journal from the total the life really
+// starts with and writes the summary. A life that read the total itself (a condition, a text, talents
+// bought) is taken from a worker only when it started from its real total, and one that read its
+// earnings only when the rules take and refuse the same changes from its real total; otherwise
+// the workers stop, the life is played here and new workers go on after it. A run whose first
+// life reads the total is played here, in order. With a named store the progress is written at
+// most once a second and at the end, so a killed run loses at most its last second of lives.
 class LifeRuns {
 public:
     // How a run ended.
@@ -49,8 +52,13 @@ private:
     bool PlayHere(int life, Result& result);
     // Plays the lives from `first` on here, in order.
     void RunHere(int first, Result& result);
-    // Plays the lives from `first` on on `jobs` workers.
+    // Plays the lives from `first` on on `jobs` workers (and this process, for a life that has
+    // to be played from its real start).
     void RunOnWorkers(int jobs, int first, Result& result);
+    // Plays lives `first` to `last` again here without output and without concluding them
+    // (their summaries are written), each from the total it started with: the statistics the
+    // stopped workers took with them.
+    void ReplaySilently(int first, int last, const std::vector<int32_t>& starts);
     // Seeds the random sequences for `life`.
     void SeedLife(int life) const;
     // Writes the progress to a named store when a second has passed since the last write, or
