@@ -1,14 +1,19 @@
 #include "role/LifeSave.h"
 
+#include <charconv>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "config/ConfigsLoader.h"
+#include "core/CompositeFormat.h"
 #include "engine/services/FileSystem.h"
+#include "engine/services/Log.h"
 #include "role/GameData.h"
 #include "role/PlayerFile.h"
 #include "role/PlayerRecords.h"
 
+using kiln::CoreModule::CompositeFormat;
 using nlohmann::json;
 
 namespace {
@@ -81,6 +86,23 @@ LifeSave::Journal FromJson(const json& c)
     return j;
 }
 
+// The press of one whole line of the presses file ("INDEX OPTION"); absent when it is no such line.
+std::optional<std::pair<size_t, int32_t>> ParsePressLine(std::string_view line)
+{
+    size_t index = 0;
+    int32_t option = 0;
+    const char* end = line.data() + line.size();
+    const auto [afterIndex, indexError] = std::from_chars(line.data(), end, index);
+    if (indexError != std::errc() || afterIndex == end || *afterIndex != ' ') {
+        return std::nullopt;
+    }
+    const auto [afterOption, optionError] = std::from_chars(afterIndex + 1, end, option);
+    if (optionError != std::errc() || afterOption != end) {
+        return std::nullopt;
+    }
+    return std::make_pair(index, option);
+}
+
 }  // namespace
 
 LifeSave& LifeSave::Instance()
@@ -124,7 +146,10 @@ void LifeSave::OnPlayBegins(const GameData& role)
     journal.beginReplay = engine::Random::GetReplayPosition();
     journal.presses.clear();
     recording = true;
-    Write();
+    // The presses of a life kept before go first, so they never count for this one.
+    presses.close();
+    PlayerFile::Remove(PressesPath());
+    Compact();
 }
 
 void LifeSave::OnPress(int32_t option)
@@ -133,7 +158,7 @@ void LifeSave::OnPress(int32_t option)
         return;
     }
     journal.presses.push_back(option);
-    Write();
+    AppendPress();
 }
 
 void LifeSave::OnLifeEnded()
@@ -142,7 +167,9 @@ void LifeSave::OnLifeEnded()
         return;
     }
     recording = false;
+    presses.close();
     PlayerFile::Remove(Path());
+    PlayerFile::Remove(PressesPath());
 }
 
 std::optional<LifeSave::Journal> LifeSave::Read()
@@ -156,11 +183,14 @@ std::optional<LifeSave::Journal> LifeSave::Read()
         Journal read = FromJson(*content);
         if (read.configVersion != CurrentConfigVersion()) {
             PlayerFile::SetAside(path, "life in progress", "made with another configuration");
+            PlayerFile::Remove(PressesPath());
             return std::nullopt;
         }
+        ReadPresses(read);
         return read;
     } catch (const std::exception& e) {
         PlayerFile::SetAside(path, "life in progress", e.what());
+        PlayerFile::Remove(PressesPath());
         return std::nullopt;
     }
 }
@@ -169,6 +199,8 @@ void LifeSave::Adopt(Journal kept)
 {
     journal = std::move(kept);
     recording = true;
+    // Folding the presses into the life file also drops a torn line a kill may have left.
+    Compact();
 }
 
 bool LifeSave::TakeContinueRequest()
@@ -181,9 +213,57 @@ std::string LifeSave::Path() const
     return engine::FileSystem::Combine(PlayerRecords::Instance().Folder(), kFileName);
 }
 
-void LifeSave::Write()
+std::string LifeSave::PressesPath() const
 {
-    if (keeping) {
-        PlayerFile::Write(Path(), ToJson(journal), "life in progress");
+    return engine::FileSystem::Combine(PlayerRecords::Instance().Folder(), kPressesFileName);
+}
+
+void LifeSave::Compact()
+{
+    if (!keeping) {
+        return;
+    }
+    presses.close();
+    // Until the life file holds them the presses file keeps them; its lines the new life file
+    // holds too are skipped when it is read.
+    const bool written = PlayerFile::Write(Path(), ToJson(journal), "life in progress");
+    presses.open(PressesPath(), written ? std::ios::trunc : std::ios::app);
+    if (written) {
+        appended = 0;
+    }
+    if (!presses) {
+        engine::Log::Error(CompositeFormat::Format("life in progress {0} cannot be written", PressesPath()));
+    }
+}
+
+void LifeSave::AppendPress()
+{
+    if (!presses.is_open()) {
+        return;
+    }
+    presses << journal.presses.size() - 1 << ' ' << journal.presses.back() << '\n';
+    presses.flush();
+    if (++appended >= kCompactAfter) {
+        Compact();
+    }
+}
+
+void LifeSave::ReadPresses(Journal& read) const
+{
+    std::string failure;
+    const std::optional<std::string> text = engine::FileSystem::ReadAllText(PressesPath(), failure);
+    if (!text) {
+        return;
+    }
+    // Only whole lines count: a line without its end is a write a kill cut short.
+    for (size_t begin = 0, end = text->find('\n'); end != std::string::npos;
+         begin = end + 1, end = text->find('\n', begin)) {
+        const auto press = ParsePressLine(std::string_view(*text).substr(begin, end - begin));
+        if (!press || press->first > read.presses.size()) {
+            return;
+        }
+        if (press->first == read.presses.size()) {
+            read.presses.push_back(press->second);
+        }
     }
 }

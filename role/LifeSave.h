@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,13 +18,21 @@ class GameData;
 // option clicked). The rules are deterministic given their random sources, so replaying the
 // journal rebuilds the whole life exactly: the role, its attributes, talents and variables, the
 // year record, the queued triggers and open options, the log, and every named random source,
-// which then draws on as it would have without the break. The file is written whole after every
-// press (see PlayerFile) and removed when the life ends. A journal of another configuration
-// version, or one that cannot be read, is set aside with one log line.
+// which then draws on as it would have without the break. The journal lies in two files: the
+// life file, written whole (see PlayerFile) when play begins, when a life is continued and every
+// kCompactAfter presses, and the presses file, to which each press since appends one line
+// ("INDEX OPTION"), so a press costs one short write however long the life. Lines the life file
+// already holds are skipped and a torn last line is dropped, so a kill at any moment leaves the
+// life as of its last press written. Both are removed when the life ends. A journal of another
+// configuration version, or one that cannot be read, is set aside with one log line.
 class LifeSave {
 public:
     // The file's name in the player's data folder.
     static constexpr const char* kFileName = "life.json";
+    // The presses file's name in the player's data folder.
+    static constexpr const char* kPressesFileName = "life.presses";
+    // How many presses the presses file takes before they are folded into the life file.
+    static constexpr size_t kCompactAfter = 4096;
 
     // What the file holds.
     struct Journal {
@@ -78,14 +87,23 @@ public:
     void RequestContinue() { continueRequested = true; }
     bool TakeContinueRequest();
 
-    // The journal's file.
+    // The journal's life file and presses file.
     std::string Path() const;
+    std::string PressesPath() const;
 
 private:
     LifeSave() = default;
-    void Write();
+    // Writes the life file whole with every press so far, and starts the presses file afresh.
+    void Compact();
+    // Appends the last press to the presses file.
+    void AppendPress();
+    // Adds to `read` the presses the presses file holds beyond those of its life file.
+    void ReadPresses(Journal& read) const;
 
     Journal journal;
+    // The presses file, open for appending while a life is recorded; the presses it holds.
+    std::ofstream presses;
+    size_t appended = 0;
     // A life is being recorded (from its play's beginning to its end).
     bool recording = false;
     bool keeping = true;
