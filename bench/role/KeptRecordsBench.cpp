@@ -63,7 +63,7 @@ void BM_LifeEndWithAFullHistory(benchmark::State& state)
 }
 BENCHMARK(BM_LifeEndWithAFullHistory)->Unit(benchmark::kMicrosecond);
 
-// The journal written after a press, `state.range(0)` presses into the life.
+// The journal's writes after a press, `state.range(0)` presses into the life.
 void BM_KeptLifeAfterAPress(benchmark::State& state)
 {
     GameData& role = BenchRole();
@@ -77,6 +77,7 @@ void BM_KeptLifeAfterAPress(benchmark::State& state)
         save.OnPress(0);
     }
     state.counters["journalBytes"] = static_cast<double>(std::filesystem::file_size(save.Path()));
+    state.counters["pressesBytes"] = static_cast<double>(std::filesystem::file_size(save.PressesPath()));
 }
 BENCHMARK(BM_KeptLifeAfterAPress)->Arg(10)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
