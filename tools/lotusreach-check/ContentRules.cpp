@@ -1,6 +1,7 @@
 #include "tools/lotusreach-check/ContentRules.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "config/StringConfig.h"
 #include "config/tables/EventTmpl.h"
@@ -177,6 +178,7 @@ void ContentRules::Run()
         CheckFirsts(*evt);
         CheckArcs(*evt);
         CheckRecalls(*evt);
+        CheckSectDraws(*evt);
     }
     CheckTalentNames();
     CheckConstantSizes();
@@ -195,6 +197,7 @@ void ContentRules::Gather()
     farewellFlags.clear();
     arcSteps.clear();
     toldFlags.clear();
+    sectDraws.clear();
     for (const auto& evt : EventTmpl::configs) {
         if (StoryMarks::SaysFarewell(*evt)) {
             endGroups.insert(evt->eventGroupId);
@@ -265,11 +268,32 @@ void ContentRules::Gather()
             personKeys[s.name].insert(keys.begin(), keys.end());
         }
     }
+    GatherSectDraws();
     for (const int kind : kNamedKinds) {
         if (const auto name = StringConfig::GetValue("AttrName_" + std::to_string(kind))) {
             attrNames[kind] = *name;
         } else {
             reporter("textConfig.txt", "the attribute name AttrName_" + std::to_string(kind) + " is missing");
+        }
+    }
+}
+
+void ContentRules::GatherSectDraws()
+{
+    std::set<std::string> copiedFrom;
+    for (const auto& evt : EventTmpl::configs) {
+        for (const Piece& s : Statements(*evt)) {
+            if (s.name == StoryMarks::kSectArc && s.op == "=" && s.value.starts_with("VAR_")) {
+                copiedFrom.insert(s.value.substr(4));
+            }
+        }
+    }
+    for (const auto& evt : EventTmpl::configs) {
+        for (const Piece& s : Statements(*evt)) {
+            const bool intoSect = s.name == StoryMarks::kSectArc || copiedFrom.contains(s.name);
+            if (intoSect && s.op == "=" && s.value.starts_with("randomConstantValue_")) {
+                sectDraws.insert(s.value);
+            }
         }
     }
 }
@@ -784,4 +808,25 @@ void ContentRules::CheckRecalls(const EventTmpl& evt)
 void ContentRules::Problem(const EventTmpl& evt, const std::string& what)
 {
     reporter("EventTmpl.json: event " + std::to_string(evt.id), what);
+}
+
+void ContentRules::CheckSectDraws(const EventTmpl& evt)
+{
+    const bool inSect = std::ranges::any_of(Comparisons(evt), [](const Piece& c) {
+        if (c.name != StoryMarks::kSectRank) {
+            return false;
+        }
+        const int value = std::atoi(c.value.c_str());
+        return ((c.op == ">=" || c.op == "==") && value >= 1) || (c.op == ">" && value >= 0);
+    });
+    if (!inSect) {
+        return;
+    }
+    for (const std::string& key : Keys(*evt.desc)) {
+        if (sectDraws.contains(key)) {
+            Problem(evt, "names {" + key + "}, a sect drawn from those the role's own " +
+                             StoryMarks::kSectArc +
+                             " comes from, while the role belongs to one: it can draw the role's own sect");
+        }
+    }
 }

@@ -43,6 +43,8 @@ private:
 
     // ---- What the rules look at, gathered once.
     void Gather();
+    // The constant keys the role's sect can be drawn from (sectDraws).
+    void GatherSectDraws();
     // One comparison or statement cut into name, operator and value.
     struct Piece {
         std::string name, op, value;
@@ -64,6 +66,7 @@ private:
     void CheckFirsts(const EventTmpl& evt);
     void CheckArcs(const EventTmpl& evt);
     void CheckRecalls(const EventTmpl& evt);
+    void CheckSectDraws(const EventTmpl& evt);
     void CheckTalentNames();
     void CheckConstantSizes();
 
@@ -95,6 +98,9 @@ private:
     std::set<std::string> farewellFlags;
     // Arc to the stages its events set.
     std::map<std::string, std::set<int>> arcSteps;
+    // The constant keys ("randomConstantValue_N") the role's sect is drawn from, directly or
+    // through the variable an event draws and then copies into it.
+    std::set<std::string> sectDraws;
     // The flags of 往事 that events with a text record.
     std::set<std::string> toldFlags;
     // The attribute names of the text table, by kind.
