@@ -35,13 +35,14 @@ public:
     static const Text* LabelOf(const GameObject& object);
     // The screen rectangles of a stop: a link's, one a line, or the object's bounds.
     static std::vector<Rect> BoundsOf(const Stop& stop);
+    // Whether `object` is active, not fully transparent and under no canvas group that blocks
+    // input: what a key may reach, as a focus stop or a shortcut.
+    static bool Reachable(const GameObject& object);
 
 private:
     // The open links of `object`, in the order its IFocusLinks names them; none when it has no
     // such component, no label, or is hidden or blocked.
     static std::vector<std::string> LinksOf(const GameObject& object);
-    // Whether `object` is active, not fully transparent and under no canvas group that blocks input.
-    static bool Reachable(const GameObject& object);
     // Appends the stops of `object` and its subtree, in hierarchy order.
     static void Collect(GameObject& object, std::vector<Stop>& found);
 };

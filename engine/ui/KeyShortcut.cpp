@@ -6,27 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusStops.h"
 
 namespace engine {
-
-namespace {
-
-// Whether no canvas group on or above `object` hides it or blocks input to it.
-bool Reachable(const GameObject& object)
-{
-    bool reachable = CanvasGroup::EffectiveAlpha(object) > 0.0f;
-    object.VisitComponentsInParent(false, [&reachable](Component& component) {
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&component);
-            group && !group->GetBlocksRaycasts()) {
-            reachable = false;
-        }
-        return reachable;
-    });
-    return reachable;
-}
-
-}  // namespace
 
 std::unique_ptr<Component> KeyShortcut::Clone() const
 {
@@ -70,8 +52,8 @@ IKeyHandler* KeyShortcut::HandlerOf(KeyCode key)
     for (GameObject* root : Scene::Instance().GetRootObjects()) {
         for (IKeyHandler* handler : root->GetComponentsInChildren<IKeyHandler>()) {
             const auto* component = dynamic_cast<const Component*>(handler);
-            if (component != nullptr && component->IsEnabled() && Reachable(component->GetGameObject()) &&
-                handler->TakesKey(key)) {
+            if (component != nullptr && component->IsEnabled() &&
+                FocusStops::Reachable(component->GetGameObject()) && handler->TakesKey(key)) {
                 chosen = handler;
             }
         }
@@ -99,7 +81,7 @@ bool KeyShortcut::Takes(KeyCode key) const
         return false;
     }
     const Button* button = GetComponent<Button>();
-    return button != nullptr && button->IsInteractable() && Reachable(GetGameObject());
+    return button != nullptr && button->IsInteractable() && FocusStops::Reachable(GetGameObject());
 }
 
 }  // namespace engine
