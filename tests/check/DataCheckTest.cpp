@@ -306,6 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "can be shown after a farewell sign of the end"},
         BrokenCase{"LastTimeOutsideTheEnd", "EventTmpl", FirstEvent,
                    [](json& r) { r["desc"] = "你最后一次回乡，村口的老槐树还在。"; }, "tells a last time (最后一次)"},
+        BrokenCase{"AffairsInOrderBeforeTheEnd", "EventTmpl", OneTimeEvent,
+                   [](json& r) { r["desc"] = "你开始交代后事，把家里的田契交给了邻居。"; }, "but is no farewell sign"},
         BrokenCase{"FarewellTakenBackWithoutRearming", "EventTmpl",
                    [](const json& r) { return Holds(r, "changeVar", "临终=0") && r.contains("desc"); },
                    [](json& r) { Replace(r, "changeVar", ";往事-=终兆末", ""); }, "without re-arming [终兆末]"},

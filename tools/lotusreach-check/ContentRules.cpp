@@ -92,6 +92,9 @@ std::vector<std::string> Keys(const std::string& text)
     return keys;
 }
 
+// Setting one's affairs in order: said only by a farewell sign of the end.
+constexpr const char* kAffairsInOrder = "交代后事";
+
 bool Contains(const std::string& text, const char* word)
 {
     return text.find(word) != std::string::npos;
@@ -709,6 +712,10 @@ void ContentRules::CheckEnd(const EventTmpl& evt)
             }
         }
         return;
+    }
+    if (Contains(*evt.desc, kAffairsInOrder) && !StoryMarks::SaysFarewell(evt)) {
+        Problem(evt, std::string("says ") + kAffairsInOrder + " but is no farewell sign (" + dying +
+                         "=1): the life's other events can still follow it");
     }
     if (endGroups.contains(evt.eventGroupId)) {
         return;
