@@ -116,13 +116,15 @@ public:
     int64_t lives = 0;
 };
 
-// A fresh store and role model, replayable draws, the shipped data grown `factor` times.
+// A fresh store and role model in a data folder of their own (so no run inherits the history,
+// achievements or kept life of an earlier one), replayable draws, the shipped data grown
+// `factor` times.
 void Prepare(int factor)
 {
-    static const std::string store =
-        (std::filesystem::temp_directory_path() / "lotus-bench-store.json").string();
-    std::filesystem::remove(store);
-    engine::SettingsStore::Instance().Open(store);
+    const auto folder = std::filesystem::temp_directory_path() / "lotus-lives-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::SettingsStore::Instance().Open((folder / "settings.json").string());
     engine::SettingsStore::Instance().SetDeferredWrites(true);
     engine::Log::SetConsoleOutput(false);
     engine::Random::SeedAll(7);
