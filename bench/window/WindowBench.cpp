@@ -109,6 +109,27 @@ long CurrentRssKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Frames for a script driver: each a step of `driver` drawn offscreen by `picture`.
+ScriptDriver::FrameStepper DrawnFrames(engine::SceneDriver& driver, engine::OffscreenRenderer& picture)
+{
+    return [&driver, &picture](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            driver.Step();
+            picture.Draw();
+        }
+    };
+}
+
+// Frames for a script driver: each a frame of the real window.
+ScriptDriver::FrameStepper WindowFrames(engine::SdlWindow& window)
+{
+    return [&window](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            window.RunFrame(kDeltaTime);
+        }
+    };
+}
+
 // Plays one whole life through the screens as a player would: start, names and next on
 // creation, two points and next on allocation, next year until the game-over screen (open options chosen, the
 // last one offered), restart. The number of presses.
@@ -298,15 +319,7 @@ void BM_FramesWithAutoAdvance(benchmark::State& state)
     StartGame(driver);
     engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
     std::ostringstream ignored;
-    ScriptDriver script(
-        ignored,
-        [&](int frames) {
-            for (int i = 0; i < frames; ++i) {
-                driver.Step();
-                picture.Draw();
-            }
-        },
-        kDeltaTime);
+    ScriptDriver script(ignored, DrawnFrames(driver, picture), kDeltaTime);
     double longest = 0.0;
     double total = 0.0;
     long frames = 0;
@@ -393,15 +406,7 @@ void PlayDrawn(const std::function<void(ScriptDriver&)>& play)
     StartGame(driver);
     engine::OffscreenRenderer picture(static_cast<int>(kWidth), static_cast<int>(kHeight), {kWidth, kHeight});
     std::ostringstream ignored;
-    ScriptDriver script(
-        ignored,
-        [&](int frames) {
-            for (int i = 0; i < frames; ++i) {
-                driver.Step();
-                picture.Draw();
-            }
-        },
-        kDeltaTime);
+    ScriptDriver script(ignored, DrawnFrames(driver, picture), kDeltaTime);
     play(script);
 }
 
@@ -497,14 +502,7 @@ void BM_WindowRssOverLives(benchmark::State& state)
         }
         const long started = CurrentRssKilobytes();
         std::ostringstream ignored;
-        ScriptDriver script(
-            ignored,
-            [&window](int frames) {
-                for (int i = 0; i < frames; ++i) {
-                    window.RunFrame(kDeltaTime);
-                }
-            },
-            kDeltaTime);
+        ScriptDriver script(ignored, WindowFrames(window), kDeltaTime);
         long presses = 0;
         long afterTen = 0;
         try {
@@ -556,14 +554,7 @@ void BM_WindowRssOverAutoAdvance(benchmark::State& state)
         window.RunOnce(20);
         const long firstDraw = CurrentRssKilobytes();
         std::ostringstream ignored;
-        ScriptDriver script(
-            ignored,
-            [&window](int frames) {
-                for (int i = 0; i < frames; ++i) {
-                    window.RunFrame(kDeltaTime);
-                }
-            },
-            kDeltaTime);
+        ScriptDriver script(ignored, WindowFrames(window), kDeltaTime);
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::minutes(state.range(0));
         auto nextSample = start + std::chrono::minutes(1);
