@@ -441,7 +441,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 CapturedStream out(stdout, "lotusreach-sim-out");
                 CapturedStream err(stderr, "lotusreach-sim-err");
                 SimStatistics own;
-                simulator.SetStatistics(&own);
+                simulator.SetStatistics(options.WantsStatistics() ? &own : nullptr);
                 int64_t errors = 0;
                 CountErrors(errors);
                 GameData::MeritJournal journal;

@@ -39,4 +39,8 @@ struct SimOptions {
     std::optional<std::string> statsFile;
     // Where the HTML statistics page goes; absent: none.
     std::optional<std::string> reportFile;
+
+    // Whether anything reads the statistics (a report or a page): when nothing does, the lives
+    // are not counted at all.
+    bool WantsStatistics() const { return statsFile || reportFile; }
 };

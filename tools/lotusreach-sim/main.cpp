@@ -308,7 +308,8 @@ int main(int argc, char** argv)
 
     SimStatistics statistics;
     MessageWriter writer(stdout, options.format);
-    const std::unique_ptr<LifeSimulator> simulator = StartSimulator(options, writer, &statistics);
+    const std::unique_ptr<LifeSimulator> simulator =
+        StartSimulator(options, writer, options.WantsStatistics() ? &statistics : nullptr);
     if (!simulator) {
         return 1;
     }
