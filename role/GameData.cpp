@@ -55,45 +55,6 @@ int32_t TruncateToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-// A placeholder key cut at '_', '#' and '-' (empty pieces kept): the count of pieces (at most 3
-// are told apart) and pieces 1 and 2.
-struct KeyPieces {
-    int count = 1;
-    std::string_view piece1;
-    std::string_view piece2;
-};
-
-// The first of '_', '#', '-' at or after `from`, or npos.
-size_t FindSeparator(std::string_view key, size_t from)
-{
-    for (size_t i = from; i < key.size(); ++i) {
-        if (key[i] == '_' || key[i] == '#' || key[i] == '-') {
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-KeyPieces SplitKey(std::string_view key)
-{
-    constexpr size_t npos = std::string_view::npos;
-    KeyPieces pieces;
-    const size_t first = FindSeparator(key, 0);
-    if (first == npos) {
-        return pieces;
-    }
-    const size_t second = FindSeparator(key, first + 1);
-    pieces.count = 2;
-    pieces.piece1 = key.substr(first + 1, second == npos ? npos : second - first - 1);
-    if (second == npos) {
-        return pieces;
-    }
-    const size_t third = FindSeparator(key, second + 1);
-    pieces.count = 3;
-    pieces.piece2 = key.substr(second + 1, third == npos ? npos : third - second - 1);
-    return pieces;
-}
-
 // The sex of the other kind: female for a male role, male for a female role, else either (0).
 int32_t OtherSex(int32_t sex)
 {
@@ -702,13 +663,11 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
         }
         return present(AppendAttrText(static_cast<AttrEntryShowType>(*kind), out));
     }
+    if (const std::optional<std::string_view> name = VarKeyName(v)) {
+        return AppendVarText(varContext.GetVar(*name), out);
+    }
     if (v.starts_with("VAR")) {
-        const KeyPieces pieces = SplitKey(v);
-        const GameVar* var = pieces.count >= 2 ? varContext.GetVar(pieces.piece1) : nullptr;
-        if (var == nullptr) {
-            return EscapeResult::unresolved;
-        }
-        return present(var->AppendValueString(out));
+        return EscapeResult::unresolved;
     }
     if (v.starts_with("randomRoleName")) {
         const KeyPieces pieces = SplitKey(v);
@@ -740,6 +699,20 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
         return EscapeResult::resolved;
     }
     return EscapeResult::unresolved;
+}
+
+GameData::EscapeResult GameData::AppendVarValue(std::string_view key, int32_t nameId, std::string& out)
+{
+    static_cast<void>(key);
+    return AppendVarText(varContext.GetVar(nameId), out);
+}
+
+GameData::EscapeResult GameData::AppendVarText(const GameVar* var, std::string& out)
+{
+    if (var == nullptr) {
+        return EscapeResult::unresolved;
+    }
+    return var->AppendValueString(out) ? EscapeResult::resolved : EscapeResult::absent;
 }
 
 bool GameData::AppendValue(std::string_view key, std::string& sb)

@@ -181,6 +181,7 @@ public:
     // (HasKeyPrefix, EscapeValue and the EscapeResult kinds come with the escaper.)
     // Resolves key `v` against this role, appending a present value to `out`.
     EscapeResult AppendEscapedValue(std::string_view v, std::string& out) override;
+    EscapeResult AppendVarValue(std::string_view key, int32_t nameId, std::string& out) override;
     // Appends the value of `key` to `sb`; false when the key is not resolved.
     bool AppendValue(std::string_view key, std::string& sb) override;
     // A random name by mode (1 male, 2 female, 3 other sex, 4-6 a relative: the role's surname
@@ -240,6 +241,8 @@ private:
     // The dying step: tells the life being played, and the role dies when its age reached its span.
     void OnDying(bool isExcessDying);
     static std::unique_ptr<GameData>& InstanceSlot();
+    // Appends the written content of `var` (null: the key is unresolved).
+    static EscapeResult AppendVarText(const GameVar* var, std::string& out);
 
     // Progression and the player's totals.
     int32_t merits = 0;

@@ -7,6 +7,7 @@
 #include "config/tables/VarTmpl.h"
 #include "core/CompositeFormat.h"
 #include "engine/services/Log.h"
+#include "script/GameVarContext.h"
 #include "script/IntegerText.h"
 #include "script/TextCollation.h"
 #include "script/WrappingInt.h"
@@ -65,6 +66,9 @@ GameVar::ValueText GameVar::ValueText::Read(std::string_view text, bool enterEle
     ValueText value;
     value.text = std::string(text);
     value.mayBeKey = IVarValueEscaper::HasKeyPrefix(text);
+    if (const std::optional<std::string_view> name = IVarValueEscaper::VarKeyName(text)) {
+        value.varNameId = GameVarContext::NameIds().Intern(*name);
+    }
     if (!value.mayBeKey) {
         value.number = IntegerText::Parse(text);
         value.elementId =
@@ -94,9 +98,23 @@ GameVar::Value GameVar::Resolve(std::string_view value, std::string& storage) co
     if (escaper == nullptr || !IVarValueEscaper::HasKeyPrefix(value)) {
         return value;
     }
-    switch (escaper->AppendEscapedValue(value, storage)) {
+    return Resolved(escaper->AppendEscapedValue(value, storage), value, storage);
+}
+
+GameVar::Value GameVar::ResolveVarKey(std::string_view key, int32_t nameId, std::string& storage) const
+{
+    if (escaper == nullptr) {
+        return key;
+    }
+    return Resolved(escaper->AppendVarValue(key, nameId, storage), key, storage);
+}
+
+GameVar::Value GameVar::Resolved(IVarValueEscaper::EscapeResult result, std::string_view key,
+                                 const std::string& storage)
+{
+    switch (result) {
         case IVarValueEscaper::EscapeResult::unresolved:
-            return value;
+            return key;
         case IVarValueEscaper::EscapeResult::absent:
             return std::nullopt;
         case IVarValueEscaper::EscapeResult::resolved:
@@ -110,7 +128,8 @@ GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& st
     if (!value.mayBeKey) {
         return Operand{std::string_view(value.text), value.number, value.elementId};
     }
-    const Value text = Resolve(value.text, storage);
+    const Value text =
+        value.varNameId ? ResolveVarKey(value.text, *value.varNameId, storage) : Resolve(value.text, storage);
     if (!text) {
         return Operand{};
     }

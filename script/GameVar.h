@@ -64,6 +64,8 @@ public:
 
         std::string text;
         bool mayBeKey = false;
+        // The name number (GameVarContext::NameIds) of the variable a "VAR" key reads.
+        std::optional<int32_t> varNameId;
         std::optional<int32_t> number;
         std::optional<int32_t> elementId;
     };
@@ -124,6 +126,11 @@ private:
     // `value` resolved as a placeholder key: itself when it is no key, absent when the key's
     // value is absent, else the value, kept in `storage` (which must be empty).
     Value Resolve(std::string_view value, std::string& storage) const;
+    // Variable key `key`, whose name has number `nameId`, resolved the same way.
+    Value ResolveVarKey(std::string_view key, int32_t nameId, std::string& storage) const;
+    // What a key resolved to: itself (unresolved), absent, or the value in `storage`.
+    static Value Resolved(IVarValueEscaper::EscapeResult result, std::string_view key,
+                          const std::string& storage);
     // `value` as an operand: read as it was, or resolved (into `storage`) and read now.
     Operand ResolveOperand(const ValueText& value, std::string& storage) const;
     // The list element number of a present operand's text.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,13 +15,32 @@ public:
     // How a placeholder key resolved.
     enum class EscapeResult { unresolved, absent, resolved };
 
+    // A key cut at '_', '#' and '-' (empty pieces kept): the count of pieces (at most 3 are told
+    // apart) and pieces 1 and 2.
+    struct KeyPieces {
+        int count = 1;
+        std::string_view piece1;
+        std::string_view piece2;
+    };
+
     virtual ~IVarValueEscaper() = default;
 
     // Whether `v` starts like a placeholder key; any other text always stands for itself.
     static bool HasKeyPrefix(std::string_view v);
+    // The pieces of key `key`.
+    static KeyPieces SplitKey(std::string_view key);
+    // The name of the variable key `key` reads ("VAR_name"), or absent when it is no such key.
+    static std::optional<std::string_view> VarKeyName(std::string_view key);
 
     // Resolves key `v`, appending a present value to `out`.
     virtual EscapeResult AppendEscapedValue(std::string_view v, std::string& out) = 0;
+    // Resolves variable key `key`, whose name has number `nameId`, the same way; by default as
+    // any other key.
+    virtual EscapeResult AppendVarValue(std::string_view key, int32_t nameId, std::string& out)
+    {
+        static_cast<void>(nameId);
+        return AppendEscapedValue(key, out);
+    }
     // The value of key `v` (absent when the value is absent), or `v` itself when it is no key.
     std::optional<std::string> EscapeValue(std::string_view v);
 };
