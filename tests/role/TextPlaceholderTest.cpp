@@ -170,3 +170,32 @@ TEST_F(TextPlaceholderTest, TheMainScreenPrefixAndANewLifesValues)
     ASSERT_FALSE(Data().InitRoleData("张", "三", 1, {}).has_value());
     EXPECT_EQ(formator.Format(summary, &Data()), "张三,享年1岁");
 }
+
+TEST_F(TextPlaceholderTest, AStatementReadsTheVariableItsKeyNamesEachTimeItRuns)
+{
+    GameVarContext& vars = Data().GetVarContext();
+    // The statement is read once: its first run meets no variable 后来, its second the one
+    // made in between.
+    const std::string statement = "读=VAR_后来";
+    ASSERT_EQ(vars.SetVars(statement), std::nullopt);
+    EXPECT_EQ(vars.GetVar("读")->ValueString(), std::optional<std::string>("VAR_后来"));
+    ASSERT_EQ(vars.SetVar("后来=5"), std::nullopt);
+    ASSERT_EQ(vars.SetVars(statement), std::nullopt);
+    EXPECT_EQ(vars.GetVar("读")->ValueString(), std::optional<std::string>("5"));
+}
+
+TEST_F(TextPlaceholderTest, AVariableKeyNamesThePieceAfterItsFirstSeparator)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"VAR_my", "8"}, {"VAR#my", "8"},  {"VAR#my_x", "8"},    {"VARx_my", "8"},
+        {"VAR", "VAR"},  {"VAR_", "VAR_"}, {"VAR_无", "VAR_无"},
+    };
+    // A fresh variable for each key: an automatic variable keeps the kind its first value gave it.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [key, value] = cases[i];
+        const std::string name = "读" + std::to_string(i);
+        ASSERT_EQ(Data().GetVarContext().SetVar(name + "=" + key), std::nullopt) << key;
+        EXPECT_EQ(Data().GetVarContext().GetVar(name)->ValueString(), std::optional<std::string>(value))
+            << key;
+    }
+}
