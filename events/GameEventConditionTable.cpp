@@ -67,20 +67,20 @@ void GameEventConditionTable::ReadRole(const GameData& gameData)
     }
 }
 
-size_t GameEventConditionTable::NextCandidate(size_t index) const
+int64_t GameEventConditionTable::AppendMatches(GameData& gameData, std::vector<size_t>& matches)
 {
-    size_t w = index / 64;
-    if (w >= words) {
-        return rows.size();
-    }
-    uint64_t bits = candidates[w] & (~uint64_t{0} << (index % 64));
-    while (bits == 0) {
-        if (++w == words) {
-            return rows.size();
+    ReadRole(gameData);
+    int64_t totalWeight = 0;
+    for (size_t w = 0; w < words; ++w) {
+        for (uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
+            const size_t index = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+            if (Match(rows[index], gameData)) {
+                matches.push_back(index);
+                totalWeight += rows[index].weight;
+            }
         }
-        bits = candidates[w];
     }
-    return w * 64 + static_cast<size_t>(std::countr_zero(bits));
+    return totalWeight;
 }
 
 void GameEventConditionTable::BuildPieces()
@@ -144,9 +144,8 @@ std::pair<int32_t, int32_t> GameEventConditionTable::RangeOf(const Row& row, uin
     return {min, max};
 }
 
-bool GameEventConditionTable::Match(size_t index, GameData& gameData)
+inline bool GameEventConditionTable::Match(const Row& row, GameData& gameData) const
 {
-    const Row& row = rows[index];
     if (!row.compact) {
         return gameData.MatchAttrCondition(*row.evt) && MatchVarCondition(row, gameData) &&
                gameData.MatchTalentCondition(*row.evt);
@@ -300,7 +299,7 @@ void GameEventConditionTable::ReadVariables(const GameVarContext& context)
     }
 }
 
-GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& row) const
+inline GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& row) const
 {
     for (uint32_t i = row.plainBegin; i < row.plainEnd; ++i) {
         const VarTest& test = plainTests[i];
@@ -321,7 +320,7 @@ GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& ro
     return Plain::held;
 }
 
-bool GameEventConditionTable::MatchTalents(const Row& row, const GameData& gameData) const
+inline bool GameEventConditionTable::MatchTalents(const Row& row, const GameData& gameData) const
 {
     for (uint32_t i = row.talentBegin; i < row.talentEnd; ++i) {
         const TalentTest& test = talentTests[i];
@@ -332,7 +331,7 @@ bool GameEventConditionTable::MatchTalents(const Row& row, const GameData& gameD
     return true;
 }
 
-bool GameEventConditionTable::MatchVarCondition(const Row& row, const GameData& gameData) const
+inline bool GameEventConditionTable::MatchVarCondition(const Row& row, const GameData& gameData) const
 {
     if (row.varCondition == nullptr) {
         return true;

@@ -37,18 +37,11 @@ public:
 
     // Appends the conditions of `evt`, which must outlive the table (the group keeps it).
     void Add(const EventTmpl& evt);
-    // Reads the role's values of the attribute kinds the rows compare and finds the candidates,
-    // the rows whose attribute ranges all hold for them (every row tested through the role
-    // model is one); a draw starts with it.
-    void ReadRole(const GameData& gameData);
-    // The first candidate at or after row `index`, or Size() when there is none.
-    size_t NextCandidate(size_t index) const;
+    // Appends to `matches`, in row order, the rows whose attribute, variable and talent
+    // conditions hold for the role (tested in that order), and returns the sum of their weights.
+    int64_t AppendMatches(GameData& gameData, std::vector<size_t>& matches);
     // The number of rows.
     size_t Size() const { return rows.size(); }
-    // Whether the attribute, variable and talent conditions of candidate row `index` hold for
-    // the role, tested in that order (a compact candidate's attribute ranges hold for the
-    // values ReadRole read; a row tested through the role model reads them again).
-    bool Match(size_t index, GameData& gameData);
     // The draw weight of row `index`.
     int32_t Weight(size_t index) const { return rows[index].weight; }
 
@@ -106,6 +99,14 @@ private:
         bool compact;
     };
 
+    // Reads the role's values of the attribute kinds the rows compare and finds the candidates,
+    // the rows whose attribute ranges all hold for them (every row tested through the role
+    // model is one); a draw starts with it.
+    void ReadRole(const GameData& gameData);
+    // Whether the conditions of candidate `row` hold for the role (a compact candidate's
+    // attribute ranges hold for the values ReadRole read; a row tested through the role model
+    // reads them again).
+    bool Match(const Row& row, GameData& gameData) const;
     // Reads the attribute triples and talent pairs of `evt` into `row`; false when malformed.
     bool ReadLists(const EventTmpl& evt, Row& row);
     // The slot of `attrType` in `kinds`, added when it has none.

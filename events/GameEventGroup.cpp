@@ -24,14 +24,7 @@ void GameEventGroup::AddEvent(EventPtr e)
 GameEventGroup::EventPtr GameEventGroup::RandomSelect(GameData& gameData)
 {
     _cache_evtList.clear();
-    conditions.ReadRole(gameData);
-    int64_t totalWeight = 0;
-    for (size_t i = conditions.NextCandidate(0); i < evtList.size(); i = conditions.NextCandidate(i + 1)) {
-        if (conditions.Match(i, gameData)) {
-            _cache_evtList.push_back(i);
-            totalWeight += conditions.Weight(i);
-        }
-    }
+    const int64_t totalWeight = conditions.AppendMatches(gameData, _cache_evtList);
     if (_cache_evtList.empty()) {
         return nullptr;
     }
