@@ -336,16 +336,17 @@ inline bool GameEventConditionTable::MatchVarCondition(const Row& row, const Gam
     if (row.varCondition == nullptr) {
         return true;
     }
-    const GameVarContext& context = gameData.GetVarContext();
-    if (!row.varCondition->RefusalsLogged()) {
-        return row.varCondition->MatchCondition(context);
-    }
-    const Plain plain = MatchPlain(row);
+    const Plain plain = row.varCondition->RefusalsLogged() ? MatchPlain(row) : Plain::unknown;
     if (plain == Plain::failed) {
         return false;
     }
-    if (plain == Plain::held && row.plainWhole) {
-        return true;
+    return (plain == Plain::held && row.plainWhole) || MatchChain(row, gameData.GetVarContext());
+}
+
+bool GameEventConditionTable::MatchChain(const Row& row, const GameVarContext& context) const
+{
+    if (!row.varCondition->RefusalsLogged()) {
+        return row.varCondition->MatchCondition(context);
     }
     return GameVarConditionGroup::MatchChain(varTests.data() + row.varBegin, row.varEnd - row.varBegin,
                                              context);

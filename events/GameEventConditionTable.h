@@ -140,6 +140,9 @@ private:
     // The compact lists of a row that was read out whole.
     bool MatchTalents(const Row& row, const GameData& gameData) const;
     bool MatchVarCondition(const Row& row, const GameData& gameData) const;
+    // The row's variable condition asked as it stands: whole while what it could not cut is
+    // still to be logged (its first test), otherwise its copied comparisons.
+    bool MatchChain(const Row& row, const GameVarContext& context) const;
 
     std::vector<Row> rows;
     std::vector<AttrTest> attrTests;
