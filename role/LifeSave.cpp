@@ -6,14 +6,11 @@
 #include <utility>
 
 #include "config/ConfigsLoader.h"
-#include "core/CompositeFormat.h"
 #include "engine/services/FileSystem.h"
-#include "engine/services/Log.h"
 #include "role/GameData.h"
 #include "role/PlayerFile.h"
 #include "role/PlayerRecords.h"
 
-using kiln::CoreModule::CompositeFormat;
 using nlohmann::json;
 
 namespace {
@@ -86,21 +83,16 @@ LifeSave::Journal FromJson(const json& c)
     return j;
 }
 
-// The press of one whole line of the presses file ("INDEX OPTION"); absent when it is no such line.
-std::optional<std::pair<size_t, int32_t>> ParsePressLine(std::string_view line)
+// The option of a press line's text; absent when it is no option.
+std::optional<int32_t> ParseOption(std::string_view text)
 {
-    size_t index = 0;
     int32_t option = 0;
-    const char* end = line.data() + line.size();
-    const auto [afterIndex, indexError] = std::from_chars(line.data(), end, index);
-    if (indexError != std::errc() || afterIndex == end || *afterIndex != ' ') {
+    const char* end = text.data() + text.size();
+    const auto [after, error] = std::from_chars(text.data(), end, option);
+    if (error != std::errc() || after != end || text.empty()) {
         return std::nullopt;
     }
-    const auto [afterOption, optionError] = std::from_chars(afterIndex + 1, end, option);
-    if (optionError != std::errc() || afterOption != end) {
-        return std::nullopt;
-    }
-    return std::make_pair(index, option);
+    return option;
 }
 
 }  // namespace
@@ -147,7 +139,7 @@ void LifeSave::OnPlayBegins(const GameData& role)
     journal.presses.clear();
     recording = true;
     // The presses of a life kept before go first, so they never count for this one.
-    presses.close();
+    presses.Close();
     PlayerFile::Remove(PressesPath());
     Compact();
 }
@@ -167,7 +159,7 @@ void LifeSave::OnLifeEnded()
         return;
     }
     recording = false;
-    presses.close();
+    presses.Close();
     PlayerFile::Remove(Path());
     PlayerFile::Remove(PressesPath());
 }
@@ -220,50 +212,25 @@ std::string LifeSave::PressesPath() const
 
 void LifeSave::Compact()
 {
-    if (!keeping) {
-        return;
-    }
-    presses.close();
-    // Until the life file holds them the presses file keeps them; its lines the new life file
-    // holds too are skipped when it is read.
-    const bool written = PlayerFile::Write(Path(), ToJson(journal), "life in progress");
-    presses.open(PressesPath(), written ? std::ios::trunc : std::ios::app);
-    if (written) {
-        appended = 0;
-    }
-    if (!presses) {
-        engine::Log::Error(CompositeFormat::Format("life in progress {0} cannot be written", PressesPath()));
+    if (keeping) {
+        presses.Fold(Path(), ToJson(journal), PressesPath());
     }
 }
 
 void LifeSave::AppendPress()
 {
-    if (!presses.is_open()) {
-        return;
-    }
-    presses << journal.presses.size() - 1 << ' ' << journal.presses.back() << '\n';
-    presses.flush();
-    if (++appended >= kCompactAfter) {
+    if (presses.Append(journal.presses.size() - 1, std::to_string(journal.presses.back()))) {
         Compact();
     }
 }
 
 void LifeSave::ReadPresses(Journal& read) const
 {
-    std::string failure;
-    const std::optional<std::string> text = engine::FileSystem::ReadAllText(PressesPath(), failure);
-    if (!text) {
-        return;
-    }
-    // Only whole lines count: a line without its end is a write a kill cut short.
-    for (size_t begin = 0, end = text->find('\n'); end != std::string::npos;
-         begin = end + 1, end = text->find('\n', begin)) {
-        const auto press = ParsePressLine(std::string_view(*text).substr(begin, end - begin));
-        if (!press || press->first > read.presses.size()) {
-            return;
+    PlayerFileTail::Read(PressesPath(), read.presses.size(), [&read](std::string_view text) {
+        const std::optional<int32_t> option = ParseOption(text);
+        if (option) {
+            read.presses.push_back(*option);
         }
-        if (press->first == read.presses.size()) {
-            read.presses.push_back(press->second);
-        }
-    }
+        return option.has_value();
+    });
 }

@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/services/Random.h"
+#include "role/PlayerFileTail.h"
 
 class GameData;
 
@@ -101,9 +101,8 @@ private:
     void ReadPresses(Journal& read) const;
 
     Journal journal;
-    // The presses file, open for appending while a life is recorded; the presses it holds.
-    std::ofstream presses;
-    size_t appended = 0;
+    // The presses file, appended to while a life is recorded.
+    PlayerFileTail presses{"life in progress", kCompactAfter};
     // A life is being recorded (from its play's beginning to its end).
     bool recording = false;
     bool keeping = true;
