@@ -1,6 +1,6 @@
 // What keeping the player's records costs: a year's test of the yearly achievements, the end of
-// a life (its record joins a full history of 1,000 lives, every achievement is tested and both
-// files are written), and the kept life's journal written after a press, with the shipped
+// a life (its record joins a history of 10 to 10,000 lives kept, every achievement is tested and
+// what changed is written), and the kept life's journal written after a press, with the shipped
 // achievements over a created role.
 
 #include <benchmark/benchmark.h>
@@ -47,21 +47,42 @@ void BM_YearlyAchievements(benchmark::State& state)
 }
 BENCHMARK(BM_YearlyAchievements);
 
-// The end of a life with a full history: the record, every achievement, both files written.
-void BM_LifeEndWithAFullHistory(benchmark::State& state)
+// The end of a life with `state.range(0)` lives kept before it: the record joins the history,
+// every achievement is tested and what changed is written. The history is made in a folder of
+// its own, then each of a fixed run of lives is timed (the run is as long as the history's
+// append interval, so a run pays the history's folding once, as every that many lives do).
+void BM_LifeEndWithLivesKept(benchmark::State& state)
 {
     GameData& role = BenchRole();
-    PlayerRecords& records = PlayerRecords::Instance();
-    for (size_t i = records.History().Records().size(); i < LifeHistory::kLimit; ++i) {
-        records.OnLifeEnded(role);
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("lotus-kept-bench-" + std::to_string(state.range(0)));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        LifeHistory kept;
+        kept.Load((folder / LifeHistory::kFileName).string());
+        const LifeHistory::Record record = PlayerRecords::RecordOf(role);
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            kept.Append(record);
+        }
+        kept.Save();
     }
+    engine::SettingsStore::Instance().Open((folder / "settings.json").string());
+    PlayerRecords& records = PlayerRecords::Instance();
+    records.History();
     for (auto _ : state) {
         records.OnLifeEnded(role);
     }
     state.counters["historyBytes"] = static_cast<double>(
         std::filesystem::file_size(std::filesystem::path(records.Folder()) / LifeHistory::kFileName));
+    state.counters["livesKept"] = static_cast<double>(records.History().GetTotals().lives);
 }
-BENCHMARK(BM_LifeEndWithAFullHistory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LifeEndWithLivesKept)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(256)
+    ->Unit(benchmark::kMicrosecond);
 
 // The journal's writes after a press, `state.range(0)` presses into the life.
 void BM_KeptLifeAfterAPress(benchmark::State& state)
