@@ -6,6 +6,7 @@
 
 #include "config/tables/Achievement.h"
 #include "core/CompositeFormat.h"
+#include "engine/services/FileSystem.h"
 #include "role/GameData.h"
 #include "role/PlayerFile.h"
 
@@ -50,6 +51,26 @@ LifeHistory::Record RecordFromJson(const json& j)
     return r;
 }
 
+json TotalsToJson(const LifeHistory::Totals& t)
+{
+    return json{{"lives", t.lives},
+                {"bestRealm", t.bestRealm},
+                {"bestRealmName", t.bestRealmName},
+                {"longestAge", t.longestAge},
+                {"merits", t.merits}};
+}
+
+LifeHistory::Totals TotalsFromJson(const json& j)
+{
+    LifeHistory::Totals t;
+    t.lives = j.at("lives").get<int64_t>();
+    t.bestRealm = j.at("bestRealm").get<int32_t>();
+    t.bestRealmName = j.at("bestRealmName").get<std::string>();
+    t.longestAge = j.at("longestAge").get<int32_t>();
+    t.merits = j.at("merits").get<int64_t>();
+    return t;
+}
+
 }  // namespace
 
 LifeHistory::Totals LifeHistory::Totals::With(const Record& record) const
@@ -70,54 +91,97 @@ void LifeHistory::Load(const std::string& file)
     path = file;
     records.clear();
     totals = Totals();
-    const std::optional<json> content = PlayerFile::Read(path, "history");
-    if (!content) {
-        return;
-    }
-    try {
-        const json& t = content->at("totals");
-        totals.lives = t.at("lives").get<int64_t>();
-        totals.bestRealm = t.at("bestRealm").get<int32_t>();
-        totals.bestRealmName = t.at("bestRealmName").get<std::string>();
-        totals.longestAge = t.at("longestAge").get<int32_t>();
-        totals.merits = t.at("merits").get<int64_t>();
-        for (const json& r : content->at("lives")) {
-            records.push_back(RecordFromJson(r));
+    const bool existed = engine::FileSystem::Exists(path);
+    std::optional<json> content = PlayerFile::Read(path, "history");
+    if (content) {
+        try {
+            totals = TotalsFromJson(content->at("totals"));
+            for (const json& r : content->at("lives")) {
+                records.push_back(RecordFromJson(r));
+            }
+        } catch (const std::exception& e) {
+            PlayerFile::SetAside(path, "history", e.what());
+            records.clear();
+            totals = Totals();
+            content.reset();
         }
-        if (records.size() > kLimit) {
-            records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kLimit));
-        }
-    } catch (const std::exception& e) {
-        PlayerFile::SetAside(path, "history", e.what());
-        records.clear();
-        totals = Totals();
     }
+    fileExists = content.has_value();
+    if (existed && !fileExists) {
+        // Its lines go on from the history set aside.
+        PlayerFileTail::SetAside(LivesPath(), "history");
+    }
+    const PlayerFileTail::Reading reading =
+        PlayerFileTail::Read(LivesPath(), static_cast<size_t>(totals.lives), [this](std::string_view line) {
+            const json r = json::parse(line, nullptr, false);
+            if (r.is_discarded()) {
+                return false;
+            }
+            try {
+                Append(RecordFromJson(r));
+            } catch (const std::exception&) {
+                return false;
+            }
+            return true;
+        });
+    lives.ContinueAfter(LivesPath(), reading);
+    savedLives = totals.lives;
+    Trim();
 }
 
 void LifeHistory::Append(Record record)
 {
     totals = totals.With(record);
     records.push_back(std::move(record));
-    if (records.size() > kLimit) {
-        records.erase(records.begin(),
-                      records.begin() + static_cast<std::ptrdiff_t>(records.size() - kLimit));
-    }
+    Trim();
 }
 
-bool LifeHistory::Save() const
+bool LifeHistory::Save()
 {
-    json lives = json::array();
-    for (const Record& r : records) {
-        lives.push_back(RecordToJson(r));
+    const int64_t pending = totals.lives - savedLives;
+    if (pending == 0) {
+        return true;
     }
-    const json content{{"totals",
-                        {{"lives", totals.lives},
-                         {"bestRealm", totals.bestRealm},
-                         {"bestRealmName", totals.bestRealmName},
-                         {"longestAge", totals.longestAge},
-                         {"merits", totals.merits}}},
-                       {"lives", std::move(lives)}};
-    return PlayerFile::Write(path, content, "history");
+    if (!fileExists || pending > static_cast<int64_t>(records.size())) {
+        return Fold();
+    }
+    for (size_t i = records.size() - static_cast<size_t>(pending); i < records.size(); ++i) {
+        if (!lives.Append(static_cast<size_t>(savedLives), RecordToJson(records[i]).dump())) {
+            return Fold();
+        }
+        ++savedLives;
+        if (lives.FoldDue()) {
+            return Fold();
+        }
+    }
+    return true;
+}
+
+std::string LifeHistory::LivesPath() const
+{
+    return PlayerFileTail::PathBeside(path, kLivesExtension);
+}
+
+bool LifeHistory::Fold()
+{
+    json list = json::array();
+    for (const Record& r : records) {
+        list.push_back(RecordToJson(r));
+    }
+    const json content{{"totals", TotalsToJson(totals)}, {"lives", std::move(list)}};
+    if (!lives.Fold(path, content, LivesPath())) {
+        return false;
+    }
+    fileExists = true;
+    savedLives = totals.lives;
+    return true;
+}
+
+void LifeHistory::Trim()
+{
+    while (records.size() > kLimit) {
+        records.pop_front();
+    }
 }
 
 // ---- Texts

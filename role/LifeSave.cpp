@@ -219,7 +219,8 @@ void LifeSave::Compact()
 
 void LifeSave::AppendPress()
 {
-    if (presses.Append(journal.presses.size() - 1, std::to_string(journal.presses.back()))) {
+    presses.Append(journal.presses.size() - 1, std::to_string(journal.presses.back()));
+    if (presses.FoldDue()) {
         Compact();
     }
 }

@@ -63,6 +63,7 @@ PlayerFileTail::Reading PlayerFileTail::Read(const std::string& path, size_t nex
 void PlayerFileTail::ContinueAfter(const std::string& tailPath, const Reading& reading)
 {
     Close();
+    failed = false;
     path = tailPath;
     keepBytes = reading.wholeBytes;
     lines = reading.wholeLines;
@@ -70,10 +71,7 @@ void PlayerFileTail::ContinueAfter(const std::string& tailPath, const Reading& r
 
 bool PlayerFileTail::Append(size_t index, std::string_view text)
 {
-    if (!out.is_open()) {
-        if (path.empty()) {
-            return false;
-        }
+    if (!out.is_open() && !path.empty() && !failed) {
         Open(keepBytes);
     }
     if (!out.is_open()) {
@@ -85,16 +83,19 @@ bool PlayerFileTail::Append(size_t index, std::string_view text)
     if (!out) {
         engine::Log::Error(CompositeFormat::Format("{0} {1} cannot be written", what, path));
         Close();
+        failed = true;
         return false;
     }
     keepBytes += line.size();
-    return ++lines >= foldAfter;
+    ++lines;
+    return true;
 }
 
 bool PlayerFileTail::Fold(const std::string& filePath, const nlohmann::json& content,
                           const std::string& tailPath)
 {
     Close();
+    failed = false;
     if (tailPath != path) {
         // A tail not read here: all of it is kept until it is folded.
         path = tailPath;
@@ -118,6 +119,13 @@ void PlayerFileTail::Close()
     out.clear();
 }
 
+void PlayerFileTail::SetAside(const std::string& path, std::string_view what)
+{
+    if (engine::FileSystem::Exists(path)) {
+        PlayerFile::SetAside(path, what, "its lines go on from a file set aside");
+    }
+}
+
 std::string PlayerFileTail::PathBeside(const std::string& filePath, std::string_view extension)
 {
     return std::filesystem::path(filePath).replace_extension(extension).string();
@@ -136,5 +144,6 @@ void PlayerFileTail::Open(uintmax_t keep)
     if (!out) {
         engine::Log::Error(CompositeFormat::Format("{0} {1} cannot be written", what, path));
         Close();
+        failed = true;
     }
 }

@@ -37,8 +37,11 @@ public:
     // Appends from now on to the tail at `path` after its whole part as `reading` found it; the
     // file is opened (and a rest cut off) only at the first append.
     void ContinueAfter(const std::string& path, const Reading& reading);
-    // Appends record `index`; true when the tail is due to be folded.
+    // Appends record `index`; false when it cannot be written (one error line, and no more tries
+    // until the tail is continued or folded again).
     bool Append(size_t index, std::string_view text);
+    // The tail holds enough lines to be folded.
+    bool FoldDue() const { return lines >= foldAfter; }
     // Writes `content` whole to the player file at `filePath`; once it is written the tail at
     // `path` starts afresh, else it goes on after the lines it holds. False when the player file
     // cannot be written.
@@ -46,6 +49,9 @@ public:
     // Stops appending; the file stays as it is.
     void Close();
 
+    // Sets the tail at `path` aside with its player file (when there is one), since its lines go
+    // on from the records the player file held.
+    static void SetAside(const std::string& path, std::string_view what);
     // The tail file of the player file `filePath`: its name with `extension` in place of its own.
     static std::string PathBeside(const std::string& filePath, std::string_view extension);
 
@@ -59,6 +65,7 @@ private:
     std::ofstream out;
     // The bytes of the tail to keep when it is opened at the next append.
     uintmax_t keepBytes = 0;
-    // The lines the tail holds.
+    // The lines the tail holds; whether it could not be opened or written.
     size_t lines = 0;
+    bool failed = false;
 };

@@ -30,7 +30,7 @@ public:
     // A year has passed: the yearly achievements the life meets now are unlocked.
     void OnYearPassed(const GameData& role);
     // The life has ended: its record joins the history, every achievement it meets is unlocked,
-    // and both files are written (unless writes are deferred).
+    // and what changed is written (unless writes are deferred).
     void OnLifeEnded(const GameData& role);
     // The ids of the achievements the life in progress (or the one that ended last) unlocked,
     // in the order they were unlocked.
@@ -44,7 +44,7 @@ public:
     // While deferred, the files are written only by Save (the simulator ends thousands of lives
     // a second). Ending the deferral saves what is pending.
     void SetDeferredWrites(bool deferred);
-    // Writes both files when something changed since they were read or written.
+    // Writes what changed since the files were read or written.
     void Save();
 
     // The record the role's life would leave now.
@@ -63,7 +63,7 @@ private:
     // Unlocks the rows (only the yearly ones with `yearlyOnly`) that `role` meets with the totals
     // that count `record` (read only when some row is still to be tested).
     void UnlockMet(const GameData& role, const LifeHistory::Record& record, bool yearlyOnly);
-    // Writes both files unless deferred.
+    // Writes what changed unless deferred.
     void Changed();
 
     // The settings store's path and the data folder the files were read for.

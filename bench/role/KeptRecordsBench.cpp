@@ -54,8 +54,8 @@ BENCHMARK(BM_YearlyAchievements);
 void BM_LifeEndWithLivesKept(benchmark::State& state)
 {
     GameData& role = BenchRole();
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("lotus-kept-bench-" + std::to_string(state.range(0)));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("lotus-kept-bench-" + std::to_string(state.range(0)));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     {
@@ -73,15 +73,17 @@ void BM_LifeEndWithLivesKept(benchmark::State& state)
     for (auto _ : state) {
         records.OnLifeEnded(role);
     }
-    state.counters["historyBytes"] = static_cast<double>(
-        std::filesystem::file_size(std::filesystem::path(records.Folder()) / LifeHistory::kFileName));
+    state.counters["historyBytes"] =
+        static_cast<double>(std::filesystem::file_size(records.History().Path()));
+    state.counters["livesBytes"] =
+        static_cast<double>(std::filesystem::file_size(records.History().LivesPath()));
     state.counters["livesKept"] = static_cast<double>(records.History().GetTotals().lives);
 }
 BENCHMARK(BM_LifeEndWithLivesKept)
     ->Arg(10)
     ->Arg(1000)
     ->Arg(10000)
-    ->Iterations(256)
+    ->Iterations(LifeHistory::kFoldAfter)
     ->Unit(benchmark::kMicrosecond);
 
 // The journal's writes after a press, `state.range(0)` presses into the life.

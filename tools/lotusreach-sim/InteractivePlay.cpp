@@ -260,7 +260,7 @@ void InteractivePlay::PrintHistory()
     const LifeHistory& history = PlayerRecords::Instance().History();
     Print("\n== 前世 (the last ten lives) ==");
     Print(LifeHistory::TotalsText(history.GetTotals()));
-    const std::vector<LifeHistory::Record>& records = history.Records();
+    const std::deque<LifeHistory::Record>& records = history.Records();
     for (size_t shown = 0; shown < std::min<size_t>(records.size(), kHistoryShown); ++shown) {
         const LifeHistory::Record& record = records[records.size() - 1 - shown];
         Print(CompositeFormat::Format("第{0}世　{1}　{2}", record.life, record.name,
