@@ -1,19 +1,14 @@
 #include "tools/lotusreach-sim/LifeRuns.h"
 
 #include <fcntl.h>
-#include <linux/futex.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -23,6 +18,7 @@
 #include "engine/services/Random.h"
 #include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
+#include "tools/lotusreach-sim/SharedProgress.h"
 #include "tools/lotusreach-sim/SimStatistics.h"
 
 namespace {
@@ -76,81 +72,19 @@ bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& ea
            !(record.at("earningsRead").get<bool>() && !sameChangesTaken);
 }
 
-// The run's progress as this process last concluded it, shared with the workers (mapped before
-// they are forked): the last life concluded, the merit total it left and the last life that
-// changed the total. A worker starts a life from that total and keeps at most a few lives ahead
-// of it. A life plays alike from any total until it first reads the total or its earnings; there,
-// close below the total's ceiling (where a gain may be refused), the worker waits for the life's
-// real start and moves the life onto it, unless the total has stood still for as many lives as
-// a worker may run ahead.
-class SharedProgress {
-public:
-    explicit SharedProgress(int32_t total)
-        : shared(static_cast<Shared*>(
-              ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)))
-    {
-        if (shared == MAP_FAILED) {
-            throw std::runtime_error("cannot start the workers");
-        }
-        new (shared) Shared{};
-        shared->total.store(total);
-    }
-    ~SharedProgress() { ::munmap(shared, sizeof(Shared)); }
-    SharedProgress(const SharedProgress&) = delete;
-    SharedProgress& operator=(const SharedProgress&) = delete;
-
-    // Life `life` has been concluded with `total`; wakes the workers waiting for it.
-    void Concluded(int life, int32_t total)
-    {
-        if (total != shared->total.load()) {
-            shared->lastChange.store(life);
-        }
-        shared->total.store(total);
-        shared->life.store(life);
-        ::syscall(SYS_futex, LifeWord(), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
-    }
-    // The total last concluded, once life `life` is at most `ahead` lives past the last life
-    // concluded (1: the total `life` really starts from, since the next life cannot be
-    // concluded before this one has been played).
-    int32_t StartOf(int life, int ahead) const
-    {
-        while (true) {
-            const int concluded = shared->life.load();
-            if (life - concluded <= ahead) {
-                return shared->total.load();
-            }
-            // Sleeps until a life is concluded (or a while has passed).
-            const timespec wait{0, 50'000'000};
-            ::syscall(SYS_futex, LifeWord(), FUTEX_WAIT, concluded, &wait, nullptr, 0);
-        }
-    }
-    // Whether the total is close below its ceiling and changed within the last `ahead` lives:
-    // then a life may take or refuse a gain otherwise than from its real start.
-    bool Moving(int ahead) const
-    {
-        const int concluded = shared->life.load();
-        const int32_t total = shared->total.load();
-        return total >= GameData::kMaxMerits - kNearCeiling && total < GameData::kMaxMerits &&
-               concluded - shared->lastChange.load() < ahead;
-    }
-
-private:
-    // How far below the ceiling a total counts as near it.
-    static constexpr int32_t kNearCeiling = 20000;
-    struct Shared {
-        std::atomic<int> life{0};
-        std::atomic<int32_t> total{0};
-        std::atomic<int> lastChange{0};
-    };
-    static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
-    // The word the workers sleep on: the last life concluded.
-    int* LifeWord() const { return reinterpret_cast<int*>(&shared->life); }
-
-    Shared* shared;
-};
-
 // How many lives per worker a worker may run ahead of the last life concluded.
 constexpr int kLivesAhead = 32;
+
+// How long this process waits for a life to be taken before it looks for a failed worker.
+constexpr std::chrono::milliseconds kOwnerWait{100};
+
+// Whether the worker `pid` ended otherwise than cleanly (left to be collected).
+bool Failed(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid && (info.si_code != CLD_EXITED || info.si_status != 0);
+}
 
 // Throws when a worker's pipe ended early.
 void Expect(bool received)
@@ -396,8 +330,8 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
     GameData& gameData = GameData::Instance();
     // A worker life starts from the total last concluded here, and is moved to its real start
     // afterwards.
-    SharedProgress concluded(gameData.GetMerits());
-    concluded.Concluded(first - 1, gameData.GetMerits());
+    const int ahead = kLivesAhead * jobs;
+    SharedProgress concluded(gameData.GetMerits(), first, ahead, jobs);
     struct Worker {
         pid_t pid = -1;
         int fd = -1;
@@ -446,14 +380,14 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                 CountErrors(errors);
                 GameData::MeritJournal journal;
                 bool sent = true;
-                for (int life = first + w; life <= options.lives && sent; life += jobs) {
-                    int32_t start = concluded.StartOf(life, kLivesAhead * jobs);
+                for (int life = concluded.Take(w); life <= options.lives && sent; life = concluded.Take(w)) {
+                    int32_t start = concluded.StartOf(life, ahead);
                     gameData.SetProgress(start, startLoop + life - 1);
                     journal = {};
                     journal.beforeFirstRead = [&] {
                         // The life has played alike from any total so far; close below the
                         // ceiling it goes on from its real start.
-                        if (!concluded.Moving(kLivesAhead * jobs)) {
+                        if (!concluded.Moving(start, ahead)) {
                             return;
                         }
                         const int32_t real = concluded.StartOf(life, 1);
@@ -495,12 +429,21 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
         workers.push_back({pid, ends[0]});
     }
 
+    // The worker that plays `life`, once it has taken it; throws when a worker failed before.
+    const auto AwaitOwner = [&](int life) {
+        std::optional<int> owner;
+        while (!(owner = concluded.OwnerOf(life, kOwnerWait))) {
+            Expect(std::none_of(workers.begin(), workers.end(),
+                                [](const Worker& worker) { return Failed(worker.pid); }));
+        }
+        return *owner;
+    };
     // The total each life really started with, by life.
     std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, 0);
     int32_t merits = gameData.GetMerits();
     try {
         for (int life = first; life <= options.lives; ++life) {
-            const Worker& worker = workers[static_cast<size_t>(life - first) % workers.size()];
+            const Worker& worker = workers[static_cast<size_t>(AwaitOwner(life))];
             FrameHeader header;
             Expect(ReadAll(worker.fd, &header, sizeof header) && header.life == life);
             const nlohmann::ordered_json record =
