@@ -89,12 +89,30 @@ std::optional<GameVar::VarType> LifeFacts::FactType(std::string_view name)
     return std::nullopt;
 }
 
+void LifeFacts::StartLife()
+{
+    context = std::make_unique<GameVarContext>(nullptr);
+    talentsVar = nullptr;
+    talentIds.clear();
+    if (std::equal(readRows.begin(), readRows.end(), Achievement::configs.begin(),
+                   Achievement::configs.end())) {
+        return;
+    }
+    conditions.clear();
+    yearlyNamed.clear();
+    allNamed.clear();
+    variablesNamed.clear();
+    readRows.assign(Achievement::configs.begin(), Achievement::configs.end());
+}
+
 void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, int32_t unlocked,
                        bool withVariables)
 {
     if (withVariables) {
         for (const std::unique_ptr<GameVar>& var : role.GetVarContext().Vars()) {
-            context.PutVar(std::make_unique<GameVar>(*var));
+            if (VariableNamed(var->name)) {
+                context->PutVar(std::make_unique<GameVar>(*var));
+            }
         }
     }
     const std::vector<FactName>& names = FactNames();
@@ -127,7 +145,7 @@ void LifeFacts::Update(const GameData& role, const LifeHistory::Totals& totals, 
             std::make_unique<GameVar>(std::string(kTalents), GameVar::VarType::_list, list, nullptr);
         talents->InitValue();
         talentsVar = talents.get();
-        context.PutVar(std::move(talents));
+        context->PutVar(std::move(talents));
         return;
     }
     talentsVar->SetValue(GameVar::AssignOp::set, "=", GameVar::ValueText::Read(list, false));
@@ -173,6 +191,15 @@ bool LifeFacts::NamedByAnAchievement(std::string_view name, bool yearlyOnly)
     });
 }
 
+bool LifeFacts::VariableNamed(const std::string& name)
+{
+    auto found = variablesNamed.find(name);
+    if (found == variablesNamed.end()) {
+        found = variablesNamed.emplace(name, NamedByAnAchievement(name, false)).first;
+    }
+    return found->second;
+}
+
 const std::vector<bool>& LifeFacts::Named(bool yearlyOnly)
 {
     std::vector<bool>& named = yearlyOnly ? yearlyNamed : allNamed;
@@ -198,15 +225,15 @@ bool LifeFacts::Holds(const AchievementPtr& row) const
                 .first;
     }
     const GameVarConditionGroup* group = found->second.group;
-    return group != nullptr && group->MatchCondition(context);
+    return group != nullptr && group->MatchCondition(*context);
 }
 
 void LifeFacts::SetInt(int32_t nameId, const std::string& name, int64_t value)
 {
-    GameVar* var = context.GetVar(nameId);
+    GameVar* var = context->GetVar(nameId);
     if (var == nullptr) {
-        context.PutVar(std::make_unique<GameVar>(name, GameVar::VarType::_int, std::nullopt, nullptr));
-        var = context.GetVar(std::string_view(name));
+        context->PutVar(std::make_unique<GameVar>(name, GameVar::VarType::_int, std::nullopt, nullptr));
+        var = context->GetVar(std::string_view(name));
     }
     const int64_t held =
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());

@@ -12,6 +12,7 @@
 #include "role/LifeHistory.h"
 #include "script/GameVar.h"
 #include "script/GameVarContext.h"
+#include "script/TextHash.h"
 
 class GameData;
 class GameVarConditionGroup;
@@ -43,6 +44,10 @@ public:
     // only be a script variable).
     static std::optional<GameVar::VarType> FactType(std::string_view name);
 
+    // Starts the facts of a new life: no variable and no talent list yet. What was found about
+    // the table's conditions is kept while the table keeps its rows, and found again after a
+    // reload.
+    void StartLife();
     // Takes the facts of `role` with the player's `totals` (this life counted) and `unlocked`;
     // with `withVariables` the role's script variables are copied too (the yearly tests read the
     // other facts only, so that a year stays cheap).
@@ -61,6 +66,9 @@ private:
     // Whether the condition text of some achievement names `name` (of some yearly one, with
     // `yearlyOnly`).
     static bool NamedByAnAchievement(std::string_view name, bool yearlyOnly);
+    // Whether some condition names the script variable `name`: only those are copied, as no
+    // condition can read the others (found once per name).
+    bool VariableNamed(const std::string& name);
     // Which facts the conditions tested now name (the yearly tests, or all at the end of a
     // life), in the order of FactNames, then the talent list: only those are read. A life that
     // never reads the merit total or its earnings plays alike from any total (the simulator's
@@ -68,7 +76,7 @@ private:
     const std::vector<bool>& Named(bool yearlyOnly);
 
     // The facts stand for themselves: no value of theirs is a placeholder key.
-    GameVarContext context{nullptr};
+    std::unique_ptr<GameVarContext> context = std::make_unique<GameVarContext>(nullptr);
     // The talent list this object made last (owned by `context`), or null.
     GameVar* talentsVar = nullptr;
     // The talent ids the talent list was last given.
@@ -84,4 +92,9 @@ private:
     // needed it.
     std::vector<bool> yearlyNamed;
     std::vector<bool> allNamed;
+    // What VariableNamed found, by variable name.
+    std::unordered_map<std::string, bool, TextHash, std::equal_to<>> variablesNamed;
+    // The rows of the table when the findings above were kept (held, so a row of a reloaded
+    // table is never taken for one of the old).
+    std::vector<AchievementPtr> readRows;
 };

@@ -139,7 +139,7 @@ void PlayerRecords::FollowLife(const GameData& role)
     const int32_t life = role.GetAttrValue(AttrEntryShowType::role_loop);
     if (life != factsLife) {
         factsLife = life;
-        facts = std::make_unique<LifeFacts>();
+        facts.StartLife();
         lifeUnlocks.clear();
     }
 }
@@ -153,11 +153,11 @@ void PlayerRecords::UnlockMet(const GameData& role, const LifeHistory::Record& r
             continue;
         }
         if (!updated) {
-            facts->Update(role, history.GetTotals().With(record), static_cast<int32_t>(book.Unlocks().size()),
-                          !yearlyOnly);
+            facts.Update(role, history.GetTotals().With(record), static_cast<int32_t>(book.Unlocks().size()),
+                         !yearlyOnly);
             updated = true;
         }
-        if (!facts->Holds(row)) {
+        if (!facts.Holds(row)) {
             continue;
         }
         lifeUnlocks.push_back(row->id);

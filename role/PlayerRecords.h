@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,7 +70,7 @@ private:
     std::string loadedFolder;
     LifeHistory history;
     AchievementBook book;
-    std::unique_ptr<LifeFacts> facts = std::make_unique<LifeFacts>();
+    LifeFacts facts;
     int32_t factsLife = -1;
     std::vector<int32_t> lifeUnlocks;
     bool keeping = true;

@@ -253,6 +253,45 @@ TEST_F(PlayerRecordsTest, AYearlyTestSeesATalentGainedDuringTheLife)
     EXPECT_EQ(PlayerRecords::Instance().LifeUnlocks(), std::vector<int32_t>{4});
 }
 
+TEST_F(PlayerRecordsTest, AYearlyTestNeverSeesTheVariablesOfTheLifeBefore)
+{
+    // The end of the first life copies its variables; the second life's years read the other
+    // facts only, so its young years do not meet the first life's 善行.
+    LoadTables(R"({"id":4,"name":"试","describe":"试","yearly":1,"condition":"善行>=3&&attr_102<=5"})");
+    PlayerRecords::Instance().SetKeeping(false);
+    GameData& first = CreateRole(1, {});
+    first.SetGameMain(&main);
+    first.SetAttrValue(AttrEntryShowType::role_life, 1000);
+    first.GetVarContext().SetVar("善行=3");
+    for (int i = 0; i < 40; ++i) {
+        first.AddAge();
+    }
+    first.ChangeLife(-1000);
+    ASSERT_TRUE(first.IsLifeEnd());
+    EXPECT_TRUE(PlayerRecords::Instance().LifeUnlocks().empty());
+    LiveAndDie(3);
+    EXPECT_TRUE(PlayerRecords::Instance().LifeUnlocks().empty());
+}
+
+TEST_F(PlayerRecordsTest, ATableLoadedAgainBetweenLivesIsReadAfresh)
+{
+    // The first table names no variable; the second one's condition reads 善行, which the end of
+    // the next life must copy.
+    LoadTables(R"({"id":3,"name":"试","describe":"试","condition":"attr_102>=1"})");
+    PlayerRecords::Instance().SetKeeping(false);
+    LiveAndDie(1);
+    EXPECT_EQ(PlayerRecords::Instance().LifeUnlocks(), std::vector<int32_t>{3});
+    LoadTables(R"({"id":6,"name":"试","describe":"试","condition":"善行>=3"})");
+    GameData& data = CreateRole(1, {});
+    data.SetGameMain(&main);
+    data.SetAttrValue(AttrEntryShowType::role_life, 1000);
+    data.GetVarContext().SetVar("善行=3");
+    data.AddAge();
+    data.ChangeLife(-1000);
+    ASSERT_TRUE(data.IsLifeEnd());
+    EXPECT_EQ(PlayerRecords::Instance().LifeUnlocks(), std::vector<int32_t>{6});
+}
+
 struct MeritFactCase {
     const char* name;
     const char* condition;
