@@ -13,6 +13,7 @@
 #include "engine/driver/SceneDriver.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/services/InstalledResources.h"
+#include "engine/services/Log.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     if (const std::optional<int> status = commandLine.Parse(argc, argv)) {
         return *status;
     }
+    // The ordinary log would mix into what a run prints (a script's output, the terminal play);
+    // standard error shows only warnings and errors, and the window's game keeps every entry in
+    // its log file.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     engine::InstalledResources::Use();
     if (commandLine.headless || display.screenshot) {
         const auto [width, height] =
@@ -47,5 +52,6 @@ int main(int argc, char** argv)
                   << std::endl;
         return TerminalPlay::Run(commandLine);
     }
+    engine::Log::OpenDefaultFile();
     return WindowRun::Run(commandLine, display);
 }

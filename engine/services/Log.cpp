@@ -14,6 +14,7 @@ namespace {
 
 struct LogState {
     bool console = true;
+    LogLevel consoleLevel = LogLevel::Info;
     std::unique_ptr<std::ofstream> file;
     std::string filePath;
     std::map<int, Log::Listener> listeners;
@@ -47,7 +48,7 @@ void Log::Write(LogLevel level, std::string_view text)
 {
     LogState& state = State();
     const std::string_view prefix = Prefix(level);
-    if (state.console) {
+    if (state.console && level >= state.consoleLevel) {
         std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
                      static_cast<int>(text.size()), text.data());
     }
@@ -102,6 +103,11 @@ bool Log::ConsoleOutput()
 void Log::SetConsoleOutput(bool enabled)
 {
     State().console = enabled;
+}
+
+void Log::SetConsoleLevel(LogLevel least)
+{
+    State().consoleLevel = least;
 }
 
 int Log::AddListener(Listener listener)

@@ -9,8 +9,9 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 // The engine's ordinary, warning and error logs. Every entry is one line on standard error,
-// prefixed "log: ", "warning: " or "error: ", and, once a log file is open, the same line in
-// that file. A listener (tests, the life simulator's statistics) sees every entry as well.
+// prefixed "log: ", "warning: " or "error: " (a program may keep the ordinary ones off it, see
+// SetConsoleLevel), and, once a log file is open, the same line in that file. A listener
+// (tests, the life simulator's statistics) sees every entry as well.
 class Log {
 public:
     using Listener = std::function<void(LogLevel level, std::string_view text)>;
@@ -34,6 +35,9 @@ public:
     // Turns the standard-error output on or off (on at start).
     static void SetConsoleOutput(bool enabled);
     static bool ConsoleOutput();
+    // Standard error shows only the entries of `least` and the levels above it (Info at start);
+    // the log file and the listeners still see every entry.
+    static void SetConsoleLevel(LogLevel least);
     // Installs a listener that sees every entry; returns an id for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

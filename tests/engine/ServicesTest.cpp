@@ -163,6 +163,22 @@ TEST(Log, WritesPrefixedLinesToListenersAndTheLogFile)
     EXPECT_TRUE(log.Contains(LogLevel::Error, "三"));
 }
 
+TEST(Log, TheConsoleLevelKeepsOrdinaryEntriesOffStandardErrorOnly)
+{
+    engine_test::TempFolder folder;
+    const std::string path = engine::Log::OpenDefaultFile();
+    engine::Log::SetConsoleLevel(LogLevel::Warning);
+    ::testing::internal::CaptureStderr();
+    engine::Log::Info("quiet");
+    engine::Log::Warning("shown");
+    engine::Log::Error("shown too");
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    engine::Log::SetConsoleLevel(LogLevel::Info);
+    engine::Log::OpenFile("");
+    EXPECT_EQ(console, "warning: shown\nerror: shown too\n");
+    EXPECT_EQ(FileSystem::ReadAllText(path), "log: quiet\nwarning: shown\nerror: shown too\n");
+}
+
 TEST(Log, NestedCapturesRestoreTheConsoleSetting)
 {
     {

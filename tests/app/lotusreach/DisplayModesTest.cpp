@@ -125,6 +125,26 @@ TEST_F(DisplayModes, ScriptsTakeScreenshotsWhereTheyAsk)
     EXPECT_NE(bad.err.find(":2:"), std::string::npos) << bad.err;
 }
 
+TEST_F(DisplayModes, ToolRunsPrintNoOrdinaryLogLines)
+{
+    Write("play.txt", "frames 2\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"screenshot", {"--screenshot", Path("shot.png")}},
+        {"headless script", {"--headless", "--script", Path("play.txt")}},
+        {"screenshot after a script", {"--script", Path("play.txt"), "--screenshot", Path("shot.png")}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = Game(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY");
+        EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.name;
+        EXPECT_EQ(run.out.find("log: "), std::string::npos) << c.name << ": " << run.out;
+    }
+}
+
 TEST_F(DisplayModes, BadSizesAndFrameCountsAreUsageErrors)
 {
     for (const char* size : {"0x640", "360", "360x", "x640", "9000x10", "ax b", "360x640x2", "-3x4"}) {
