@@ -2,7 +2,7 @@
 # The libraries it needs are read from the programs (dpkg-shlibdeps); the font is named. The
 # package follows Debian's layout for games: the programs in /usr/games (moved there by
 # cmake/PackageLayout.cmake once installed into the package's folder), the copyright and the
-# compressed changelog in /usr/share/doc/lotusreach.
+# compressed changelog in /usr/share/doc/lotusreach, a manual page for each program.
 set(CPACK_PACKAGE_NAME lotusreach)
 set(CPACK_PACKAGE_VENDOR "Lotus Reach")
 set(CPACK_PACKAGE_CONTACT "Lotus Reach maintainers <maintainers@lotusreach.invalid>")
@@ -29,3 +29,15 @@ add_custom_command(OUTPUT ${LOTUS_CHANGELOG_GZ}
 add_custom_target(lotus_package_docs ALL DEPENDS ${LOTUS_CHANGELOG_GZ})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/debian/copyright ${LOTUS_CHANGELOG_GZ}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lotusreach)
+
+# The manual pages of the installed programs (section 6: games), compressed the same way.
+foreach(page lotusreach.6 lotusreach-sim.6)
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/docs/man/${page} > ${gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/${page})
+  list(APPEND LOTUS_MAN_PAGES ${gz})
+endforeach()
+add_custom_target(lotus_man_pages ALL DEPENDS ${LOTUS_MAN_PAGES})
+install(FILES ${LOTUS_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
