@@ -54,22 +54,33 @@ nlohmann::ordered_json LifeRecord(const LifeSimulator::LifeEnd& end,
             {"earningsRead", journal.earningsRead}};
 }
 
-// Moves a life a worker played from the total in its record to `merits`: replays its changes,
+// The journal in a life's record.
+GameData::MeritJournal JournalOf(const nlohmann::ordered_json& record)
+{
+    GameData::MeritJournal journal;
+    for (const nlohmann::ordered_json& change : record.at("meritChanges")) {
+        journal.changes.push_back(
+            {change.at(0).get<int32_t>(), change.at(1).get<bool>(), change.at(2).get<bool>()});
+    }
+    journal.totalRead = record.at("totalRead").get<bool>();
+    journal.earningsRead = record.at("earningsRead").get<bool>();
+    return journal;
+}
+
+// Moves a life played from the total `start` with `journal` to `merits`: replays its changes,
 // leaving the total and the life's earnings it ends with; false when the life would have
 // played otherwise from `merits` (it read the total, which differs, or its earnings, and the
 // rules would take or refuse another change).
-bool MoveLife(const nlohmann::ordered_json& record, int32_t& merits, int32_t& earnings)
+bool MoveLife(const GameData::MeritJournal& journal, int32_t start, int32_t& merits, int32_t& earnings)
 {
-    const bool totalMoved = merits != record.at("start").get<int32_t>();
+    const bool totalMoved = merits != start;
     bool sameChangesTaken = true;
     earnings = 0;
-    for (const nlohmann::ordered_json& change : record.at("meritChanges")) {
-        const bool accepted = GameData::ApplyMeritChange(
-            merits, earnings, {change.at(0).get<int32_t>(), change.at(1).get<bool>()});
-        sameChangesTaken = sameChangesTaken && accepted == change.at(2).get<bool>();
+    for (const GameData::MeritChange& change : journal.changes) {
+        sameChangesTaken =
+            sameChangesTaken && GameData::ApplyMeritChange(merits, earnings, change) == change.accepted;
     }
-    return !(record.at("totalRead").get<bool>() && totalMoved) &&
-           !(record.at("earningsRead").get<bool>() && !sameChangesTaken);
+    return !(journal.totalRead && totalMoved) && !(journal.earningsRead && !sameChangesTaken);
 }
 
 // How many lives per worker a worker may run ahead of the last life concluded.
@@ -312,11 +323,15 @@ void LifeRuns::RunHere(int first, Result& result)
     }
 }
 
-void LifeRuns::ReplaySilently(int first, int last, const std::vector<int32_t>& starts)
+void LifeRuns::ReplaySilently(int first, int last, int32_t start)
 {
+    if (!options.WantsStatistics()) {
+        return;
+    }
     const SilencedOutput silenced;
+    // Each life goes on from the total the life before it left, as lives played here do.
+    GameData::Instance().SetProgress(start, startLoop + first - 1);
     for (int life = first; life <= last; ++life) {
-        GameData::Instance().SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
         SeedLife(life);
         const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
         simulator.CountEndOfLife(simulator.EndOfLife(), end);
@@ -390,7 +405,7 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                         if (!concluded.Moving(start, ahead)) {
                             return;
                         }
-                        const int32_t real = concluded.StartOf(life, 1);
+                        const int32_t real = concluded.RealStart(life);
                         if (real != start) {
                             gameData.MoveLifeStart(real);
                             start = real;
@@ -400,6 +415,15 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
                     SeedLife(life);
                     const LifeSimulator::LifeEnd end = simulator.PlayLife(life);
                     gameData.KeepMeritJournal(nullptr);
+                    // The next life may wait for its real start: this one's real end is told
+                    // as soon as it is known.
+                    if (const std::optional<int32_t> real = concluded.KnownStart(life)) {
+                        int32_t total = *real;
+                        int32_t earnings = 0;
+                        if (MoveLife(journal, start, total, earnings)) {
+                            concluded.Ended(life, total);
+                        }
+                    }
                     const LifeSimulator::LifeSummary summary = simulator.EndOfLife();
                     const std::string record = LifeRecord(end, summary, start, journal).dump();
                     const std::string outText = out.Take();
@@ -438,9 +462,9 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
         }
         return *owner;
     };
-    // The total each life really started with, by life.
-    std::vector<int32_t> starts(static_cast<size_t>(options.lives) + 1, 0);
-    int32_t merits = gameData.GetMerits();
+    // The total the first life here started with, and the total the last life concluded left.
+    const int32_t firstStart = gameData.GetMerits();
+    int32_t merits = firstStart;
     try {
         for (int life = first; life <= options.lives; ++life) {
             const Worker& worker = workers[static_cast<size_t>(AwaitOwner(life))];
@@ -448,15 +472,15 @@ void LifeRuns::RunOnWorkers(int jobs, int first, Result& result)
             Expect(ReadAll(worker.fd, &header, sizeof header) && header.life == life);
             const nlohmann::ordered_json record =
                 nlohmann::ordered_json::parse(ReadText(worker.fd, header.recordSize));
-            starts[static_cast<size_t>(life)] = merits;
+            const int32_t start = merits;
             int32_t earnings = 0;
-            if (!MoveLife(record, merits, earnings)) {
+            if (!MoveLife(JournalOf(record), record.at("start").get<int32_t>(), merits, earnings)) {
                 // This life played otherwise than from its real start: the workers stop, what
                 // they took with them is played again here, this life is played here from its
                 // real start, and new workers go on from the next one.
                 StopWorkers(true);
-                ReplaySilently(first, life - 1, starts);
-                gameData.SetProgress(starts[static_cast<size_t>(life)], startLoop + life - 1);
+                ReplaySilently(first, life - 1, firstStart);
+                gameData.SetProgress(start, startLoop + life - 1);
                 if (PlayHere(life, result) && life < options.lives) {
                     RunOnWorkers(std::min(jobs, options.lives - life), life + 1, result);
                 }

@@ -55,10 +55,10 @@ private:
     // Plays the lives from `first` on on `jobs` workers (and this process, for a life that has
     // to be played from its real start).
     void RunOnWorkers(int jobs, int first, Result& result);
-    // Plays lives `first` to `last` again here without output and without concluding them
-    // (their summaries are written), each from the total it started with: the statistics the
-    // stopped workers took with them.
-    void ReplaySilently(int first, int last, const std::vector<int32_t>& starts);
+    // Plays lives `first` to `last` again here without output and without concluding them,
+    // the first from the total `start`: the statistics the stopped workers took with them
+    // (nothing when no statistics are wanted).
+    void ReplaySilently(int first, int last, int32_t start);
     // Seeds the random sequences for `life`.
     void SeedLife(int life) const;
     // Writes the progress to a named store when a second has passed since the last write, or

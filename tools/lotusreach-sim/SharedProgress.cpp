@@ -47,6 +47,7 @@ SharedProgress::SharedProgress(int32_t total, int first, int ahead, int workers)
     slots = new (static_cast<char*>(memory) + sizeof(Shared)) Slot[slotCount];
     shared->total.store(total);
     shared->life.store(first - 1);
+    Ended(first - 1, total);
     shared->lastChange.store(first - 1);
     shared->next.store(first);
 }
@@ -64,6 +65,7 @@ void SharedProgress::Concluded(int life, int32_t total)
     shared->total.store(total);
     shared->life.store(life);
     WakeAll(shared->life);
+    Ended(life, total);
 }
 
 std::optional<int> SharedProgress::OwnerOf(int life, std::chrono::milliseconds wait) const
@@ -87,6 +89,34 @@ int SharedProgress::Take(int worker)
     slot.life.store(life);
     WakeAll(slot.life);
     return life;
+}
+
+void SharedProgress::Ended(int life, int32_t total)
+{
+    Slot& slot = SlotOf(life);
+    slot.end.store(total);
+    slot.ended.store(life);
+    WakeAll(slot.ended);
+}
+
+std::optional<int32_t> SharedProgress::KnownStart(int life) const
+{
+    const Slot& before = SlotOf(life - 1);
+    if (before.ended.load() == life - 1) {
+        return before.end.load();
+    }
+    return std::nullopt;
+}
+
+int32_t SharedProgress::RealStart(int life) const
+{
+    while (true) {
+        const int ended = SlotOf(life - 1).ended.load();
+        if (const std::optional<int32_t> start = KnownStart(life)) {
+            return *start;
+        }
+        WaitWhile(SlotOf(life - 1).ended, ended, kWorkerWait);
+    }
 }
 
 int32_t SharedProgress::StartOf(int life, int ahead) const

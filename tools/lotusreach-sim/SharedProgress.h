@@ -8,12 +8,14 @@
 
 // The progress of a run on worker processes, in memory shared with them (mapped before they
 // are forked): the last life this process concluded, the merit total it left and the last life
-// that changed the total, the next life to be played and which worker took each life not yet
-// concluded. A worker takes the next life when it is free (so a worker held up by long lives
-// holds no other worker up), starts it from the total last concluded and keeps at most a few
-// lives ahead of it. A life plays alike from any total until it first reads the total or its
-// earnings; there, close below the total's ceiling (where a gain may be refused), the worker
-// waits for the life's real start and moves the life onto it, unless the total has stood still
+// that changed the total, the next life to be played, and for each life not yet concluded the
+// worker that took it and, once known, the total it really ends with. A worker takes the next
+// life when it is free (so a worker held up by long lives holds no other worker up), starts it
+// from the total last concluded and keeps at most a few lives ahead of it. A life plays alike
+// from any total until it first reads the total or its earnings; there, close below the total's
+// ceiling (where a gain may be refused), the worker waits for the life's real start (the real
+// end of the life before it, told by its worker as soon as that life is over, or by this
+// process when it concludes it) and moves the life onto it, unless the total has stood still
 // for as many lives as a worker may run ahead.
 class SharedProgress {
 public:
@@ -36,9 +38,15 @@ public:
 
     // Takes the next life for worker `worker` and records it as the life's player.
     int Take(int worker);
+    // Life `life` really ends with `total` (it was played from its real start or moved onto
+    // it); wakes the worker waiting to start the life after it.
+    void Ended(int life, int32_t total);
+    // The total `life` really starts from, when it is known yet.
+    std::optional<int32_t> KnownStart(int life) const;
+    // The total `life` really starts from, once it is known.
+    int32_t RealStart(int life) const;
     // The total last concluded, once life `life` is at most `ahead` lives past the last life
-    // concluded (1: the total `life` really starts from, since the next life cannot be
-    // concluded before this one has been played).
+    // concluded.
     int32_t StartOf(int life, int ahead) const;
     // Whether a life played from the total `start` may take or refuse a gain otherwise than
     // from its real start: `start` or the total now is close below the ceiling or at it, and
@@ -56,10 +64,13 @@ private:
         std::atomic<int> lastChange{0};
         std::atomic<int> next{0};
     };
-    // Who took a life: the slot of life N holds N once its worker is known.
+    // Who took a life and what it ended with: the slot of life N holds N in `life` once its
+    // worker is known, and N in `ended` once the total it ends with is known.
     struct Slot {
         std::atomic<int> life{0};
         std::atomic<int> worker{0};
+        std::atomic<int> ended{0};
+        std::atomic<int32_t> end{0};
     };
     static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free);
 
