@@ -285,12 +285,11 @@ void GameEventConditionTable::ReadVariables(const GameVarContext& context)
         if (var == nullptr) {
             continue;
         }
-        const bool isAuto = var->varType == GameVar::VarType::_auto;
-        if (var->varType == GameVar::VarType::_int || (isAuto && !var->ListValue() && !var->StrValue())) {
-            // An integer, or an auto variable holding neither a list nor a text.
+        if (const std::optional<int32_t> number = var->ShownInteger()) {
             read.kind = VarKind::integer;
-            read.value = var->IntValue();
-        } else if (var->varType == GameVar::VarType::_list || (isAuto && var->ListValue())) {
+            read.value = *number;
+        } else if (var->varType == GameVar::VarType::_list ||
+                   (var->varType == GameVar::VarType::_auto && var->ListValue())) {
             // A list, or an auto variable holding one.
             read.kind = VarKind::list;
         } else {

@@ -704,7 +704,7 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
 GameData::EscapeResult GameData::AppendVarValue(std::string_view key, int32_t nameId, std::string& out)
 {
     static_cast<void>(key);
-    return AppendVarText(varContext.GetVar(nameId), out);
+    return AppendVarText(VarOfKey(nameId), out);
 }
 
 GameData::EscapeResult GameData::AppendVarText(const GameVar* var, std::string& out)

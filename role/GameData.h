@@ -182,6 +182,7 @@ public:
     // Resolves key `v` against this role, appending a present value to `out`.
     EscapeResult AppendEscapedValue(std::string_view v, std::string& out) override;
     EscapeResult AppendVarValue(std::string_view key, int32_t nameId, std::string& out) override;
+    const GameVar* VarOfKey(int32_t nameId) override { return varContext.GetVar(nameId); }
     // Appends the value of `key` to `sb`; false when the key is not resolved.
     bool AppendValue(std::string_view key, std::string& sb) override;
     // A random name by mode (1 male, 2 female, 3 other sex, 4-6 a relative: the role's surname

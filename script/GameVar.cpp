@@ -128,6 +128,13 @@ GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& st
     if (!value.mayBeKey) {
         return Operand{std::string_view(value.text), value.number, value.elementId};
     }
+    // A variable that holds an integer gives its number as it stands, with the text it shows.
+    const GameVar* source =
+        value.varNameId && escaper != nullptr ? escaper->VarOfKey(*value.varNameId) : nullptr;
+    if (const std::optional<int32_t> number = source != nullptr ? source->ShownInteger() : std::nullopt) {
+        IntegerText::AppendDecimal(storage, *number);
+        return Operand{std::string_view(storage), number, std::nullopt, false};
+    }
     const Value text =
         value.varNameId ? ResolveVarKey(value.text, *value.varNameId, storage) : Resolve(value.text, storage);
     if (!text) {
@@ -513,17 +520,26 @@ std::optional<std::string> GameVar::ValueString() const
     return text;
 }
 
+std::optional<int32_t> GameVar::ShownInteger() const
+{
+    if (varType == VarType::_int || (varType == VarType::_auto && !HoldsList() && !HoldsText())) {
+        return intValue;
+    }
+    return std::nullopt;
+}
+
 bool GameVar::AppendValueString(std::string& out) const
 {
-    // An auto variable shows its current content.
-    VarType shown = varType;
-    if (varType == VarType::_auto) {
-        shown = HoldsList() ? VarType::_list : (HoldsText() ? VarType::_str : VarType::_int);
+    if (const std::optional<int32_t> number = ShownInteger()) {
+        IntegerText::AppendDecimal(out, *number);
+        return true;
     }
+    // An auto variable shows its current content.
+    const VarType shown =
+        varType == VarType::_auto ? (HoldsList() ? VarType::_list : VarType::_str) : varType;
     switch (shown) {
         case VarType::_int:
-            IntegerText::AppendDecimal(out, intValue);
-            return true;
+            break;
         case VarType::_str:
             if (!strValue) {
                 return false;

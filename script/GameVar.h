@@ -87,6 +87,9 @@ public:
     std::optional<std::string> ValueString() const;
     // Appends the written content to `out`; false (nothing appended) when it is absent.
     bool AppendValueString(std::string& out) const;
+    // The integer the content is written as, when it is one: an integer variable's, or an auto
+    // variable's that holds neither a list nor a text.
+    std::optional<int32_t> ShownInteger() const;
 
     // The elements of a list text ("[a,b]"), empty pieces dropped, or absent when `value` is
     // no list text. The views point into `value`.

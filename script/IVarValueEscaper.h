@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class GameVar;
+
 // Resolves the placeholder keys that may stand in a variable's value texts (an attribute,
 // another variable, a random constant, a list of them). The variables know only this: the role
 // model implements it and hands itself to its variable context, which hands it to every
@@ -40,6 +42,14 @@ public:
     {
         static_cast<void>(nameId);
         return AppendEscapedValue(key, out);
+    }
+    // The variable whose content a variable key, whose name has number `nameId`, stands for, or
+    // null when there is none or this escaper does not keep variables (the key is then resolved
+    // as text).
+    virtual const GameVar* VarOfKey(int32_t nameId)
+    {
+        static_cast<void>(nameId);
+        return nullptr;
     }
     // The value of key `v` (absent when the value is absent), or `v` itself when it is no key.
     std::optional<std::string> EscapeValue(std::string_view v);

@@ -68,6 +68,41 @@ TEST_F(GameVarContextTest, Statements)
     }
 }
 
+TEST_F(GameVarContextTest, AVariableKeyGivesWhatItsVariableHolds)
+{
+    // The integer variable t (starting at 1) and the auto variable u read a variable of each kind.
+    LoadRoleTables({{"VarTmpl", R"({"name":"t","varType":1,"initValue":"1"},
+                                   {"name":"n","varType":1,"initValue":"5"},
+                                   {"name":"s","varType":2,"initValue":"12"},
+                                   {"name":"l","varType":3,"initValue":"[甲,乙]"})"}});
+    const struct {
+        std::string setup;
+        std::string statement;
+        Text message;
+        std::string name;
+        Text written;
+    } cases[] = {
+        {"", "t+=VAR_n", std::nullopt, "t", "6"},
+        {"n=0;n-=2147483647;n-=1", "t=VAR_n", std::nullopt, "t", "-2147483648"},
+        {"a=7", "t-=VAR_a", std::nullopt, "t", "-6"},
+        {"a=abc", "t=VAR_a", "值[abc]转换整形失败!", "t", "1"},
+        {"", "t=VAR_s", std::nullopt, "t", "12"},
+        {"", "t=VAR_l", "值[[甲,乙]]转换整形失败!", "t", "1"},
+        {"", "t=VAR_无", "值[VAR_无]转换整形失败!", "t", "1"},
+        {"", "u=VAR_n", std::nullopt, "u", "5"},
+        {"", "u=VAR_l", std::nullopt, "u", "[甲,乙]"},
+        {"", "t=VAR_t", std::nullopt, "t", "1"},
+    };
+    for (const auto& c : cases) {
+        CreateRole();
+        if (!c.setup.empty()) {
+            ASSERT_EQ(Vars().SetVars(c.setup), std::nullopt) << c.setup;
+        }
+        EXPECT_EQ(Vars().SetVar(c.statement), c.message) << c.statement;
+        EXPECT_EQ(Written(c.name), c.written) << c.statement;
+    }
+}
+
 TEST_F(GameVarContextTest, AListStopsAtItsFirstFailingStatement)
 {
     LoadRoleTables({{"VarTmpl", R"({"name":"n","varType":1})"}});
