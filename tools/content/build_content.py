@@ -26,6 +26,10 @@ separated by " ; ":
     nosum                              no reward summary at the end of the text
     first                              a realm's first: shown only in the realm's first
                                        FIRST_YEARS years (境龄, the years since it was reached)
+    hale | hale N                      a hale role's scene (vigour, a new long plan, a stretch
+                                       of N years): shown only while HALE_YEARS years, or more
+                                       than N, are still ahead (余寿), never among the signs of
+                                       the end
     arc NAME STEP | arc NAME A-B       a stage of the arc NAME (stage variable "NAME阶", 0 not
       | arc NAME end                   begun): STEP is shown after stage STEP-1 or at STEP and
                                        sets STEP; A-B is shown in stages A to B and sets none;
@@ -68,6 +72,7 @@ AGED_PEOPLE = ("子女", "徒弟", "师父", "境", "宗门", "仇敌")
 NAMES = {1: "颜值", 2: "悟性", 3: "根骨", 4: "气运", 6: "武力", 100: "功德", 101: "修为", 105: "寿元"}
 OPS = {"==": 0, ">": 1, "<": 2, ">=": 3, "<=": 4}
 FIRST_YEARS = 10  # a realm's firsts are told in its first years; memories after
+HALE_YEARS = 7  # the signs of the end come in the last six years (余寿<=6)
 ARC_ENDED = 9  # the stage of an arc that is over
 
 
@@ -191,6 +196,8 @@ def parse_event(line, group, where):
             e["sum"] = False
         elif key == "first":
             e["conds"].append(f"境龄<={FIRST_YEARS}")
+        elif key == "hale":
+            e["conds"].append(f"余寿>={max(HALE_YEARS, int(val or 0) + 1)}")
         elif key == "arc":
             e["conds"], e["vars"] = e["conds"] + arc_conds(val, where), e["vars"] + arc_vars(val)
         elif key == "p":
