@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"FirstAcrossRealms", "EventTmpl", [](const json& r) { return Holds(r, "varCdt", "境龄<=10"); },
                    [](json& r) { r["attrCdt"][11] = 13; }, "a realm band of more than one realm"},
         BrokenCase{"FirstUndeclared", "EventTmpl",
-                   [](const json& r) { return Holds(r, "varCdt", "境龄<=10") && Holds(r, "desc", "第一滴"); },
+                   [](const json& r) { return Holds(r, "varCdt", "境龄<=10") && Holds(r, "desc", "第一次"); },
                    [](json& r) { Replace(r, "varCdt", "境龄<=10&&", ""); }, "without testing 境龄"},
         BrokenCase{"ArcStageOutOfOrder", "EventTmpl", [](const json& r) { return Holds(r, "changeVar", "师徒阶=2"); },
                    [](json& r) { Replace(r, "varCdt", "师徒阶>=1&&", ""); }, "a stage would come out of order"},
