@@ -267,10 +267,11 @@ std::optional<GameEventConditionTable::VarTest> GameEventConditionTable::PlainTe
     if (value.number) {
         // The operators are in the order of the attribute comparison codes.
         const auto [min, max] = RangeOf(static_cast<int32_t>(op), *value.number);
-        return VarTest{VarSlot(cdt.NameId()), min, max, false, false};
+        return VarTest{VarSlot(cdt.NameId()), min, max, VarKind::integer, false};
     }
     if (value.elementId && (op == GameVar::CompareOp::gt || op == GameVar::CompareOp::lt)) {
-        return VarTest{VarSlot(cdt.NameId()), *value.elementId, 0, true, op == GameVar::CompareOp::gt};
+        return VarTest{VarSlot(cdt.NameId()), *value.elementId, 0, VarKind::list,
+                       op == GameVar::CompareOp::gt};
     }
     return std::nullopt;
 }
@@ -300,18 +301,16 @@ void GameEventConditionTable::ReadVariables(const GameVarContext& context)
 
 inline GameEventConditionTable::Plain GameEventConditionTable::MatchPlain(const Row& row) const
 {
-    for (uint32_t i = row.plainBegin; i < row.plainEnd; ++i) {
-        const VarTest& test = plainTests[i];
-        const VarRead& read = varReads[test.varSlot];
-        if (read.kind == VarKind::missing) {
-            return Plain::failed;
+    const VarTest* const end = plainTests.data() + row.plainEnd;
+    for (const VarTest* test = plainTests.data() + row.plainBegin; test != end; ++test) {
+        const VarRead& read = varReads[test->varSlot];
+        if (read.kind != test->kind) {
+            // A missing variable fails the comparison; one of another kind leaves it to the chain.
+            return read.kind == VarKind::missing ? Plain::failed : Plain::unknown;
         }
-        if (read.kind != (test.element ? VarKind::list : VarKind::integer)) {
-            return Plain::unknown;
-        }
-        const bool holds = test.element
-                               ? (read.var->ListValue() && read.var->HoldsElement(test.min)) == test.held
-                               : read.value >= test.min && read.value <= test.max;
+        const bool holds = test->kind == VarKind::list
+                               ? (read.var->ListValue() && read.var->HoldsElement(test->min)) == test->held
+                               : read.value >= test->min && read.value <= test->max;
         if (!holds) {
             return Plain::failed;
         }

@@ -59,22 +59,23 @@ private:
         int32_t talentId;
         bool mustHave;
     };
-    // A plain comparison: an integer variable's value must lie in min..max, or (with
-    // `element`) the list must hold the element numbered `min` (lack it when `held` is false).
+    // A variable the plain tests read, as the draw in progress found it: missing, read as an
+    // integer (its value), read as a list, or of another kind.
+    enum class VarKind : uint8_t { missing, integer, list, other };
+    // A plain comparison: an integer variable's value must lie in min..max, or (a test of a
+    // list) the list must hold the element numbered `min` (lack it when `held` is false).
     struct VarTest {
         // The slot of the variable's name number in `varNames`.
         uint32_t varSlot;
         int32_t min;
         int32_t max;
-        bool element;
+        // The kind the test reads: integer or list.
+        VarKind kind;
         bool held;
     };
     // What a row's plain tests found: one failed, all held, or a variable of another kind
     // (or another reading) stopped them.
     enum class Plain : uint8_t { failed, held, unknown };
-    // A variable the plain tests read, as the draw in progress found it: missing, read as an
-    // integer (its value), read as a list, or of another kind.
-    enum class VarKind : uint8_t { missing, integer, list, other };
     struct VarRead {
         const GameVar* var;
         int32_t value;

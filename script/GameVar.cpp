@@ -520,14 +520,6 @@ std::optional<std::string> GameVar::ValueString() const
     return text;
 }
 
-std::optional<int32_t> GameVar::ShownInteger() const
-{
-    if (varType == VarType::_int || (varType == VarType::_auto && !HoldsList() && !HoldsText())) {
-        return intValue;
-    }
-    return std::nullopt;
-}
-
 bool GameVar::AppendValueString(std::string& out) const
 {
     if (const std::optional<int32_t> number = ShownInteger()) {

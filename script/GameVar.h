@@ -89,7 +89,12 @@ public:
     bool AppendValueString(std::string& out) const;
     // The integer the content is written as, when it is one: an integer variable's, or an auto
     // variable's that holds neither a list nor a text.
-    std::optional<int32_t> ShownInteger() const;
+    std::optional<int32_t> ShownInteger() const
+    {
+        const bool integer =
+            varType == VarType::_int || (varType == VarType::_auto && !listValue && !strValue);
+        return integer ? std::optional<int32_t>(intValue) : std::nullopt;
+    }
 
     // The elements of a list text ("[a,b]"), empty pieces dropped, or absent when `value` is
     // no list text. The views point into `value`.
