@@ -220,7 +220,11 @@ public:
         std::fflush(stream);
         const off_t size = ::lseek(fd, 0, SEEK_END);
         std::string text(static_cast<size_t>(size < 0 ? 0 : size), '\0');
-        if (!text.empty() && ::pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+        if (text.empty()) {
+            // Nothing written: nothing to empty either.
+            return text;
+        }
+        if (::pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
             throw std::runtime_error("cannot read a worker's output");
         }
         if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
