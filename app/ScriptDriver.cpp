@@ -542,7 +542,8 @@ void ScriptDriver::PrintLog()
         throw Failure("there is no message log");
     }
     for (int i = 0; i < panel->ItemCount(); ++i) {
-        const ChatMsg* msg = panel->GetItemSource(i).As<ChatMsg>();
+        const UIKit::ItemData item = panel->GetItemSource(i);
+        const ChatMsg* msg = item.As<ChatMsg>();
         if (msg == nullptr) {
             continue;
         }

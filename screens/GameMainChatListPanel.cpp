@@ -1,5 +1,7 @@
 #include "screens/GameMainChatListPanel.h"
 
+#include "screens/ChatMsgStore.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -15,12 +17,21 @@
 GameMainChatListPanel::GameMainChatListPanel()
 {
     keepReadingPosition = true;
+    KeepMessagesPacked();
 }
 
-// A copy measures on its own template and keeps its own heights.
+// A copy measures on its own template and keeps its own messages and heights.
 GameMainChatListPanel::GameMainChatListPanel(const GameMainChatListPanel& other)
     : UIKit::CustomListView(other)
 {
+    KeepMessagesPacked();
+}
+
+void GameMainChatListPanel::KeepMessagesPacked()
+{
+    auto store = std::make_unique<ChatMsgStore>();
+    messages = store.get();
+    SetItemStore(std::move(store));
 }
 
 std::unique_ptr<engine::Component> GameMainChatListPanel::Clone() const
@@ -42,13 +53,14 @@ float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
     if (index >= 0) {
         return GetItemSpaceAt(index);
     }
-    return MeasureOnTemplate(itemSource).value_or(CustomListView::GetItemSpace(itemSource));
+    const ChatMsg* msg = itemSource.As<ChatMsg>();
+    return (msg != nullptr ? MeasureOnTemplate(msg->content) : std::nullopt)
+        .value_or(CustomListView::GetItemSpace(itemSource));
 }
 
-std::optional<float> GameMainChatListPanel::MeasureOnTemplate(const UIKit::ItemData& itemSource)
+std::optional<float> GameMainChatListPanel::MeasureOnTemplate(std::string_view content)
 {
-    const ChatMsg* msg = itemSource.As<ChatMsg>();
-    if (msg == nullptr || msg->content.empty()) {
+    if (content.empty()) {
         return std::nullopt;
     }
     if (!templateLookedUp) {
@@ -62,38 +74,26 @@ std::optional<float> GameMainChatListPanel::MeasureOnTemplate(const UIKit::ItemD
     if (chatTemplateContentItem == nullptr) {
         return std::nullopt;
     }
-    chatTemplateContentItem->SetText(msg->content);
+    chatTemplateContentItem->SetText(std::string(content));
     return chatTemplateContentItem->PreferredHeight();
 }
 
 float GameMainChatListPanel::GetItemSpaceAt(int index)
 {
-    float& kept = itemSpaces[static_cast<size_t>(index)];
-    if (!std::isnan(kept)) {
-        return kept;
+    if (const std::optional<float> kept = messages->KeptHeight(index)) {
+        return *kept;
     }
-    const UIKit::ItemData& itemSource = GetItemSource(index);
-    if (const std::optional<float> measured = MeasureOnTemplate(itemSource)) {
-        kept = *measured;
-        return kept;
+    if (const std::optional<float> measured = MeasureOnTemplate(messages->Content(index))) {
+        messages->KeepHeight(index, *measured);
+        return *measured;
     }
     // Not kept: it follows the template.
-    return CustomListView::GetItemSpace(itemSource);
+    return CustomListView::GetItemSpace(UIKit::ItemData());
 }
 
 std::optional<float> GameMainChatListPanel::GetKeptItemSpace(int index) const
 {
-    if (index < 0 || index >= ItemCount() || std::isnan(itemSpaces[static_cast<size_t>(index)])) {
-        return std::nullopt;
-    }
-    return itemSpaces[static_cast<size_t>(index)];
-}
-
-void GameMainChatListPanel::OnItemsSpliced(int index, int removed, int inserted)
-{
-    const auto at = itemSpaces.begin() + index;
-    itemSpaces.erase(at, at + removed);
-    itemSpaces.insert(itemSpaces.begin() + index, static_cast<size_t>(inserted), std::nanf(""));
+    return index < 0 || index >= ItemCount() ? std::nullopt : messages->KeptHeight(index);
 }
 
 bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, float newSpace)
@@ -102,12 +102,12 @@ bool GameMainChatListPanel::UpdateItemSpace(const UIKit::ItemData& itemSource, f
     if (index < 0) {
         return false;
     }
-    float& kept = itemSpaces[static_cast<size_t>(index)];
+    const std::optional<float> kept = messages->KeptHeight(index);
     if (kept == newSpace) {
         return false;
     }
-    const bool first = std::isnan(kept);
-    kept = newSpace;
+    const bool first = !kept.has_value();
+    messages->KeepHeight(index, newSpace);
     // The rows from the message's place on move; a first height waits for a pass that
     // something else makes due.
     if (first) {
@@ -126,19 +126,17 @@ void GameMainChatListPanel::ClearMessages()
 void GameMainChatListPanel::OnOptionChosen(int32_t optionGroup)
 {
     for (int i = ItemCount() - 1; i >= 0; --i) {
-        const ChatMsg* msg = GetItemSource(i).As<ChatMsg>();
-        if (msg == nullptr) {
-            continue;
-        }
-        const std::vector<int32_t> groups = OptionLinks::InText(msg->content);
+        const std::string_view content = messages->Content(i);
+        const std::vector<int32_t> groups = OptionLinks::InText(content);
         if (std::find(groups.begin(), groups.end(), optionGroup) == groups.end()) {
             continue;
         }
         // The message is put back in its place with its choice drawn; a reader at the end stays
         // at the end.
         const bool following = IsShowingEnd();
-        auto marked = std::make_shared<const ChatMsg>(
-            msg->header, OptionLinks::WithChoiceMarked(msg->content, optionGroup), msg->eventId);
+        auto marked = std::make_shared<const ChatMsg>(std::string(messages->Header(i)),
+                                                      OptionLinks::WithChoiceMarked(content, optionGroup),
+                                                      messages->EventId(i));
         DeleteItem(i);
         InsertItem(i, std::move(marked));
         if (following) {

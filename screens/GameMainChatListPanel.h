@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "role/ChatMsgSink.h"
@@ -11,16 +12,16 @@ namespace engine {
 class ComponentRegistry;
 class Text;
 }  // namespace engine
+class ChatMsgStore;
 
 // The main screen's message log: a vertical list of ChatMsg items whose rows are as tall as
 // their content. A message's height is first measured on the item template's content label
-// (the template stays active far outside the viewport) and kept by its place in the log (four
-// bytes a message, gone with the message); the row bound to the message measures its own
-// content label one frame later, at the row's real width, and reports it through
-// UpdateItemSpace, which lays the log out again when the height changed. The log
-// follows new messages while the player is at its end; scrolled back, it keeps the message the
-// player reads in place while messages arrive and heights are corrected.
-// Layout type name "GameMainChatListPanel": the CustomListView settings ("direction",
+// (the template stays active far outside the viewport) and kept with the message in the log's
+// packed store (ChatMsgStore: the texts and a small record a message); the row bound to the message measures
+// its own content label one frame later, at the row's real width, and reports it through UpdateItemSpace,
+// which lays the log out again when the height changed. The log follows new messages while the player is at
+// its end; scrolled back, it keeps the message the player reads in place while messages arrive and heights
+// are corrected. Layout type name "GameMainChatListPanel": the CustomListView settings ("direction",
 // "padding", "spacing", "itemTemplate", "autoResetPivot", "keepReadingPosition", here true by
 // default). The template (by default a copy of the content's first child) must carry a
 // GameMainChatItem whose content label has the rows' width and text settings.
@@ -60,15 +61,15 @@ public:
 protected:
     // The kept height of the message at `index`, else its measure on the template (then kept).
     float GetItemSpaceAt(int index) override;
-    // The kept heights follow the messages' places.
-    void OnItemsSpliced(int index, int removed, int inserted) override;
 
 private:
-    // The height of a message on the template's content label; absent when it has no content
-    // or there is no template label.
-    std::optional<float> MeasureOnTemplate(const UIKit::ItemData& itemSource);
+    // Makes the log keep its messages, and their heights, in a store of its own.
+    void KeepMessagesPacked();
+    // The height of a message's content on the template's content label; absent when it is
+    // empty or there is no template label.
+    std::optional<float> MeasureOnTemplate(std::string_view content);
 
     bool templateLookedUp = false;
-    // The kept height of each message by its place in the log; NaN where none is kept.
-    std::vector<float> itemSpaces;
+    // The log's messages with their kept heights (the list's store, owned by the list).
+    ChatMsgStore* messages = nullptr;
 };

@@ -47,7 +47,7 @@ float CustomListView::GetItemSpace(const ItemData& itemSource)
 
 float CustomListView::GetItemSpaceAt(int index)
 {
-    return GetItemSpace(itemsSource[static_cast<size_t>(index)]);
+    return GetItemSpace(itemsSource->At(index));
 }
 
 CustomListView::LayoutInputs CustomListView::CurrentInputs() const

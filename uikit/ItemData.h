@@ -28,6 +28,12 @@ public:
     {
         return type != nullptr && *type == typeid(T) ? static_cast<const T*>(data.get()) : nullptr;
     }
+    // The object shared as a T when it was given as a T; null otherwise or when empty.
+    template <class T>
+    std::shared_ptr<const T> Share() const
+    {
+        return As<T>() != nullptr ? std::static_pointer_cast<const T>(data) : nullptr;
+    }
     // The object's address: its identity.
     const void* Identity() const { return data.get(); }
     explicit operator bool() const { return data != nullptr; }

@@ -16,6 +16,7 @@
 #include "engine/scene/ReferenceFields.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
+#include "uikit/ItemHandleStore.h"
 #include "uikit/ScrollItemsViewItem.h"
 #include "uikit/ScrollItemsViewport.h"
 
@@ -99,13 +100,16 @@ ScrollItemsView::Direction ReadDirection(const engine::LayoutSettings& settings)
 
 }  // namespace
 
+ScrollItemsView::ScrollItemsView() : itemsSource(std::make_unique<ItemHandleStore>()) {}
+
 ScrollItemsView::ScrollItemsView(const ScrollItemsView& other)
     : engine::Component(other),
       itemTemplate(other.itemTemplate),
       padding(other.padding),
       direction(other.direction),
       autoResetPivot(other.autoResetPivot),
-      keepReadingPosition(other.keepReadingPosition)
+      keepReadingPosition(other.keepReadingPosition),
+      itemsSource(std::make_unique<ItemHandleStore>())
 {
 }
 
@@ -250,9 +254,8 @@ void ScrollItemsView::ReplaceItems(std::span<const ItemData> items, bool reverse
         const ItemData& item =
             reverse ? items[static_cast<size_t>(n - 1 - i)] : items[static_cast<size_t>(i)];
         if (i < ItemCount()) {
-            ItemData& kept = itemsSource[static_cast<size_t>(i)];
-            if (kept != item) {
-                kept = item;
+            if (itemsSource->At(i) != item) {
+                itemsSource->Replace(i, item);
                 OnItemsSpliced(i, 1, 1);
             }
             SetItemDirty(i, true);
@@ -270,18 +273,12 @@ void ScrollItemsView::ReplaceItems(std::span<const ItemData> items, bool reverse
 
 int ScrollItemsView::GetItemIndex(const ItemData& itemSource) const
 {
-    for (int i = ItemCount() - 1; i >= 0; --i) {
-        if (itemsSource[static_cast<size_t>(i)] == itemSource) {
-            return i;
-        }
-    }
-    return -1;
+    return itemsSource->IndexOf(itemSource, false);
 }
 
-const ItemData& ScrollItemsView::GetItemSource(int itemIndex) const
+ItemData ScrollItemsView::GetItemSource(int itemIndex) const
 {
-    static const ItemData kNone;
-    return itemIndex < 0 || itemIndex >= ItemCount() ? kNone : itemsSource[static_cast<size_t>(itemIndex)];
+    return itemIndex < 0 || itemIndex >= ItemCount() ? ItemData() : itemsSource->At(itemIndex);
 }
 
 RectTransform* ScrollItemsView::GetItemControl(int itemIndex) const
@@ -297,8 +294,7 @@ Rect ScrollItemsView::GetItemBound(int itemIndex) const
 
 int ScrollItemsView::GetFirstItemIndex(const ItemData& itemSource) const
 {
-    const auto found = std::find(itemsSource.begin(), itemsSource.end(), itemSource);
-    return found == itemsSource.end() ? -1 : static_cast<int>(found - itemsSource.begin());
+    return itemsSource->IndexOf(itemSource, true);
 }
 
 Rect ScrollItemsView::ToContent(const Rect& stored, const BoundsFrame& frame)
@@ -315,7 +311,7 @@ Rect ScrollItemsView::ToContent(const Rect& stored, const BoundsFrame& frame)
 void ScrollItemsView::_applyInsertItem(int index, ItemData item)
 {
     const auto at = static_cast<std::ptrdiff_t>(index);
-    itemsSource.insert(itemsSource.begin() + at, std::move(item));
+    itemsSource->Insert(index, item);
     itemsBound.insert(itemsBound.begin() + at, Rect());
     itemsDirty.insert(itemsDirty.begin() + at, std::uint8_t{1});
     itemsControl.insert(itemsControl.begin() + at, nullptr);
@@ -336,7 +332,7 @@ void ScrollItemsView::_applyDeleteItem(int index)
     SetItemControl(index, nullptr);
     SetItemDirty(index, false);
     const auto at = static_cast<std::ptrdiff_t>(index);
-    itemsSource.erase(itemsSource.begin() + at);
+    itemsSource->Erase(index);
     itemsBound.erase(itemsBound.begin() + at);
     itemsDirty.erase(itemsDirty.begin() + at);
     itemsControl.erase(itemsControl.begin() + at);
@@ -354,7 +350,7 @@ void ScrollItemsView::_applyDeleteItem(int index)
 void ScrollItemsView::_applyDeleteAllItems()
 {
     const int removed = ItemCount();
-    itemsSource.clear();
+    itemsSource->Clear();
     itemsBound.clear();
     itemsDirty.clear();
     itemsControl.clear();
@@ -623,7 +619,7 @@ std::optional<ScrollItemsView::ReadingPosition> ScrollItemsView::CaptureReadingP
         }
     }
     const Rect bound = BoundAt(reading.index);
-    reading.item = itemsSource[static_cast<size_t>(reading.index)];
+    reading.item = itemsSource->At(reading.index);
     reading.offset = IsDirectionVertical() ? bound.YMax() - area.YMax() : bound.XMin() - area.XMin();
     return reading;
 }
@@ -876,7 +872,7 @@ void ScrollItemsView::SetBoundItemControl(int itemIndex)
 
 void ScrollItemsView::BindDataItemControl(int itemIndex)
 {
-    const ItemData& data = itemsSource[static_cast<size_t>(itemIndex)];
+    const ItemData data = itemsSource->At(itemIndex);
     RectTransform& control = *itemsControl[static_cast<size_t>(itemIndex)];
     if (auto* item = control.GetGameObject().GetComponent<ScrollItemsViewItem>()) {
         item->BindingData(itemIndex, data, itemIndex == _selectedIndex);

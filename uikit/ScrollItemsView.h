@@ -13,6 +13,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "uikit/ItemData.h"
+#include "uikit/ItemStore.h"
 
 namespace engine {
 class LayoutSettings;
@@ -114,12 +115,12 @@ public:
     // The index of the last item whose data is `itemSource`, or -1.
     int GetItemIndex(const ItemData& itemSource) const;
     // The item at `itemIndex`, or the empty item outside 0..count-1.
-    const ItemData& GetItemSource(int itemIndex) const;
+    ItemData GetItemSource(int itemIndex) const;
     // The control of the item at `itemIndex`, or null (no such item, or no control).
     engine::RectTransform* GetItemControl(int itemIndex) const;
     // The rectangle of the item at `itemIndex` in content coordinates (std::out_of_range if none).
     engine::Rect GetItemBound(int itemIndex) const;
-    int ItemCount() const { return static_cast<int>(itemsSource.size()); }
+    int ItemCount() const { return itemsSource->Count(); }
     // Makes a layout pass due that lays every item out again.
     void RefreshItemsLayout() { RefreshItemsLayoutFrom(0); }
     // Whether a layout pass is due at the end of this frame.
@@ -157,7 +158,7 @@ public:
     int SelectedIndex() const { return _selectedIndex; }
     // Moves the selected look from the old item's control to the new one's and reports it.
     void SetSelectedIndex(int value);
-    const ItemData& SelectedItem() const { return GetItemSource(_selectedIndex); }
+    ItemData SelectedItem() const { return GetItemSource(_selectedIndex); }
 
     // --- controls
     // Binds every item that has a control again, from the last item to the first.
@@ -179,9 +180,11 @@ public:
     std::function<void(int)> OnSelectIndexChanged;
 
 protected:
-    ScrollItemsView() = default;
+    ScrollItemsView();
     // A copy has the settings; items, controls and callbacks belong to the original.
     ScrollItemsView(const ScrollItemsView& other);
+    // Keeps the items in `store` from now on (made before any item is added).
+    void SetItemStore(std::unique_ptr<ItemStore> store) { itemsSource = std::move(store); }
 
     // Anchors the content on the side where the list grows (when autoResetPivot is set).
     virtual void InitDirection();
@@ -267,8 +270,8 @@ protected:
     // The scroll view moved: redraw, then onScrollValueChanged.
     void OnScrollValueChanged(engine::Vector2 p);
 
-    // --- the four parallel lists, one entry per item, in list order
-    std::vector<ItemData> itemsSource;
+    // --- the items' data (the store) and three parallel lists, one entry per item, in list order
+    std::unique_ptr<ItemStore> itemsSource;
     std::vector<engine::Rect> itemsBound;
     std::vector<std::uint8_t> itemsDirty;
     std::vector<engine::RectTransform*> itemsControl;
