@@ -32,7 +32,7 @@ void ChatMsgStore::Insert(int index, const UIKit::ItemData& item)
 {
     const ChatMsg& msg = MessageOf(item);
     ShiftHanded(index, 1, false);
-    records.insert(records.begin() + index, Record{Begin(index), 0, 0, std::nanf(""), false});
+    records.insert(records.begin() + index, Record{Begin(index), 0, 0, 0, std::nanf("")});
     WriteText(index, msg, false);
     RememberGiven(index, item);
 }
@@ -130,7 +130,7 @@ void ChatMsgStore::WriteText(int index, const ChatMsg& msg, bool replacing)
     texts.insert(begin + msg.header.size(), msg.content);
     record.end = begin + newSize;
     record.headerSize = static_cast<std::uint32_t>(msg.header.size());
-    record.hasEventId = msg.eventId.has_value();
+    record.hasEventId = msg.eventId.has_value() ? 1 : 0;
     record.eventId = msg.eventId.value_or(0);
     for (size_t i = static_cast<size_t>(index) + 1; i < records.size(); ++i) {
         records[i].end = records[i].end - oldSize + newSize;

@@ -41,11 +41,11 @@ private:
     struct Record {
         // Where the message's text (its header, then its content) ends in `texts`.
         std::uint32_t end = 0;
-        std::uint32_t headerSize = 0;
+        std::uint32_t headerSize : 31 = 0;
+        std::uint32_t hasEventId : 1 = 0;
         std::int32_t eventId = 0;
         // NaN while no height is kept.
         float height = 0.0f;
-        bool hasEventId = false;
     };
     // A message handed out (or given) and maybe still held elsewhere, by its place in the log.
     struct Handed {

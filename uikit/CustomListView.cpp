@@ -11,6 +11,13 @@ using engine::Vector2;
 
 namespace UIKit {
 
+namespace {
+
+// The room for this many extents is kept from one pass to the next.
+constexpr size_t kKeptExtents = 1024;
+
+}  // namespace
+
 // The size function is run-time code: a copy has none.
 CustomListView::CustomListView(const CustomListView& other) : ScrollItemsView(other), spacing(other.spacing)
 {
@@ -91,16 +98,22 @@ Vector2 CustomListView::RefreshItemsBound()
     if (from == 0) {
         negativeExtent = false;
     }
-    placed.clear();
+    extents.clear();
     for (int i = from; i < n; ++i) {
         const float extent = GetItemSpaceAt(i);
         negativeExtent = negativeExtent || extent < 0.0f;
-        placed.push_back(vertical ? Rect(left, running, view.x - left - right, extent)
-                                  : Rect(running, bottom, extent, view.y - top - bottom));
-        running += extent;
+        extents.push_back(extent);
+    }
+    // Moves `offset` past item i and the gap after it.
+    const auto passItem = [this, from, n](int i, float& offset) {
+        offset += extents[static_cast<size_t>(i - from)];
         if (i + 1 < n && spacing != 0.0f) {
-            running += spacing;
+            offset += spacing;
         }
+    };
+    const float first = running;
+    for (int i = from; i < n; ++i) {
+        passItem(i, running);
     }
     if (n > 0 && from == n) {
         const Rect& last = itemsBound[static_cast<size_t>(n - 1)];
@@ -108,8 +121,18 @@ Vector2 CustomListView::RefreshItemsBound()
     }
     const float span = running + closing;
     const BoundsFrame frame = fromFarEdge ? BoundsFrame{axis, span} : BoundsFrame{};
+    running = first;
     for (int i = from; i < n; ++i) {
-        StoreItemBound(i, placed[static_cast<size_t>(i - from)], frame);
+        const float extent = extents[static_cast<size_t>(i - from)];
+        StoreItemBound(i,
+                       vertical ? Rect(left, running, view.x - left - right, extent)
+                                : Rect(running, bottom, extent, view.y - top - bottom),
+                       frame);
+        passItem(i, running);
+    }
+    // The room of a long pass is given back (passes after it lay out a few items).
+    if (extents.capacity() > kKeptExtents) {
+        std::vector<float>().swap(extents);
     }
     // Measured from the far edge, the items kept in place moved with the content's length.
     if (fromFarEdge && from > 0 && GetBoundsFrame().span != span) {

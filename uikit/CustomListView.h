@@ -77,8 +77,8 @@ private:
     std::optional<LayoutInputs> lastInputs;
     // Whether some item measured less than 0 since the last full pass.
     bool negativeExtent = false;
-    // The rectangles a pass placed before storing them (kept to reuse its room).
-    std::vector<engine::Rect> placed;
+    // The extents a pass measured before storing the rectangles.
+    std::vector<float> extents;
 };
 
 }  // namespace UIKit
