@@ -13,6 +13,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The message log compresses the texts of its older messages.
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
 # Window tests give real X input through the XTest extension.
 pkg_check_modules(XTST REQUIRED IMPORTED_TARGET x11 xtst)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
