@@ -5,6 +5,7 @@
 #include "config/ConfigUpdater.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/ui/WidgetComponents.h"
 #include "role/GameHeadIcon.h"
 #include "screens/GameAchievements.h"
@@ -24,6 +25,8 @@ void GameStartup::Prepare()
         return;
     }
     prepared = true;
+    // The screens measure their text with the font they are drawn with.
+    engine::TtfFont::ReadSystemFonts();
     RegisterComponents();
     engine::Application::AddLoadEntry(&AppInitialization::InitApplication);
 }

@@ -17,6 +17,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "role/ChatMsg.h"
@@ -90,6 +91,8 @@ class Log {
 public:
     explicit Log(int count)
     {
+        // Measured with the system font, as the game measures it.
+        engine::TtfFont::ReadSystemFonts();
         engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
         GameMainChatListPanel::Register(registry);
         GameMainChatItem::Register(registry);

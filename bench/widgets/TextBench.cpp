@@ -7,6 +7,7 @@
 #include "engine/driver/SceneDriver.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/sdl/font/TtfFont.h"
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Text.h"
@@ -29,6 +30,8 @@ std::string LongMessage()
 // A 600-unit wide message label of size 20 at the screen's bottom-left.
 engine::Text& MessageLabel()
 {
+    // Measured with the system font, as the game measures it.
+    engine::TtfFont::ReadSystemFonts();
     engine::GameObject* object = engine::GameObject::Create("Message");
     engine::RectTransform& rect = object->GetRectTransform();
     rect.SetAnchorMin({0, 0});

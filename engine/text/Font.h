@@ -24,14 +24,20 @@ public:
         return true;
     }
 
-    // The font labels use when none is set: the system's CJK-capable sans-serif font, or a
-    // fixed-metrics font (with a warning) when no such font can be opened.
+    // The font labels use when none is set: the system's CJK-capable sans-serif font, opened by
+    // the system font reader, or a fixed-metrics font (with a warning) when there is no reader
+    // or it finds no such font.
     static std::shared_ptr<const Font> Default();
     // Replaces the default font; none restores the system font.
     static void SetDefault(std::shared_ptr<const Font> font);
-    // The system's CJK-capable sans-serif font, or null when none can be opened. The font
-    // reader provides it (engine/sdl/font/TtfFont.cpp), so text needs no font library itself.
-    static std::shared_ptr<const Font> OpenSystemFont();
+
+    // Opens the system's CJK-capable sans-serif font, or gives null when there is none.
+    using SystemFontReader = std::shared_ptr<const Font> (*)();
+    // Installs the reader Default opens the system font with (a fixed-metrics stand-in made
+    // before is dropped, so the next Default opens the system font). A program that shows text
+    // installs the TrueType reader (TtfFont::ReadSystemFonts), so the text layout itself needs
+    // no font library and a program of the rules alone links none.
+    static void SetSystemFontReader(SystemFontReader reader);
 };
 
 }  // namespace engine

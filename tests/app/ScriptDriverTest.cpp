@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Screen.h"
+#include "engine/text/FixedFont.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetComponents.h"
@@ -45,10 +47,12 @@ class ScriptDriverTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        engine::Font::SetDefault(std::make_shared<engine::FixedFont>());
         engine::Screen::SetSize(720, 1280);
         engine::WidgetComponents::Register(engine::ComponentRegistry::Instance());
         engine.LoadText(kLayout);
     }
+    void TearDown() override { engine::Font::SetDefault(nullptr); }
 
     // Plays `script`; its status, what it printed in `printed`, its errors in `errors`.
     int Play(const std::string& script)
@@ -144,6 +148,7 @@ protected:
         if (world.joinable()) {
             world.join();
         }
+        ScriptDriverTest::TearDown();
     }
 
     std::thread world;

@@ -5,10 +5,29 @@
 #include <string>
 
 #include "engine/sdl/font/TtfFont.h"
+#include "engine/services/LogCapture.h"
+#include "engine/text/FixedFont.h"
 #include "engine/text/RichTextMarkup.h"
 #include "engine/text/TextLayout.h"
 
 using engine::TtfFont;
+
+TEST(TtfFont, TheDefaultFontIsTheSystemFontOnceTheReaderIsInstalled)
+{
+    engine::Font::SetSystemFontReader(nullptr);
+    engine::Font::SetDefault(nullptr);
+    {
+        // Without a reader the text layout measures with fixed metrics, and says so.
+        engine::LogCapture log;
+        EXPECT_NE(dynamic_cast<const engine::FixedFont*>(engine::Font::Default().get()), nullptr);
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
+    }
+    TtfFont::ReadSystemFonts();
+    const auto* font = dynamic_cast<const TtfFont*>(engine::Font::Default().get());
+    ASSERT_NE(font, nullptr) << "no CJK font (fonts-wqy-microhei) found";
+    EXPECT_EQ(font->File(), TtfFont::FindSystemFontFile()->first);
+    engine::Font::SetDefault(nullptr);
+}
 
 TEST(TtfFont, MeasuresChineseAndLatinWithTheSystemFont)
 {

@@ -1,5 +1,6 @@
 // The tip label: its time, its fade over the last half second, a new tip during the fade and
 // the width that follows the text.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/driver/SceneDriver.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/text/FixedFont.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetComponents.h"
@@ -25,10 +27,12 @@ class TippingTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        engine::Font::SetDefault(std::make_shared<engine::FixedFont>());
         engine::WidgetComponents::Register(engine::ComponentRegistry::Instance());
         ScreenComponents::Register(engine::ComponentRegistry::Instance());
         engine.LoadText(kLayout);
     }
+    void TearDown() override { engine::Font::SetDefault(nullptr); }
 
     Tipping& Tip() { return engine.Get<Tipping>("Tip"); }
     float Alpha() { return engine.Get<engine::CanvasGroup>("Tip").GetAlpha(); }

@@ -74,9 +74,9 @@ std::shared_ptr<TtfFont> TtfFont::OpenSystemFont()
     return Open(found->first, found->second);
 }
 
-std::shared_ptr<const Font> Font::OpenSystemFont()
+void TtfFont::ReadSystemFonts()
 {
-    return TtfFont::OpenSystemFont();
+    Font::SetSystemFontReader([]() -> std::shared_ptr<const Font> { return OpenSystemFont(); });
 }
 
 std::optional<std::pair<std::string, long>> TtfFont::FindSystemFontFile()

@@ -11,7 +11,7 @@
 namespace engine {
 
 // A font file read through FreeType (SDL2_ttf; no window or video subsystem needed), and the
-// system font the text layout measures with by default (Font::OpenSystemFont). Sizes are
+// reader of the system font the text layout measures with by default (ReadSystemFonts). Sizes are
 // pixel sizes; the file is opened once per whole pixel size and style, and fractional sizes
 // scale the nearest one. Advances are cached per character, size and style.
 class TtfFont : public Font {
@@ -20,6 +20,8 @@ public:
     static std::shared_ptr<TtfFont> Open(const std::string& file, long faceIndex = 0);
     // The system's sans-serif font that covers Chinese, found through fontconfig; absent if none.
     static std::shared_ptr<TtfFont> OpenSystemFont();
+    // Makes OpenSystemFont the reader of the default font (Font::SetSystemFontReader).
+    static void ReadSystemFonts();
     // The file and face index of the system's sans-serif font for Chinese text, or absent.
     static std::optional<std::pair<std::string, long>> FindSystemFontFile();
 
