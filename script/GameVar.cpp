@@ -123,7 +123,7 @@ GameVar::Value GameVar::Resolved(IVarValueEscaper::EscapeResult result, std::str
     return std::string_view(storage);
 }
 
-GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& storage) const
+GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& storage, bool withText) const
 {
     if (!value.mayBeKey) {
         return Operand{std::string_view(value.text), value.number, value.elementId};
@@ -132,7 +132,9 @@ GameVar::Operand GameVar::ResolveOperand(const ValueText& value, std::string& st
     const GameVar* source =
         value.varNameId && escaper != nullptr ? escaper->VarOfKey(*value.varNameId) : nullptr;
     if (const std::optional<int32_t> number = source != nullptr ? source->ShownInteger() : std::nullopt) {
-        IntegerText::AppendDecimal(storage, *number);
+        if (withText) {
+            IntegerText::AppendDecimal(storage, *number);
+        }
         return Operand{std::string_view(storage), number, std::nullopt, false};
     }
     const Value text =
@@ -176,8 +178,11 @@ std::optional<std::string> GameVar::SetValue(std::string_view op, std::string_vi
 std::optional<std::string> GameVar::SetValue(AssignOp op, std::string_view opText, const ValueText& value)
 {
     std::string storage;
-    const Operand operand = ResolveOperand(value, storage);
     const Assign assign{op, opText};
+    if (AssignsInteger(op)) {
+        return SetIntValue(assign, ResolveOperand(value, storage, false));
+    }
+    const Operand operand = ResolveOperand(value, storage, true);
     switch (varType) {
         case VarType::_auto:
             return SetAutoValue(assign, operand);
@@ -401,7 +406,7 @@ bool GameVar::MatchCondition(CompareOp op, std::string_view opText, const ValueT
                             Operand{std::string_view(value.text), value.number, value.elementId});
     }
     std::string storage;
-    return MatchOperand(Compare{op, opText}, ResolveOperand(value, storage));
+    return MatchOperand(Compare{op, opText}, ResolveOperand(value, storage, true));
 }
 
 bool GameVar::MatchOperand(const Compare& op, const Operand& value) const

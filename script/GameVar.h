@@ -139,8 +139,16 @@ private:
     // What a key resolved to: itself (unresolved), absent, or the value in `storage`.
     static Value Resolved(IVarValueEscaper::EscapeResult result, std::string_view key,
                           const std::string& storage);
-    // `value` as an operand: read as it was, or resolved (into `storage`) and read now.
-    Operand ResolveOperand(const ValueText& value, std::string& storage) const;
+    // `value` as an operand: read as it was, or resolved (into `storage`) and read now. Without
+    // `withText` the number of an integer variable's key comes without its text (the text is
+    // then empty), for an assignment that reads only the number.
+    Operand ResolveOperand(const ValueText& value, std::string& storage, bool withText) const;
+    // Whether an assignment by `op` is an integer one (it reads only its operand's number).
+    bool AssignsInteger(AssignOp op) const
+    {
+        return varType == VarType::_int ||
+               (varType == VarType::_auto && op != AssignOp::set && !HoldsList() && !HoldsText());
+    }
     // The list element number of a present operand's text.
     static std::optional<int32_t> ElementIdOf(const Operand& value);
     // One list element resolved on its own; an absent value becomes the empty text.
