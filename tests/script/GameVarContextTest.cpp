@@ -91,6 +91,8 @@ TEST_F(GameVarContextTest, AVariableKeyGivesWhatItsVariableHolds)
         {"", "t=VAR_无", "值[VAR_无]转换整形失败!", "t", "1"},
         {"", "u=VAR_n", std::nullopt, "u", "5"},
         {"", "u=VAR_l", std::nullopt, "u", "[甲,乙]"},
+        {"u=3", "u+=VAR_n", std::nullopt, "u", "8"},
+        {"u=abc", "u+=VAR_n", "字符串变量赋值操作不支持[+=]!", "u", "abc"},
         {"", "t=VAR_t", std::nullopt, "t", "1"},
     };
     for (const auto& c : cases) {
