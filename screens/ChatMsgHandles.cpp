@@ -6,6 +6,9 @@ namespace {
 
 // Released messages are first looked for when this many are remembered.
 constexpr size_t kFirstDrop = 64;
+// A frame looks over the remembered messages when at most this many are looked at for each one
+// remembered since the last look.
+constexpr size_t kLooksPerRemembered = 64;
 
 }  // namespace
 
@@ -47,11 +50,17 @@ void ChatMsgHandles::Remember(int index, const std::shared_ptr<const ChatMsg>& m
     if (handles.size() >= std::max(kFirstDrop, 2 * sizeAfterDrop)) {
         DropReleased();
     }
-    handles.insert(At(index).second, Handle{index, msg, msg.get()});
+    // An address remembered before belongs to this message only while that one is held (a
+    // released message's address is soon taken again).
     const auto [place, added] = lastPlace.try_emplace(msg.get(), index);
     if (!added) {
-        place->second = std::max(place->second, index);
+        const auto [from, to] = At(place->second);
+        const bool same =
+            std::any_of(from, to, [&msg](const Handle& handle) { return IsAlive(handle, msg.get()); });
+        place->second = same ? std::max(place->second, index) : index;
     }
+    handles.insert(At(index).second, Handle{index, msg, msg.get()});
+    ++rememberedSinceDrop;
 }
 
 void ChatMsgHandles::Shift(int index, int by, bool dropAtIndex)
@@ -77,11 +86,19 @@ void ChatMsgHandles::Shift(int index, int by, bool dropAtIndex)
     }
 }
 
+void ChatMsgHandles::LetGoOfReleased()
+{
+    if (rememberedSinceDrop > 0 && rememberedSinceDrop * kLooksPerRemembered >= handles.size()) {
+        DropReleased();
+    }
+}
+
 void ChatMsgHandles::Clear()
 {
     handles.clear();
     lastPlace.clear();
     sizeAfterDrop = 0;
+    rememberedSinceDrop = 0;
 }
 
 std::pair<ChatMsgHandles::List::const_iterator, ChatMsgHandles::List::const_iterator> ChatMsgHandles::At(
@@ -103,6 +120,7 @@ void ChatMsgHandles::DropReleased()
 {
     std::erase_if(handles, [](const Handle& handle) { return handle.msg.expired(); });
     sizeAfterDrop = handles.size();
+    rememberedSinceDrop = 0;
     lastPlace.clear();
     for (const Handle& handle : handles) {
         lastPlace[handle.address] = handle.index;

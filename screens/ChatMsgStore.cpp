@@ -108,6 +108,12 @@ int ChatMsgStore::IndexOf(const UIKit::ItemData& item, bool first) const
     return inGiven.value_or(inMade.value_or(-1));
 }
 
+void ChatMsgStore::LetGoOfReleased()
+{
+    given.LetGoOfReleased();
+    made.LetGoOfReleased();
+}
+
 // --- one message read in place
 
 std::string_view ChatMsgStore::Header(int index) const

@@ -38,6 +38,10 @@ public:
     void Clear() override;
     int IndexOf(const UIKit::ItemData& item, bool first) const override;
 
+    // Lets go of the messages handed out or given that no one holds any more, once some were
+    // added (called once a frame).
+    void LetGoOfReleased();
+
     // --- one message read in place (index 0..Count()-1; not checked). A text read stays valid
     // until the store is changed or a message of another run is read.
     std::string_view Header(int index) const;

@@ -47,6 +47,12 @@ void GameMainChatListPanel::Register(engine::ComponentRegistry& registry)
         });
 }
 
+void GameMainChatListPanel::LateUpdate()
+{
+    messages->LetGoOfReleased();
+    CustomListView::LateUpdate();
+}
+
 float GameMainChatListPanel::GetItemSpace(const UIKit::ItemData& itemSource)
 {
     const int index = itemSource ? GetItemIndex(itemSource) : -1;

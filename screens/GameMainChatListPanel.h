@@ -35,6 +35,9 @@ public:
     // Registers the type name "GameMainChatListPanel" with its settings.
     static void Register(engine::ComponentRegistry& registry);
 
+    // The layout pass, after letting go of the messages that rows and callers released.
+    void LateUpdate() override;
+
     // --- heights
     // A message's row height: the kept one, else the template's measure of its content (kept
     // when the message is in the log), else the list's default extent.
