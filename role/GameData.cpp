@@ -139,6 +139,7 @@ std::optional<std::string> GameData::InitRoleData(std::string_view surnameText,
     AddLoop();
     varContext.LoadVarTmpls();
     varContext.ClearValue();
+    peopleOfThisLife = true;
     return std::nullopt;
 }
 
@@ -171,6 +172,7 @@ std::optional<std::string> GameData::CheckShortname(std::string_view shortnameTe
 
 void GameData::Clear()
 {
+    peopleOfThisLife = false;
     surname.reset();
     shortname.reset();
     name.reset();
@@ -735,21 +737,56 @@ std::string GameData::RandomRoleName(int32_t s) const
     const std::string_view family = surname ? std::string_view(*surname) : std::string_view();
     switch (s) {
         case 1:
-        case 2:
-            return ConfigDataTools::RandomFullName(s);
-        case 3:
-            return ConfigDataTools::RandomFullName(OtherSex(sex));
+        case 2: {
+            std::string full = ConfigDataTools::RandomSurname();
+            return full + DrawGivenName(s);
+        }
+        case 3: {
+            std::string full = ConfigDataTools::RandomSurname();
+            return full + DrawGivenName(OtherSex(sex));
+        }
         case 4:
         case 5:
-            return std::string(family) + ConfigDataTools::RandomShortName(s - 3);
+            return std::string(family) + DrawGivenName(s - 3);
         case 6:
-            return std::string(family) + ConfigDataTools::RandomShortName(OtherSex(sex));
+            return std::string(family) + DrawGivenName(OtherSex(sex));
         case 7:
         case 8:
-            return ConfigDataTools::RandomShortName(s - 6);
-        default:
-            return ConfigDataTools::RandomFullName(0);
+            return DrawGivenName(s - 6);
+        default: {
+            std::string full = ConfigDataTools::RandomSurname();
+            return full + DrawGivenName(0);
+        }
     }
+}
+
+std::string GameData::DrawGivenName(int32_t s) const
+{
+    return ConfigDataTools::RandomFreeShortName(
+        s, [this](std::string_view given) { return GivenNameTaken(given); });
+}
+
+bool GameData::GivenNameTaken(std::string_view given) const
+{
+    if (shortname && *shortname == given) {
+        return true;
+    }
+    if (!peopleOfThisLife) {
+        return false;
+    }
+    for (const std::unique_ptr<GameVar>& var : varContext.Vars()) {
+        if (var->StrValue() && std::string_view(*var->StrValue()).ends_with(given)) {
+            return true;
+        }
+        if (var->ListValue()) {
+            for (const std::string& element : *var->ListValue()) {
+                if (std::string_view(element).ends_with(given)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 // ---- Event conditions and statements ----

@@ -187,7 +187,9 @@ public:
     bool AppendValue(std::string_view key, std::string& sb) override;
     // A random name by mode (1 male, 2 female, 3 other sex, 4-6 a relative: the role's surname
     // with a male / female / other-sex given name, 7/8 a male / female given name alone, as a
-    // family calls its own child, else either sex).
+    // family calls its own child, else either sex). The given name differs from the role's
+    // and, once the role is made, from the end of every name the life's variables hold, so the
+    // people of a life never share one (unless every name of the table is taken).
     std::string RandomRoleName(int32_t s) const;
 
     // ---- Event conditions and statements ----
@@ -244,6 +246,10 @@ private:
     static std::unique_ptr<GameData>& InstanceSlot();
     // Appends the written content of `var` (null: the key is unresolved).
     static EscapeResult AppendVarText(const GameVar* var, std::string& out);
+    // A given name of this sex (0 either) that no one of the life bears yet, when one is left.
+    std::string DrawGivenName(int32_t s) const;
+    // Whether `given` is the role's given name or ends a name a variable of the life holds.
+    bool GivenNameTaken(std::string_view given) const;
 
     // Progression and the player's totals.
     int32_t merits = 0;
@@ -253,6 +259,8 @@ private:
     int32_t loop = 0;
     bool isLifeEnd = false;
     bool isDying = false;
+    // The variables hold this role's people (false while a role is made: they hold the last life's).
+    bool peopleOfThisLife = false;
 
     GameVarContext varContext{this};
     // The last event's text as it was shown, markup and all.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Random;
@@ -22,6 +24,8 @@ public:
     // A given name: sex 1 draws from MaleName, sex 2 from FemaleName, any other value draws
     // RandomSex first. The empty text when the chosen table is empty.
     static std::string RandomShortName(int32_t sex);
+    // The same drawn only among the names `taken` refuses, or among all when it refuses every one.
+    static std::string RandomFreeShortName(int32_t sex, const std::function<bool(std::string_view)>& taken);
     // RandomSurname() followed directly by RandomShortName(sex).
     static std::string RandomFullName(int32_t sex);
 

@@ -100,6 +100,48 @@ TEST_F(TextPlaceholderTest, RandomNamesOfEitherSex)
     EXPECT_EQ(others, (std::set<std::string>{"李强", "李芳"}));
 }
 
+// The people drawn in a life never bear the role's given name (李逍遥), nor one a person of the
+// life already bears, whatever the key.
+class RandomPeopleNamesTest : public RoleTest {
+protected:
+    void SetUp() override
+    {
+        RoleTest::SetUp();
+        LoadRoleTables({{"RoleState", R"({"id":0,"stateName":"练气","breachProbability":2550})"},
+                        {"SurName", R"({"surName":"王"})"},
+                        {"MaleName", R"({"name":"逍遥"},{"name":"强"},{"name":"刚"})"},
+                        {"FemaleName", R"({"name":"逍遥"},{"name":"芳"},{"name":"兰"})"},
+                        {"VarTmpl", R"({"name":"父亲","varType":2,"initValue":"randomRoleName_4"},)"
+                                    R"({"name":"仇敌","varType":2,"initValue":"无"},)"
+                                    R"({"name":"好友","varType":3,"initValue":"[]"})"}});
+        CreateRole(1);
+    }
+
+    std::string Expand(const std::string& text) { return formator.Format(text, &Data()); }
+
+    TextFormator formator;
+};
+
+TEST_F(RandomPeopleNamesTest, DifferFromTheRoleAndFromEachOther)
+{
+    const std::string father = *Data().GetVarContext().GetVar("父亲")->StrValue();
+    ASSERT_TRUE(father == "李强" || father == "李刚") << father;
+    const std::string free = father == "李强" ? "刚" : "强";
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(Expand("{randomRoleName_1}"), "王" + free);
+        EXPECT_EQ(Expand("{randomRoleName_4}"), "李" + free);
+        EXPECT_EQ(Expand("{randomRoleName_7}"), free);
+        EXPECT_NE(Expand("{randomRoleName_2}"), "王逍遥");
+    }
+    // A friend in a list and an enemy in a text variable take their names out too.
+    ASSERT_FALSE(Data().GetVarContext().SetVar("好友+=王芳").has_value());
+    ASSERT_FALSE(Data().GetVarContext().SetVar("仇敌=王" + free).has_value());
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(Expand("{randomRoleName_3}"), "王兰");
+        EXPECT_EQ(Expand("{randomRoleName_8}"), "兰");
+    }
+}
+
 TEST_F(TextPlaceholderTest, RandomConstantsComeFromTheirGroup)
 {
     const std::set<std::string> group(kGroup12.begin(), kGroup12.end());
