@@ -67,8 +67,11 @@ PERSON_STATES = {"met": ["==1"], "with": ["==2"], "gone": ["==3"], "dead": ["==4
 # The people who came at a year of the role's life ("NAME年", the role's age then), whose
 # "NAME龄" counts the years since, worked out at every year's first step.
 # "境年" and "境龄" do the same for the realm reached last, "宗门年" and "宗门龄" for the sect
-# joined, "仇敌年" and "仇敌龄" for the wrong that made the enemy.
-AGED_PEOPLE = ("子女", "徒弟", "师父", "境", "宗门", "仇敌")
+# joined, "仇敌年" and "仇敌龄" for the wrong that made the enemy; "长事年" is the age at which
+# the last stretch of years told as lived (a `hale N` scene) is over, so "长事龄" is negative
+# while it runs.
+STRETCH = "长事"
+AGED_PEOPLE = ("子女", "徒弟", "师父", "境", "宗门", "仇敌", STRETCH)
 NAMES = {1: "颜值", 2: "悟性", 3: "根骨", 4: "气运", 6: "武力", 100: "功德", 101: "修为", 105: "寿元"}
 OPS = {"==": 0, ">": 1, "<": 2, ">=": 3, "<=": 4}
 FIRST_YEARS = 10  # a realm's firsts are told in its first years; memories after
@@ -198,6 +201,11 @@ def parse_event(line, group, where):
             e["conds"].append(f"境龄<={FIRST_YEARS}")
         elif key == "hale":
             e["conds"].append(f"余寿>={max(HALE_YEARS, int(val or 0) + 1)}")
+            if val and "<link=" not in text:
+                # A stretch of N years told as lived: no other stretch is told before it is over.
+                e["conds"].append(f"{STRETCH}龄>=0")
+                e["vars"] += [f"{STRETCH}年=VAR_岁数", f"{STRETCH}年+={int(val)}", f"{STRETCH}龄=0",
+                              f"{STRETCH}龄-={int(val)}"]
         elif key == "arc":
             e["conds"], e["vars"] = e["conds"] + arc_conds(val, where), e["vars"] + arc_vars(val)
         elif key == "p":
