@@ -1,6 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,22 +27,25 @@ public:
     // Whether `text` is well-formed UTF-8 throughout.
     static bool IsValid(std::string_view text);
     // Steps over the well-formed multi-byte sequences that follow one another from `p`;
-    // returns where they stop: at an ASCII byte, an ill-formed sequence or `end`. The common
-    // three-byte sequences (CJK: a lead 0xE1..0xEC or 0xEE..0xEF) go by one short test each.
+    // returns where they stop: at an ASCII byte, an ill-formed sequence or `end`. Runs of the
+    // common three-byte sequences (CJK: a lead 0xE1..0xEC or 0xEE..0xEF) go eight at a time,
+    // the rest one by one.
     static const unsigned char* SkipMultiByte(const unsigned char* p, const unsigned char* end)
     {
         while (p < end && *p >= 0x80u) {
-            const unsigned char lead = *p;
-            if (end - p >= 3 && (lead & 0xF0u) == 0xE0u && lead != 0xE0u && lead != 0xEDu &&
-                (p[1] & 0xC0u) == 0x80u && (p[2] & 0xC0u) == 0x80u) {
-                p += 3;
+            if (end - p >= kTripleBlock && AreCommonTriples(p)) {
+                p += kTripleBlock;
                 continue;
             }
-            const int length = ValidSequenceLength(p, end - p);
-            if (length == 0) {
-                return p;
+            // One by one up to the next block, so that a run's end is not tested as a block
+            // at every character.
+            for (int i = 0; i < kTripleBlock / 3 && p < end && *p >= 0x80u; ++i) {
+                const int length = ValidSequenceLength(p, end - p);
+                if (length == 0) {
+                    return p;
+                }
+                p += length;
             }
-            p += length;
         }
         return p;
     }
@@ -81,6 +87,39 @@ public:
     // The byte offset of the `count`-th character boundary of well-formed `text` (its size
     // when it has fewer characters).
     static std::size_t OffsetOfCharacter(std::string_view text, std::size_t count);
+
+private:
+    // -- eight common three-byte sequences read as three 64-bit words
+    static constexpr int kTripleBlock = 24;
+    // Whether the 24 bytes at `p` are eight three-byte sequences with leads 0xE1..0xEC or
+    // 0xEE..0xEF (each well-formed whatever its trail bytes, as long as they are trail bytes).
+    static bool AreCommonTriples(const unsigned char* p)
+    {
+        if constexpr (std::endian::native != std::endian::little) {
+            return false;  // the masks below name bytes in little-endian order
+        }
+        // The lead bytes of each word: offsets 0, 3, 6 | 9, 12, 15 | 18, 21.
+        return (TripleFaults<0x00FF0000FF0000FFULL>(p) | TripleFaults<0xFF0000FF0000FF00ULL>(p + 8) |
+                TripleFaults<0x0000FF0000FF0000ULL>(p + 16)) == 0;
+    }
+    // Non-zero when the eight bytes at `p`, whose lead bytes are the 0xFF bytes of `kLeads`, are
+    // not leads 0xE1..0xEC or 0xEE..0xEF and trails 0x80..0xBF.
+    template <uint64_t kLeads>
+    static uint64_t TripleFaults(const unsigned char* p)
+    {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL;
+        constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+        constexpr uint64_t kTrails = ~kLeads;
+        constexpr uint64_t kShapeMask = (0xF0 * kOnes & kLeads) | (0xC0 * kOnes & kTrails);
+        constexpr uint64_t kShape = (0xE0 * kOnes & kLeads) | (0x80 * kOnes & kTrails);
+        const auto hasZeroByte = [](uint64_t word) { return (word - kOnes) & ~word & kHighBits; };
+        uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        // A lead's low nibble neither 0 (0xE0: overlong forms) nor 0xD (0xED: surrogates);
+        // trail bytes read as 1 here, which is neither.
+        const uint64_t nibbles = (word & 0x0F * kOnes & kLeads) | (kOnes & kTrails);
+        return ((word & kShapeMask) ^ kShape) | hasZeroByte(nibbles) | hasZeroByte(nibbles ^ (0x0D * kOnes));
+    }
 };
 
 }  // namespace engine

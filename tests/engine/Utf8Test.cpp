@@ -55,6 +55,40 @@ TEST(Utf8, IsValidAgreesWithTheDecoder)
     }
 }
 
+TEST(Utf8, IsValidAgreesWithTheDecoderInsideLongChineseRuns)
+{
+    // Chinese runs are checked eight characters at a time: one byte changed anywhere in a long
+    // run (a lead, a trail, the run's last bytes, the first byte after a block), or the run cut
+    // short, is found exactly as the decoder finds it.
+    static constexpr unsigned char kBytes[] = {'a',  0x00, 0x7f, 0x80, 0xbf, 0xc0, 0xc2, 0xdf, 0xe0,
+                                               0xe1, 0xec, 0xed, 0xee, 0xef, 0xf0, 0xf4, 0xff};
+    const std::string run = "你是家里的头一个孩子，父亲一夜没合眼，天亮时给你取名。";
+    const auto decoded = [](const std::string& text) {
+        std::string out;
+        for (std::size_t offset = 0; offset < text.size();) {
+            const std::size_t start = offset;
+            const char32_t codePoint = Utf8::Next(text, offset);
+            out += codePoint == Utf8::kReplacement ? Utf8::Encode(codePoint)
+                                                   : text.substr(start, offset - start);
+        }
+        return out;
+    };
+    for (const std::string& prefix : {std::string(), std::string("a"), std::string("ab")}) {
+        const std::string text = prefix + run;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (unsigned char byte : kBytes) {
+                std::string changed = text;
+                changed[at] = static_cast<char>(byte);
+                ASSERT_EQ(Utf8::IsValid(changed), decoded(changed) == changed)
+                    << testing::PrintToString(changed);
+                ASSERT_EQ(Utf8::Sanitize(changed), decoded(changed)) << testing::PrintToString(changed);
+            }
+            const std::string cut = text.substr(0, at);
+            ASSERT_EQ(Utf8::IsValid(cut), decoded(cut) == cut) << testing::PrintToString(cut);
+        }
+    }
+}
+
 TEST(Utf8, BoundariesStepOverWholeCharacters)
 {
     const std::string text = "a中😀";  // 1, 3 and 4 bytes

@@ -64,6 +64,25 @@ TEST(JsonString, MatchesTheLibraryOnRandomBytes)
     }
 }
 
+TEST(JsonString, MatchesTheLibraryInsideLongChineseRuns)
+{
+    // Long Chinese runs are checked several characters at a time: a quote, a control character
+    // or an ill-formed byte anywhere in one, or the run cut in the middle of a character, is
+    // written as the library writes it.
+    static constexpr unsigned char kBytes[] = {'"',  '\\', '\n', 'a',  0x80, 0xc2,
+                                               0xe0, 0xe4, 0xed, 0xf0, 0xff};
+    const std::string text = "<sprite=165/>父亲是十里八乡唯一的郎中，家里药香不断。（根骨+1）";
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        for (unsigned char byte : kBytes) {
+            std::string changed = text;
+            changed[at] = static_cast<char>(byte);
+            ASSERT_EQ(Escaped(changed), LibraryText(changed)) << testing::PrintToString(changed);
+        }
+        const std::string cut = text.substr(0, at);
+        ASSERT_EQ(Escaped(cut), LibraryText(cut)) << testing::PrintToString(cut);
+    }
+}
+
 TEST(JsonString, AppendsToWhatIsThere)
 {
     std::string out = "{\"content\":";
