@@ -1,5 +1,6 @@
 #include "engine/text/Utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -73,16 +74,18 @@ bool Utf8::IsValid(std::string_view text)
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* const end = p + text.size();
     while (p < end) {
-        while (end - p >= 8) {
+        if (end - p >= 8) {
             uint64_t word = 0;
             std::memcpy(&word, p, sizeof word);
-            if ((word & 0x8080808080808080ULL) != 0) {
-                break;
+            const uint64_t high = word & 0x8080808080808080ULL;
+            if (high == 0) {
+                p += 8;
+                continue;
             }
-            p += 8;
-        }
-        if (p == end) {
-            break;
+            // Straight to the first non-ASCII byte.
+            p += (std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                             : std::countl_zero(high)) /
+                 8;
         }
         if (*p < 0x80u) {
             ++p;

@@ -1,5 +1,6 @@
 #include "tools/lotusreach-sim/JsonString.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -18,12 +19,24 @@ constexpr uint64_t HasZeroByte(uint64_t word)
     return (word - kOnes) & ~word & kHighBits;
 }
 
-// Whether any of the eight bytes needs a look: non-ASCII, a control character, '"' or '\'.
-constexpr bool NeedsLook(uint64_t word)
+// The high bit of each of the eight bytes that needs a look (non-ASCII, a control character,
+// '"' or '\\'); zero when none does. Bytes above a flagged one may be flagged too, but the
+// lowest flag always marks a byte that needs a look.
+constexpr uint64_t LookMask(uint64_t word)
 {
     const uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
-    return ((word & kHighBits) | control | HasZeroByte(word ^ ('"' * kOnes)) |
-            HasZeroByte(word ^ ('\\' * kOnes))) != 0;
+    return (word & kHighBits) | control | HasZeroByte(word ^ ('"' * kOnes)) |
+           HasZeroByte(word ^ ('\\' * kOnes));
+}
+
+// How many of the eight bytes read as `word` come before the first one `look` flags (non-zero).
+int PlainBytesBefore(uint64_t look)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(look) / 8;
+    } else {
+        return std::countl_zero(look) / 8;
+    }
 }
 
 // The escape of a quote, a backslash or a control character.
@@ -72,16 +85,15 @@ void JsonString::Append(std::string& out, std::string_view text)
     const unsigned char* copied = begin;
     const unsigned char* p = begin;
     while (p < end) {
-        while (end - p >= 8) {
+        if (end - p >= 8) {
             uint64_t word = 0;
             std::memcpy(&word, p, sizeof word);
-            if (NeedsLook(word)) {
-                break;
+            const uint64_t look = LookMask(word);
+            if (look == 0) {
+                p += 8;
+                continue;
             }
-            p += 8;
-        }
-        if (p == end) {
-            break;
+            p += PlainBytesBefore(look);
         }
         const unsigned char c = *p;
         if (c >= 0x80u) {

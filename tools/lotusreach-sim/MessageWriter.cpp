@@ -31,9 +31,11 @@ void MessageWriter::AddMessage(std::shared_ptr<const ChatMsg> msg)
     if (format == SimOptions::OutputFormat::jsonl) {
         // {"life":L,"event":E,"header":H,"content":C}; "event" only for a message that shows an
         // event.
-        line.append("{\"life\":").append(std::to_string(life));
+        line.append("{\"life\":");
+        IntegerText::AppendDecimal(line, life);
         if (msg->eventId) {
-            line.append(",\"event\":").append(std::to_string(*msg->eventId));
+            line.append(",\"event\":");
+            IntegerText::AppendDecimal(line, *msg->eventId);
         }
         line.append(",\"header\":");
         JsonString::Append(line, msg->header);
