@@ -4,11 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "config/StringConfig.h"
+#include "config/tables/FemaleName.h"
+#include "config/tables/MaleName.h"
 #include "config/tables/RoleSpiritRoot.h"
 #include "config/tables/RoleState.h"
+#include "config/tables/SurName.h"
 #include "config/tables/VarTmpl.h"
 #include "engine/services/SettingsStore.h"
 #include "role/GameData.h"
@@ -169,5 +174,64 @@ void BM_AppendAgeKey(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AppendAgeKey);
+
+// The shipped name tables, loaded once.
+void LoadShippedNames()
+{
+    static const bool loaded = [] {
+        const auto read = [](const char* file) {
+            std::ifstream in(std::string(LOTUS_SOURCE_DIR) + "/resources/configs/" + file);
+            std::ostringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        SurName::AddConfigsByJson(read("SurName.json"));
+        MaleName::AddConfigsByJson(read("MaleName.json"));
+        FemaleName::AddConfigsByJson(read("FemaleName.json"));
+        return true;
+    }();
+    static_cast<void>(loaded);
+}
+
+// A person's full name drawn from the shipped tables, the given name kept apart from the role's
+// and from the names the role's variables hold: the bench role (four variables), and a role of
+// the shipped variables late in a long life (people met, 200 flags in its list of past deeds).
+void BM_RandomPersonName(benchmark::State& state)
+{
+    LoadShippedNames();
+    GameData& data = BenchRole();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data.RandomRoleName(1));
+    }
+}
+BENCHMARK(BM_RandomPersonName);
+
+void BM_RandomPersonNameLateInALongLife(benchmark::State& state)
+{
+    LoadShippedNames();
+    BenchRole();
+    static GameData* data = [] {
+        std::ifstream in(std::string(LOTUS_SOURCE_DIR) + "/resources/configs/VarTmpl.json");
+        std::ostringstream text;
+        text << in.rdbuf();
+        VarTmpl::AddConfigsByJson(text.str());
+        auto* role = new GameData();
+        role->InitRoleData("李", "逍遥", 1, {});
+        GameVarContext& vars = role->GetVarContext();
+        for (const char* person :
+             {"道侣=randomRoleName_3", "师父=randomRoleName_0", "仇敌=randomRoleName_1",
+              "知己=randomRoleName_0", "徒弟=randomRoleName_2", "子女名=randomRoleName_7"}) {
+            vars.SetVar(person);
+        }
+        for (int i = 0; i < 200; ++i) {
+            vars.SetVar("往事+=e" + std::to_string(1000 + i));
+        }
+        return role;
+    }();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data->RandomRoleName(1));
+    }
+}
+BENCHMARK(BM_RandomPersonNameLateInALongLife);
 
 }  // namespace
