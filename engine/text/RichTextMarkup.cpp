@@ -320,15 +320,26 @@ private:
 };
 
 // The reader's text: the runs between tags, ill-formed UTF-8 replaced; tags leave nothing.
+// Runs of a markup known to be well-formed are copied as they are (tags end and start at
+// ASCII bytes, so every run of a well-formed markup is well-formed).
 class MarkupStripper {
 public:
-    explicit MarkupStripper(std::string& out) : out(out) {}
+    // Appends to `out`; `wellFormed` when the whole markup is known to be well-formed UTF-8.
+    MarkupStripper(std::string& out, bool wellFormed) : out(out), wellFormed(wellFormed) {}
 
-    void Text(std::string_view run, std::size_t) { Utf8::AppendSanitized(run, out); }
+    void Text(std::string_view run, std::size_t)
+    {
+        if (wellFormed) {
+            out.append(run);
+        } else {
+            Utf8::AppendSanitized(run, out);
+        }
+    }
     void Tag(const TagAction&, std::size_t) {}
 
 private:
     std::string& out;
+    bool wellFormed;
 };
 
 }  // namespace
@@ -348,7 +359,7 @@ std::string RichTextMarkup::StripMarkup(std::string_view markup)
 
 void RichTextMarkup::AppendStripped(std::string_view markup, std::string& out)
 {
-    MarkupStripper stripper(out);
+    MarkupStripper stripper(out, Utf8::IsValid(markup));
     Scan(markup, stripper);
 }
 

@@ -143,6 +143,9 @@ TEST(RichTextMarkup, StripMarkupKeepsWhatAReaderSees)
         {"<b><size=30>x</size></b>", "x"},
         {"<unknown>a</unknown>", "<unknown>a</unknown>"},
         {"bad\xC3", "bad\xEF\xBF\xBD"},
+        {"<link=\xC3>a</link>b\xC3", "ab\xEF\xBF\xBD"},  // an ill-formed byte in a tag's value
+        {"<b>中文</b>\x80", "中文\xEF\xBF\xBD"},         // in the last run only
+        {"x<b>", "x"},                                   // a tag at the very end
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RichTextMarkup::StripMarkup(c.markup), c.plain) << c.markup;
