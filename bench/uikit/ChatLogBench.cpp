@@ -58,7 +58,9 @@ constexpr const char* kLayout = R"({"objects": [{
   }]
 }]})";
 
-// Messages like the game's: one to a few sentences, some with colour and option links.
+// Messages like the game's: one to a few sentences, some with colour and option links. A
+// message's texts follow from its distance to the end of the log, so logs of any length end in
+// the same messages and their frames at the end lay out the same rows.
 std::vector<std::shared_ptr<const ChatMsg>> Messages(int count)
 {
     const std::vector<std::string> pieces{
@@ -71,16 +73,19 @@ std::vector<std::shared_ptr<const ChatMsg>> Messages(int count)
     };
     std::vector<std::shared_ptr<const ChatMsg>> messages;
     messages.reserve(static_cast<size_t>(count));
-    std::uint32_t seed = 7;
     for (int i = 0; i < count; ++i) {
         std::string content;
-        seed = seed * 1664525u + 1013904223u;
+        const auto fromEnd = static_cast<std::uint32_t>(count - 1 - i);
+        std::uint32_t seed = fromEnd + 7u;
+        seed = (seed ^ (seed >> 16)) * 0x7feb352du;
+        seed = (seed ^ (seed >> 15)) * 0x846ca68bu;
+        seed ^= seed >> 16;
         const std::uint32_t length = 1 + (seed >> 8) % 5;
         for (std::uint32_t p = 0; p < length; ++p) {
             content += pieces[(seed >> (4 * p)) % pieces.size()];
         }
         messages.push_back(
-            std::make_shared<const ChatMsg>(i % 4 == 0 ? std::to_string(i / 4) + "岁" : "", content));
+            std::make_shared<const ChatMsg>(fromEnd % 4 == 0 ? std::to_string(i / 4) + "岁" : "", content));
     }
     return messages;
 }
