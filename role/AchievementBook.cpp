@@ -46,16 +46,8 @@ void AchievementBook::Load(const std::string& file)
         PlayerFileTail::SetAside(UnlocksPath(), "achievements");
     }
     const size_t inFile = unlocks.size();
-    const PlayerFileTail::Reading reading =
-        PlayerFileTail::Read(UnlocksPath(), inFile, [this](std::string_view line) {
-            const json entry = json::parse(line, nullptr, false);
-            try {
-                Add(UnlockFromJson(entry));
-            } catch (const std::exception&) {
-                return false;
-            }
-            return true;
-        });
+    const PlayerFileTail::Reading reading = PlayerFileTail::ReadJson(
+        UnlocksPath(), inFile, [this](const json& entry) { Add(UnlockFromJson(entry)); });
     tail.ContinueAfter(UnlocksPath(), reading);
     savedRecords = inFile + reading.taken;
     savedUnlocks = unlocks.size();

@@ -111,19 +111,8 @@ void LifeHistory::Load(const std::string& file)
         // Its lines go on from the history set aside.
         PlayerFileTail::SetAside(LivesPath(), "history");
     }
-    const PlayerFileTail::Reading reading =
-        PlayerFileTail::Read(LivesPath(), static_cast<size_t>(totals.lives), [this](std::string_view line) {
-            const json r = json::parse(line, nullptr, false);
-            if (r.is_discarded()) {
-                return false;
-            }
-            try {
-                Append(RecordFromJson(r));
-            } catch (const std::exception&) {
-                return false;
-            }
-            return true;
-        });
+    const PlayerFileTail::Reading reading = PlayerFileTail::ReadJson(
+        LivesPath(), static_cast<size_t>(totals.lives), [this](const json& r) { Append(RecordFromJson(r)); });
     lives.ContinueAfter(LivesPath(), reading);
     savedLives = totals.lives;
     Trim();

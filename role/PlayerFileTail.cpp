@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -58,6 +59,23 @@ PlayerFileTail::Reading PlayerFileTail::Read(const std::string& path, size_t nex
         ++reading.wholeLines;
     }
     return reading;
+}
+
+PlayerFileTail::Reading PlayerFileTail::ReadJson(const std::string& path, size_t next,
+                                                 const std::function<void(const nlohmann::json&)>& take)
+{
+    return Read(path, next, [&take](std::string_view line) {
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_discarded()) {
+            return false;
+        }
+        try {
+            take(entry);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    });
 }
 
 void PlayerFileTail::ContinueAfter(const std::string& tailPath, const Reading& reading)

@@ -34,6 +34,10 @@ public:
     // `take`, which returns false for a text it cannot read (that line ends the tail).
     static Reading Read(const std::string& path, size_t next,
                         const std::function<bool(std::string_view)>& take);
+    // Reads the tail at `path` from record `next` on as JSON texts, passing each in turn to
+    // `take`; a text that is no JSON, or that `take` throws on, ends the tail.
+    static Reading ReadJson(const std::string& path, size_t next,
+                            const std::function<void(const nlohmann::json&)>& take);
     // Appends from now on to the tail at `path` after its whole part as `reading` found it; the
     // file is opened (and a rest cut off) only at the first append.
     void ContinueAfter(const std::string& path, const Reading& reading);
