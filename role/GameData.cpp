@@ -5,6 +5,8 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "config/StringConfig.h"
 #include "config/tables/ConfigDataTools.h"
@@ -762,31 +764,40 @@ std::string GameData::RandomRoleName(int32_t s) const
 
 std::string GameData::DrawGivenName(int32_t s) const
 {
-    return ConfigDataTools::RandomFreeShortName(
-        s, [this](std::string_view given) { return GivenNameTaken(given); });
+    // The endings of the life's names, gathered once a draw for each length of name asked.
+    std::unordered_map<size_t, std::unordered_set<std::string_view>> endings;
+    return ConfigDataTools::RandomFreeShortName(s, [this, &endings](std::string_view given) {
+        if (shortname && *shortname == given) {
+            return true;
+        }
+        if (!peopleOfThisLife) {
+            return false;
+        }
+        const auto [at, added] = endings.try_emplace(given.size());
+        if (added) {
+            CollectNameEndings(given.size(), at->second);
+        }
+        return at->second.contains(given);
+    });
 }
 
-bool GameData::GivenNameTaken(std::string_view given) const
+void GameData::CollectNameEndings(size_t length, std::unordered_set<std::string_view>& endings) const
 {
-    if (shortname && *shortname == given) {
-        return true;
-    }
-    if (!peopleOfThisLife) {
-        return false;
-    }
+    const auto add = [length, &endings](std::string_view name) {
+        if (name.size() >= length) {
+            endings.insert(name.substr(name.size() - length));
+        }
+    };
     for (const std::unique_ptr<GameVar>& var : varContext.Vars()) {
-        if (var->StrValue() && std::string_view(*var->StrValue()).ends_with(given)) {
-            return true;
+        if (var->StrValue()) {
+            add(*var->StrValue());
         }
         if (var->ListValue()) {
             for (const std::string& element : *var->ListValue()) {
-                if (std::string_view(element).ends_with(given)) {
-                    return true;
-                }
+                add(element);
             }
         }
     }
-    return false;
 }
 
 // ---- Event conditions and statements ----

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/services/Random.h"
@@ -248,8 +249,9 @@ private:
     static EscapeResult AppendVarText(const GameVar* var, std::string& out);
     // A given name of this sex (0 either) that no one of the life bears yet, when one is left.
     std::string DrawGivenName(int32_t s) const;
-    // Whether `given` is the role's given name or ends a name a variable of the life holds.
-    bool GivenNameTaken(std::string_view given) const;
+    // Puts into `endings` the last `length` bytes of every name a variable of the life holds
+    // (texts and list elements), so that a given name of that length is taken when it is one.
+    void CollectNameEndings(size_t length, std::unordered_set<std::string_view>& endings) const;
 
     // Progression and the player's totals.
     int32_t merits = 0;
