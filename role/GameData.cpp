@@ -676,7 +676,7 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
     if (v.starts_with("randomRoleName")) {
         const KeyPieces pieces = SplitKey(v);
         const auto mode = pieces.count >= 2 ? IntegerText::Parse(pieces.piece1) : std::nullopt;
-        out += mode ? RandomRoleName(*mode) : ConfigDataTools::RandomFullName(0);
+        out += RandomRoleName(mode.value_or(0));
         return EscapeResult::resolved;
     }
     if (v.starts_with("randomConstantValueList")) {
@@ -705,9 +705,8 @@ GameData::EscapeResult GameData::AppendEscapedValue(std::string_view v, std::str
     return EscapeResult::unresolved;
 }
 
-GameData::EscapeResult GameData::AppendVarValue(std::string_view key, int32_t nameId, std::string& out)
+GameData::EscapeResult GameData::AppendVarValue(std::string_view /*key*/, int32_t nameId, std::string& out)
 {
-    static_cast<void>(key);
     return AppendVarText(VarOfKey(nameId), out);
 }
 
@@ -737,16 +736,17 @@ bool GameData::AppendValue(std::string_view key, std::string& sb)
 std::string GameData::RandomRoleName(int32_t s) const
 {
     const std::string_view family = surname ? std::string_view(*surname) : std::string_view();
+    // A stranger's name: a drawn surname, then a given name of sex `given`.
+    const auto stranger = [this](int32_t given) {
+        std::string full = ConfigDataTools::RandomSurname();
+        return full + DrawGivenName(given);
+    };
     switch (s) {
         case 1:
-        case 2: {
-            std::string full = ConfigDataTools::RandomSurname();
-            return full + DrawGivenName(s);
-        }
-        case 3: {
-            std::string full = ConfigDataTools::RandomSurname();
-            return full + DrawGivenName(OtherSex(sex));
-        }
+        case 2:
+            return stranger(s);
+        case 3:
+            return stranger(OtherSex(sex));
         case 4:
         case 5:
             return std::string(family) + DrawGivenName(s - 3);
@@ -755,10 +755,8 @@ std::string GameData::RandomRoleName(int32_t s) const
         case 7:
         case 8:
             return DrawGivenName(s - 6);
-        default: {
-            std::string full = ConfigDataTools::RandomSurname();
-            return full + DrawGivenName(0);
-        }
+        default:
+            return stranger(0);
     }
 }
 
